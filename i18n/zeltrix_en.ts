@@ -1,0 +1,599 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="msg.AGF">
+        <source>动作组执行完毕</source>
+        <translation>Action group has finished running</translation>
+    </message>
+    <message id="msg.AlreadyExistsOverwrite">
+        <source>已经存在，是否替换?</source>
+        <translation>Already exists, overwrite?</translation>
+    </message>
+    <message id="msg.CheckUpgrade">
+        <source>正在检查更新...</source>
+        <translation>Check Upgrade</translation>
+    </message>
+    <message id="msg.Close">
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message id="msg.CMDnochange">
+        <source>舵机的状态未改变，没有必要重复添加。</source>
+        <translation>Servo position is not changed, there is no need to repeat added.</translation>
+    </message>
+    <message id="msg.Connect">
+        <source>联机</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="msg.Continuetoadd">
+        <source>你是否依然要继续添加？</source>
+        <translation>Do you still want to continue to add ?</translation>
+    </message>
+    <message id="msg.CyclePlay">
+        <source>循环运行</source>
+        <translation>Cycle Play</translation>
+    </message>
+    <message id="msg.DeleteIt">
+        <source>确定要删除吗?</source>
+        <translation>Are you sure you want to delete?</translation>
+    </message>
+    <message id="msg.DisableOK">
+        <source>禁用脱机成功</source>
+        <translation>Disable Offline Success</translation>
+    </message>
+    <message id="msg.DisConnect">
+        <source>断开</source>
+        <translation>DisConnect</translation>
+    </message>
+    <message id="msg.Dnot5M">
+        <source>不要超过5M</source>
+        <translation>File size should not be greater than 5M</translation>
+    </message>
+    <message id="msg.DownFailed">
+        <source>下载失败</source>
+        <translation>Download Failed</translation>
+    </message>
+    <message id="msg.DownloadFailed">
+        <source>下载失败</source>
+        <translation>Download Failed</translation>
+    </message>
+    <message id="msg.DownloadNow">
+        <source>正在下载...</source>
+        <translation>Download ...</translation>
+    </message>
+    <message id="msg.DownOKtis">
+        <source>下载完毕</source>
+        <translation>Download Success</translation>
+    </message>
+    <message id="msg.DownTimeOut">
+        <source>下载超时</source>
+        <translation>Download timeout</translation>
+    </message>
+    <message id="msg.DoYouDel">
+        <source>你确定要删除这个文件吗？</source>
+        <translation>Are you sure you want to delete this file?</translation>
+    </message>
+    <message id="msg.DoYouFormat">
+        <source>您确定要格式化吗？这个操作将删掉所有的动作组并恢复到出厂状态。</source>
+        <translation>Are you sure you want to format it? This operation will delete all the action groups and return to the factory state.</translation>
+    </message>
+    <message id="msg.EnableOK">
+        <source>脱机工作设置成功</source>
+        <translation>Work Offline setting success</translation>
+    </message>
+    <message id="msg.EnterTimes">
+        <source>请输入需要执行的次数(1-999)</source>
+        <translation>Please enter the number of times you need to run (1-999)</translation>
+    </message>
+    <message id="msg.Exists">
+        <source>文件或者文件夹已经存在</source>
+        <translation>File or folder already exists</translation>
+    </message>
+    <message id="msg.File">
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message id="msg.FileAssociationsAdmin">
+        <source>请关闭软件，然后右键以管理员身份运行，然后再进行文件关联操作。</source>
+        <translation>Close the software , then right- Run as administrator , and then the file association operations.</translation>
+    </message>
+    <message id="msg.FileDelOK">
+        <source>文件删除成功</source>
+        <translation>File deleted successfully</translation>
+    </message>
+    <message id="msg.FormatOK">
+        <source>格式化成功</source>
+        <translation>Format Success</translation>
+    </message>
+    <message id="msg.IsNewUser">
+        <source>这是一个新用户，你确定要新建用户吗？</source>
+        <translation>This is a new user , Are sure you want to create the users?</translation>
+    </message>
+    <message id="msg.Itisthelatestversion">
+        <source>已是最新版本！</source>
+        <translation>It is the latest version</translation>
+    </message>
+    <message id="msg.Listisempty">
+        <source>列表为空</source>
+        <translation>List is empty</translation>
+    </message>
+    <message id="msg.mp3nameerro">
+        <source>MP3文件名称错误，必须为4位数的数字！</source>
+        <translation>MP3 file name of the error , must be 4 digits !</translation>
+    </message>
+    <message id="msg.MPU6050OK">
+        <source>防跌倒传感器设置成功</source>
+        <translation>Fall sensor set success</translation>
+    </message>
+    <message id="msg.NewFolder">
+        <source>请输入文件夹名称</source>
+        <translation>Please enter the folder name</translation>
+    </message>
+    <message id="msg.NewUser">
+        <source>新建用户</source>
+        <translation>New User</translation>
+    </message>
+    <message id="msg.NoPermission">
+        <source>没有权限</source>
+        <translation>NoPermission</translation>
+    </message>
+    <message id="msg.Notonline">
+        <source>未联机</source>
+        <translation>Not online</translation>
+    </message>
+    <message id="msg.Nrf24L01OK">
+        <source>Nrf24L01遥控器设置成功</source>
+        <translation>Nrf24L01 remote control settings</translation>
+    </message>
+    <message id="msg.Open">
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message id="msg.OpenFile">
+        <source>打开文件</source>
+        <translation>Open File</translation>
+    </message>
+    <message id="msg.Play">
+        <source>运行</source>
+        <translation>Play</translation>
+    </message>
+    <message id="msg.PlayFinish">
+        <source>运行完毕</source>
+        <translation>Play Finish</translation>
+    </message>
+    <message id="msg.PleaseFileName">
+        <source>请输入文件名称</source>
+        <translation>Please enter a Filename</translation>
+    </message>
+    <message id="msg.PleaseName">
+        <source>请输入用户名</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message id="msg.PS2SetOK">
+        <source>PS2设置成功</source>
+        <translation>PS2 remote control set successfully</translation>
+    </message>
+    <message id="msg.ReadSetOK">
+        <source>读取完成</source>
+        <translation>Read complete</translation>
+    </message>
+    <message id="msg.Retry">
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="msg.ZeltrixFile">
+        <source>机器人动作文件</source>
+        <translation>Zeltrix File</translation>
+    </message>
+    <message id="msg.SelectFolder">
+        <source>选择文件夹</source>
+        <translation>Select Folder</translation>
+    </message>
+    <message id="msg.SendErro">
+        <source>发送数据失败</source>
+        <translation>Send Data Erro</translation>
+    </message>
+    <message id="msg.StartFormat">
+        <source>开始格式化，电路板上LED将会持续快闪，大约需要1分钟。</source>
+        <translation>Start formatting, control panel LED will continue to flash, which takes about one minute.</translation>
+    </message>
+    <message id="msg.Stop">
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="msg.Success">
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message id="msg.Sysfilecanotdel">
+        <source>这是系统配置文件，无法删除</source>
+        <translation>This is a system configuration files can not be deleted</translation>
+    </message>
+    <message id="msg.Sysfilecanotread">
+        <source>这是系统配置文件，无法读取</source>
+        <translation>This is the system configuration files , can not be read</translation>
+    </message>
+    <message id="msg.TCPConnectFailed">
+        <source>TCP 连接失败</source>
+        <translation>TCP Connect Failed</translation>
+    </message>
+    <message id="msg.TCPConnectOK">
+        <source>TCP 连接成功</source>
+        <translation>TCP Connect Success</translation>
+    </message>
+    <message id="msg.UnConnect">
+        <source>TCP 未连接</source>
+        <translation>Un Connect</translation>
+    </message>
+    <message id="msg.Upgrade">
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message id="msg.UpgradeSuccess">
+        <source>升级成功</source>
+        <translation>Upgrade Success</translation>
+    </message>
+    <message id="msg.UpOKRboot">
+        <source>更新完毕！点击确定立即重启生效</source>
+        <translation>Upgrade was successful, click OK to restart.</translation>
+    </message>
+    <message id="cap.btnaddcmd.Text">
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message id="cap.BtnBucketList.Text">
+        <source>根目录</source>
+        <translation>Root Directory</translation>
+    </message>
+    <message id="cap.btnCancel.Text">
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="cap.btnchangcmd.Text">
+        <source>修改</source>
+        <translation>Change</translation>
+    </message>
+    <message id="cap.BtnClose.Text">
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message id="cap.btncmdInsert.Text">
+        <source>插入</source>
+        <translation>Insert</translation>
+    </message>
+    <message id="cap.btncplay.Text">
+        <source>循环运行</source>
+        <translation>Cycle Play</translation>
+    </message>
+    <message id="cap.btndown.Text">
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message id="cap.btnhomefolder.Text">
+        <source>用户目录</source>
+        <translation>User directory</translation>
+    </message>
+    <message id="cap.btnlogin.Text">
+        <source>登陆</source>
+        <translation>Login</translation>
+    </message>
+    <message id="cap.btnmp3paly.Text">
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message id="cap.btnmp3stop.Text">
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="cap.BtnNewFolder.Text">
+        <source>新建文件夹</source>
+        <translation>New folder</translation>
+    </message>
+    <message id="cap.btnopenwithcmd.Text">
+        <source>导入到命令列表</source>
+        <translation>Load to Command list</translation>
+    </message>
+    <message id="cap.btnplay.Text">
+        <source>运行</source>
+        <translation>Play</translation>
+    </message>
+    <message id="cap.btnreadallset.Text">
+        <source>读取所有的设置</source>
+        <translation>Read the settings</translation>
+    </message>
+    <message id="cap.btnstop.Text">
+        <source>停止</source>
+        <translation>STOP</translation>
+    </message>
+    <message id="cap.Btnthisfile.Text">
+        <source>上传当前文件</source>
+        <translation>Upload this file</translation>
+    </message>
+    <message id="cap.BtnUpdate.Text">
+        <source>检测升级</source>
+        <translation>Check Upgrade</translation>
+    </message>
+    <message id="cap.BtnUpLevel.Text">
+        <source>向上</source>
+        <translation>Up</translation>
+    </message>
+    <message id="cap.BtnUpload.Text">
+        <source>上传文件</source>
+        <translation>Upload file</translation>
+    </message>
+    <message id="cap.btnyes.Text">
+        <source>确定</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="cap.Button5.Text">
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message id="cap.ButtonOpenClose.Text">
+        <source>联机</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="cap.CheckBox1JD.Text">
+        <source>显示为角度</source>
+        <translation>Show angle</translation>
+    </message>
+    <message id="cap.CheckBoxagf.Text">
+        <source>不提示动作组执行完毕</source>
+        <translation>Does not prompt action group execution</translation>
+    </message>
+    <message id="cap.colfilename.Header">
+        <source>文件名</source>
+        <translation>File Name</translation>
+    </message>
+    <message id="cap.colfilesize.Header">
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message id="cap.ColumnCmd.Header">
+        <source>命令</source>
+        <translation>Data</translation>
+    </message>
+    <message id="cap.ColumnIdent.Header">
+        <source>序号</source>
+        <translation>NO.</translation>
+    </message>
+    <message id="cap.editmp3name.Text">
+        <source>0001</source>
+        <translation>0001</translation>
+    </message>
+    <message id="cap.itemclear.Text">
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="cap.ItemCopy.Text">
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="cap.ItemDelete.Text">
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="cap.ItemReplace.Text">
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="cap.Label12.Text">
+        <source>当前值</source>
+        <translation>Current value</translation>
+    </message>
+    <message id="cap.label123.Text">
+        <source>设置值</source>
+        <translation>Setting value</translation>
+    </message>
+    <message id="cap.Label3.Text">
+        <source>延迟发送</source>
+        <translation>Delay Send</translation>
+    </message>
+    <message id="cap.Label4.Text">
+        <source>串口1波特率</source>
+        <translation>UART 1 Baud</translation>
+    </message>
+    <message id="cap.Label5.Text">
+        <source>串口2波特率</source>
+        <translation>UART 2 Baud</translation>
+    </message>
+    <message id="cap.labtime.Text">
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message id="cap.Menu2_17dof.Text">
+        <source>17DOF人形布局</source>
+        <translation>17DOF Robot layout</translation>
+    </message>
+    <message id="cap.Menu2_arm.Text">
+        <source>机械臂布局</source>
+        <translation>6DOF Arm layout</translation>
+    </message>
+    <message id="cap.Menu2_Hexapod.Text">
+        <source>六足机器人布局</source>
+        <translation>Hexapod layout</translation>
+    </message>
+    <message id="cap.Menu2_Move.Text">
+        <source>设置面板</source>
+        <translation>Move</translation>
+    </message>
+    <message id="cap.Menu2_Reset.Text">
+        <source>重置面板</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="cap.Menu_file.Text">
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message id="cap.Menu_help.Text">
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message id="cap.Menu_tool.Text">
+        <source>工具</source>
+        <translation>Tool</translation>
+    </message>
+    <message id="cap.Menuabout.Text">
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message id="cap.MenuChinese.Text">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="cap.Menuclose.Text">
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message id="cap.MenuEnglish.Text">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="cap.Menuexit.Text">
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message id="cap.Menufiledel.Text">
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="cap.Menufiledelall.Text">
+        <source>格式化</source>
+        <translation>Format</translation>
+    </message>
+    <message id="cap.Menufileguanlian.Text">
+        <source>关联</source>
+        <translation>Association</translation>
+    </message>
+    <message id="cap.menufilenosetoffline.Text">
+        <source>禁用脱机</source>
+        <translation>Disable Offline</translation>
+    </message>
+    <message id="cap.Menufileopen.Text">
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message id="cap.menufileRefresh.Text">
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="cap.menufilerun.Text">
+        <source>执行</source>
+        <translation>Run</translation>
+    </message>
+    <message id="cap.menufilesetoffline.Text">
+        <source>设置为脱机执行</source>
+        <translation>Set to offline Run</translation>
+    </message>
+    <message id="cap.Menuhelp.Text">
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message id="cap.Menuhome.Text">
+        <source>官网</source>
+        <translation>HomePage</translation>
+    </message>
+    <message id="cap.MenuItem11.Text">
+        <source>加载文件为相对值</source>
+        <translation>Load file as the relative value</translation>
+    </message>
+    <message id="cap.MenuItem13.Text">
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="cap.MenuItem2.Text">
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message id="cap.MenuItem8.Text">
+        <source>设置为参考状态</source>
+        <translation>Set to refer State</translation>
+    </message>
+    <message id="cap.MenuItem9.Text">
+        <source>恢复到参考状态</source>
+        <translation>Returns to refer State</translation>
+    </message>
+    <message id="cap.MenuItemDel.Text">
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="cap.MenuItemDown.Text">
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message id="cap.MenuItemRefresh.Text">
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="cap.MenuItemRename.Text">
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="cap.MenuLang.Text">
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message id="cap.Menunrf24l01.Text">
+        <source>Nrf24L01遥控器设置</source>
+        <translation>Nrf24L01 remote control settings</translation>
+    </message>
+    <message id="cap.Menuopen.Text">
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message id="cap.Menups2.Text">
+        <source>PS2手柄</source>
+        <translation>PS2 Setting</translation>
+    </message>
+    <message id="cap.Menureadfilecopy.Text">
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="cap.Menusave.Text">
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message id="cap.Menusaveas.Text">
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+    <message id="cap.Menusetting.Text">
+        <source>设置</source>
+        <translation>Setting</translation>
+    </message>
+    <message id="cap.MenuUpdate.Text">
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message id="cap.ps2btnok.Text">
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message id="cap.setbtnok.Text">
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message id="cap.StringColumn1.Header">
+        <source>序号</source>
+        <translation>NO.</translation>
+    </message>
+    <message id="cap.StringColumn2.Header">
+        <source>命令</source>
+        <translation>Data</translation>
+    </message>
+    <message id="cap.Tabcmd.Text">
+        <source>命令列表</source>
+        <translation>Command List</translation>
+    </message>
+    <message id="cap.Tabfile.Text">
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message id="cap.Tabyun.Text">
+        <source>云存储</source>
+        <translation>Could</translation>
+    </message>
+</context>
+</TS>

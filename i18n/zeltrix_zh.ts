@@ -1,0 +1,599 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name></name>
+    <message id="msg.AGF">
+        <source>动作组执行完毕</source>
+        <translation>动作组执行完毕</translation>
+    </message>
+    <message id="msg.AlreadyExistsOverwrite">
+        <source>已经存在，是否替换?</source>
+        <translation>已经存在，是否替换?</translation>
+    </message>
+    <message id="msg.CheckUpgrade">
+        <source>正在检查更新...</source>
+        <translation>正在检查更新...</translation>
+    </message>
+    <message id="msg.Close">
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="msg.CMDnochange">
+        <source>舵机的状态未改变，没有必要重复添加。</source>
+        <translation>舵机的状态未改变，没有必要重复添加。</translation>
+    </message>
+    <message id="msg.Connect">
+        <source>联机</source>
+        <translation>联机</translation>
+    </message>
+    <message id="msg.Continuetoadd">
+        <source>你是否依然要继续添加？</source>
+        <translation>你是否依然要继续添加？</translation>
+    </message>
+    <message id="msg.CyclePlay">
+        <source>循环运行</source>
+        <translation>循环运行</translation>
+    </message>
+    <message id="msg.DeleteIt">
+        <source>确定要删除吗?</source>
+        <translation>确定要删除吗?</translation>
+    </message>
+    <message id="msg.DisableOK">
+        <source>禁用脱机成功</source>
+        <translation>禁用脱机成功</translation>
+    </message>
+    <message id="msg.DisConnect">
+        <source>断开</source>
+        <translation>断开</translation>
+    </message>
+    <message id="msg.Dnot5M">
+        <source>不要超过5M</source>
+        <translation>不要超过5M</translation>
+    </message>
+    <message id="msg.DownFailed">
+        <source>下载失败</source>
+        <translation>下载失败</translation>
+    </message>
+    <message id="msg.DownloadFailed">
+        <source>下载失败</source>
+        <translation>下载失败</translation>
+    </message>
+    <message id="msg.DownloadNow">
+        <source>正在下载...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message id="msg.DownOKtis">
+        <source>下载完毕</source>
+        <translation>下载完毕</translation>
+    </message>
+    <message id="msg.DownTimeOut">
+        <source>下载超时</source>
+        <translation>下载超时</translation>
+    </message>
+    <message id="msg.DoYouDel">
+        <source>你确定要删除这个文件吗？</source>
+        <translation>你确定要删除这个文件吗？</translation>
+    </message>
+    <message id="msg.DoYouFormat">
+        <source>您确定要格式化吗？这个操作将删掉所有的动作组并恢复到出厂状态。</source>
+        <translation>您确定要格式化吗？这个操作将删掉所有的动作组并恢复到出厂状态。</translation>
+    </message>
+    <message id="msg.EnableOK">
+        <source>脱机工作设置成功</source>
+        <translation>脱机工作设置成功</translation>
+    </message>
+    <message id="msg.EnterTimes">
+        <source>请输入需要执行的次数(1-999)</source>
+        <translation>请输入需要执行的次数(1-999)</translation>
+    </message>
+    <message id="msg.Exists">
+        <source>文件或者文件夹已经存在</source>
+        <translation>文件或者文件夹已经存在</translation>
+    </message>
+    <message id="msg.File">
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message id="msg.FileAssociationsAdmin">
+        <source>请关闭软件，然后右键以管理员身份运行，然后再进行文件关联操作。</source>
+        <translation>请关闭软件，然后右键以管理员身份运行，然后再进行文件关联操作。</translation>
+    </message>
+    <message id="msg.FileDelOK">
+        <source>文件删除成功</source>
+        <translation>文件删除成功</translation>
+    </message>
+    <message id="msg.FormatOK">
+        <source>格式化成功</source>
+        <translation>格式化成功</translation>
+    </message>
+    <message id="msg.IsNewUser">
+        <source>这是一个新用户，你确定要新建用户吗？</source>
+        <translation>这是一个新用户，你确定要新建用户吗？</translation>
+    </message>
+    <message id="msg.Itisthelatestversion">
+        <source>已是最新版本！</source>
+        <translation>已是最新版本！</translation>
+    </message>
+    <message id="msg.Listisempty">
+        <source>列表为空</source>
+        <translation>列表为空</translation>
+    </message>
+    <message id="msg.mp3nameerro">
+        <source>MP3文件名称错误，必须为4位数的数字！</source>
+        <translation>MP3文件名称错误，必须为4位数的数字！</translation>
+    </message>
+    <message id="msg.MPU6050OK">
+        <source>防跌倒传感器设置成功</source>
+        <translation>防跌倒传感器设置成功</translation>
+    </message>
+    <message id="msg.NewFolder">
+        <source>请输入文件夹名称</source>
+        <translation>请输入文件夹名称</translation>
+    </message>
+    <message id="msg.NewUser">
+        <source>新建用户</source>
+        <translation>新建用户</translation>
+    </message>
+    <message id="msg.NoPermission">
+        <source>没有权限</source>
+        <translation>没有权限</translation>
+    </message>
+    <message id="msg.Notonline">
+        <source>未联机</source>
+        <translation>未联机</translation>
+    </message>
+    <message id="msg.Nrf24L01OK">
+        <source>Nrf24L01遥控器设置成功</source>
+        <translation>Nrf24L01遥控器设置成功</translation>
+    </message>
+    <message id="msg.Open">
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message id="msg.OpenFile">
+        <source>打开文件</source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="msg.Play">
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message id="msg.PlayFinish">
+        <source>运行完毕</source>
+        <translation>运行完毕</translation>
+    </message>
+    <message id="msg.PleaseFileName">
+        <source>请输入文件名称</source>
+        <translation>请输入文件名称</translation>
+    </message>
+    <message id="msg.PleaseName">
+        <source>请输入用户名</source>
+        <translation>请输入用户名</translation>
+    </message>
+    <message id="msg.PS2SetOK">
+        <source>PS2设置成功</source>
+        <translation>PS2设置成功</translation>
+    </message>
+    <message id="msg.ReadSetOK">
+        <source>读取完成</source>
+        <translation>读取完成</translation>
+    </message>
+    <message id="msg.Retry">
+        <source>重试</source>
+        <translation>重试</translation>
+    </message>
+    <message id="msg.ZeltrixFile">
+        <source>机器人动作文件</source>
+        <translation>机器人动作文件</translation>
+    </message>
+    <message id="msg.SelectFolder">
+        <source>选择文件夹</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="msg.SendErro">
+        <source>发送数据失败</source>
+        <translation>发送数据失败</translation>
+    </message>
+    <message id="msg.StartFormat">
+        <source>开始格式化，电路板上LED将会持续快闪，大约需要1分钟。</source>
+        <translation>开始格式化，电路板上LED将会持续快闪，大约需要1分钟。</translation>
+    </message>
+    <message id="msg.Stop">
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message id="msg.Success">
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message id="msg.Sysfilecanotdel">
+        <source>这是系统配置文件，无法删除</source>
+        <translation>这是系统配置文件，无法删除</translation>
+    </message>
+    <message id="msg.Sysfilecanotread">
+        <source>这是系统配置文件，无法读取</source>
+        <translation>这是系统配置文件，无法读取</translation>
+    </message>
+    <message id="msg.TCPConnectFailed">
+        <source>TCP 连接失败</source>
+        <translation>TCP 连接失败</translation>
+    </message>
+    <message id="msg.TCPConnectOK">
+        <source>TCP 连接成功</source>
+        <translation>TCP 连接成功</translation>
+    </message>
+    <message id="msg.UnConnect">
+        <source>TCP 未连接</source>
+        <translation>TCP 未连接</translation>
+    </message>
+    <message id="msg.Upgrade">
+        <source>升级</source>
+        <translation>升级</translation>
+    </message>
+    <message id="msg.UpgradeSuccess">
+        <source>升级成功</source>
+        <translation>升级成功</translation>
+    </message>
+    <message id="msg.UpOKRboot">
+        <source>更新完毕！点击确定立即重启生效</source>
+        <translation>更新完毕！点击确定立即重启生效</translation>
+    </message>
+    <message id="cap.btnaddcmd.Text">
+        <source>增加</source>
+        <translation>增加</translation>
+    </message>
+    <message id="cap.BtnBucketList.Text">
+        <source>根目录</source>
+        <translation>根目录</translation>
+    </message>
+    <message id="cap.btnCancel.Text">
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message id="cap.btnchangcmd.Text">
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message id="cap.BtnClose.Text">
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="cap.btncmdInsert.Text">
+        <source>插入</source>
+        <translation>插入</translation>
+    </message>
+    <message id="cap.btncplay.Text">
+        <source>循环运行</source>
+        <translation>循环运行</translation>
+    </message>
+    <message id="cap.btndown.Text">
+        <source>下载</source>
+        <translation>下载</translation>
+    </message>
+    <message id="cap.btnhomefolder.Text">
+        <source>用户目录</source>
+        <translation>用户目录</translation>
+    </message>
+    <message id="cap.btnlogin.Text">
+        <source>登陆</source>
+        <translation>登陆</translation>
+    </message>
+    <message id="cap.btnmp3paly.Text">
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message id="cap.btnmp3stop.Text">
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message id="cap.BtnNewFolder.Text">
+        <source>新建文件夹</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message id="cap.btnopenwithcmd.Text">
+        <source>导入到命令列表</source>
+        <translation>导入到命令列表</translation>
+    </message>
+    <message id="cap.btnplay.Text">
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message id="cap.btnreadallset.Text">
+        <source>读取所有的设置</source>
+        <translation>读取所有的设置</translation>
+    </message>
+    <message id="cap.btnstop.Text">
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message id="cap.Btnthisfile.Text">
+        <source>上传当前文件</source>
+        <translation>上传当前文件</translation>
+    </message>
+    <message id="cap.BtnUpdate.Text">
+        <source>检测升级</source>
+        <translation>检测升级</translation>
+    </message>
+    <message id="cap.BtnUpLevel.Text">
+        <source>向上</source>
+        <translation>向上</translation>
+    </message>
+    <message id="cap.BtnUpload.Text">
+        <source>上传文件</source>
+        <translation>上传文件</translation>
+    </message>
+    <message id="cap.btnyes.Text">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="cap.Button5.Text">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="cap.ButtonOpenClose.Text">
+        <source>联机</source>
+        <translation>联机</translation>
+    </message>
+    <message id="cap.CheckBox1JD.Text">
+        <source>显示为角度</source>
+        <translation>显示为角度</translation>
+    </message>
+    <message id="cap.CheckBoxagf.Text">
+        <source>不提示动作组执行完毕</source>
+        <translation>不提示动作组执行完毕</translation>
+    </message>
+    <message id="cap.colfilename.Header">
+        <source>文件名</source>
+        <translation>文件名</translation>
+    </message>
+    <message id="cap.colfilesize.Header">
+        <source>大小</source>
+        <translation>大小</translation>
+    </message>
+    <message id="cap.ColumnCmd.Header">
+        <source>命令</source>
+        <translation>命令</translation>
+    </message>
+    <message id="cap.ColumnIdent.Header">
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message id="cap.editmp3name.Text">
+        <source>0001</source>
+        <translation>0001</translation>
+    </message>
+    <message id="cap.itemclear.Text">
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message id="cap.ItemCopy.Text">
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message id="cap.ItemDelete.Text">
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message id="cap.ItemReplace.Text">
+        <source>替换</source>
+        <translation>替换</translation>
+    </message>
+    <message id="cap.Label12.Text">
+        <source>当前值</source>
+        <translation>当前值</translation>
+    </message>
+    <message id="cap.label123.Text">
+        <source>设置值</source>
+        <translation>设置值</translation>
+    </message>
+    <message id="cap.Label3.Text">
+        <source>延迟发送</source>
+        <translation>延迟发送</translation>
+    </message>
+    <message id="cap.Label4.Text">
+        <source>串口1波特率</source>
+        <translation>串口1波特率</translation>
+    </message>
+    <message id="cap.Label5.Text">
+        <source>串口2波特率</source>
+        <translation>串口2波特率</translation>
+    </message>
+    <message id="cap.labtime.Text">
+        <source>时间</source>
+        <translation>时间</translation>
+    </message>
+    <message id="cap.Menu2_17dof.Text">
+        <source>17DOF人形布局</source>
+        <translation>17DOF人形布局</translation>
+    </message>
+    <message id="cap.Menu2_arm.Text">
+        <source>机械臂布局</source>
+        <translation>机械臂布局</translation>
+    </message>
+    <message id="cap.Menu2_Hexapod.Text">
+        <source>六足机器人布局</source>
+        <translation>六足机器人布局</translation>
+    </message>
+    <message id="cap.Menu2_Move.Text">
+        <source>设置面板</source>
+        <translation>设置面板</translation>
+    </message>
+    <message id="cap.Menu2_Reset.Text">
+        <source>重置面板</source>
+        <translation>重置面板</translation>
+    </message>
+    <message id="cap.Menu_file.Text">
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message id="cap.Menu_help.Text">
+        <source>帮助</source>
+        <translation>帮助</translation>
+    </message>
+    <message id="cap.Menu_tool.Text">
+        <source>工具</source>
+        <translation>工具</translation>
+    </message>
+    <message id="cap.Menuabout.Text">
+        <source>关于</source>
+        <translation>关于</translation>
+    </message>
+    <message id="cap.MenuChinese.Text">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="cap.Menuclose.Text">
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="cap.MenuEnglish.Text">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="cap.Menuexit.Text">
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message id="cap.Menufiledel.Text">
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message id="cap.Menufiledelall.Text">
+        <source>格式化</source>
+        <translation>格式化</translation>
+    </message>
+    <message id="cap.Menufileguanlian.Text">
+        <source>关联</source>
+        <translation>关联</translation>
+    </message>
+    <message id="cap.menufilenosetoffline.Text">
+        <source>禁用脱机</source>
+        <translation>禁用脱机</translation>
+    </message>
+    <message id="cap.Menufileopen.Text">
+        <source>读取</source>
+        <translation>读取</translation>
+    </message>
+    <message id="cap.menufileRefresh.Text">
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="cap.menufilerun.Text">
+        <source>执行</source>
+        <translation>执行</translation>
+    </message>
+    <message id="cap.menufilesetoffline.Text">
+        <source>设置为脱机执行</source>
+        <translation>设置为脱机执行</translation>
+    </message>
+    <message id="cap.Menuhelp.Text">
+        <source>帮助</source>
+        <translation>帮助</translation>
+    </message>
+    <message id="cap.Menuhome.Text">
+        <source>官网</source>
+        <translation>官网</translation>
+    </message>
+    <message id="cap.MenuItem11.Text">
+        <source>加载文件为相对值</source>
+        <translation>加载文件为相对值</translation>
+    </message>
+    <message id="cap.MenuItem13.Text">
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message id="cap.MenuItem2.Text">
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message id="cap.MenuItem8.Text">
+        <source>设置为参考状态</source>
+        <translation>设置为参考状态</translation>
+    </message>
+    <message id="cap.MenuItem9.Text">
+        <source>恢复到参考状态</source>
+        <translation>恢复到参考状态</translation>
+    </message>
+    <message id="cap.MenuItemDel.Text">
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message id="cap.MenuItemDown.Text">
+        <source>下载</source>
+        <translation>下载</translation>
+    </message>
+    <message id="cap.MenuItemRefresh.Text">
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="cap.MenuItemRename.Text">
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="cap.MenuLang.Text">
+        <source>语言</source>
+        <translation>语言</translation>
+    </message>
+    <message id="cap.Menunrf24l01.Text">
+        <source>Nrf24L01遥控器设置</source>
+        <translation>Nrf24L01遥控器设置</translation>
+    </message>
+    <message id="cap.Menuopen.Text">
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message id="cap.Menups2.Text">
+        <source>PS2手柄</source>
+        <translation>PS2手柄</translation>
+    </message>
+    <message id="cap.Menureadfilecopy.Text">
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message id="cap.Menusave.Text">
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message id="cap.Menusaveas.Text">
+        <source>另存为</source>
+        <translation>另存为</translation>
+    </message>
+    <message id="cap.Menusetting.Text">
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message id="cap.MenuUpdate.Text">
+        <source>升级</source>
+        <translation>升级</translation>
+    </message>
+    <message id="cap.ps2btnok.Text">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="cap.setbtnok.Text">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="cap.StringColumn1.Header">
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message id="cap.StringColumn2.Header">
+        <source>命令</source>
+        <translation>命令</translation>
+    </message>
+    <message id="cap.Tabcmd.Text">
+        <source>命令列表</source>
+        <translation>命令列表</translation>
+    </message>
+    <message id="cap.Tabfile.Text">
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message id="cap.Tabyun.Text">
+        <source>云存储</source>
+        <translation>云存储</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,98 @@
+#include "shell/messages.h"
+
+#include <QCoreApplication>
+
+namespace {
+const char *const kMessageKeys[] = {
+    "AGF", "AlreadyExistsOverwrite", "CheckUpgrade", "Close", "CMDnochange", "Connect", "Continuetoadd",
+    "CyclePlay", "DeleteIt", "DisableOK", "DisConnect", "Dnot5M", "DownFailed", "DownloadFailed", "DownloadNow",
+    "DownOKtis", "DownTimeOut", "DoYouDel", "DoYouFormat", "EnableOK", "EnterTimes", "Exists", "File",
+    "FileAssociationsAdmin", "FileDelOK", "FormatOK", "IsNewUser", "Itisthelatestversion", "Listisempty",
+    "mp3nameerro", "MPU6050OK", "NewFolder", "NewUser", "NoPermission", "Notonline", "Nrf24L01OK", "Open",
+    "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "Retry",
+    "ZeltrixFile", "SelectFolder", "SendErro", "StartFormat", "Stop", "Success", "Sysfilecanotdel",
+    "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "Upgrade", "UpgradeSuccess",
+    "UpOKRboot"
+};
+const char *const kCaptionPaths[] = {
+    "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
+    "btncmdInsert.Text", "btncplay.Text", "btndown.Text", "btnhomefolder.Text", "btnlogin.Text",
+    "btnmp3paly.Text", "btnmp3stop.Text", "BtnNewFolder.Text", "btnopenwithcmd.Text", "btnplay.Text",
+    "btnreadallset.Text", "btnstop.Text", "Btnthisfile.Text", "BtnUpdate.Text", "BtnUpLevel.Text",
+    "BtnUpload.Text", "btnyes.Text", "Button5.Text", "ButtonOpenClose.Text", "CheckBox1JD.Text",
+    "CheckBoxagf.Text", "colfilename.Header", "colfilesize.Header", "ColumnCmd.Header", "ColumnIdent.Header",
+    "editmp3name.Text", "itemclear.Text", "ItemCopy.Text", "ItemDelete.Text", "ItemReplace.Text",
+    "Label12.Text", "label123.Text", "Label3.Text", "Label4.Text", "Label5.Text", "labtime.Text",
+    "Menu2_17dof.Text", "Menu2_arm.Text", "Menu2_Hexapod.Text", "Menu2_Move.Text", "Menu2_Reset.Text",
+    "Menu_file.Text", "Menu_help.Text", "Menu_tool.Text", "Menuabout.Text", "MenuChinese.Text",
+    "Menuclose.Text", "MenuEnglish.Text", "Menuexit.Text", "Menufiledel.Text", "Menufiledelall.Text",
+    "Menufileguanlian.Text", "menufilenosetoffline.Text", "Menufileopen.Text", "menufileRefresh.Text",
+    "menufilerun.Text", "menufilesetoffline.Text", "Menuhelp.Text", "Menuhome.Text", "MenuItem11.Text",
+    "MenuItem13.Text", "MenuItem2.Text", "MenuItem8.Text", "MenuItem9.Text", "MenuItemDel.Text",
+    "MenuItemDown.Text", "MenuItemRefresh.Text", "MenuItemRename.Text", "MenuLang.Text", "Menunrf24l01.Text",
+    "Menuopen.Text", "Menups2.Text", "Menureadfilecopy.Text", "Menusave.Text", "Menusaveas.Text",
+    "Menusetting.Text", "MenuUpdate.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
+    "StringColumn2.Header", "Tabcmd.Text", "Tabfile.Text", "Tabyun.Text"
+};
+
+QStringList toList(const char *const *begin, const char *const *end) {
+    QStringList l;
+    for (auto p = begin; p != end; ++p)
+        l << QLatin1String(*p);
+    return l;
+}
+} // namespace
+
+
+Messages::Messages(QObject *parent) : QObject(parent) {
+    setLanguage(Chinese, false);
+}
+
+Messages::~Messages() {
+    if (m_installed && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(&m_translator);
+}
+
+const QStringList &Messages::messageKeys() {
+    static const QStringList keys = toList(std::begin(kMessageKeys), std::end(kMessageKeys));
+    return keys;
+}
+
+const QStringList &Messages::captionPaths() {
+    static const QStringList paths = toList(std::begin(kCaptionPaths), std::end(kCaptionPaths));
+    return paths;
+}
+
+Messages::Language Messages::languageFromConfig(const QString &configured) {
+    return configured.contains(QLatin1String("English"), Qt::CaseSensitive) ? English : Chinese;
+}
+
+bool Messages::setLanguage(Language lang, bool install) {
+    const QString file = lang == English ? QStringLiteral(":/i18n/zeltrix_en.qm") : QStringLiteral(":/i18n/zeltrix_zh.qm");
+    if (m_installed && QCoreApplication::instance()) {
+        QCoreApplication::removeTranslator(&m_translator);
+        m_installed = false;
+    }
+    const bool ok = m_translator.load(file);
+    m_language = lang;
+    if (install && ok && QCoreApplication::instance())
+        m_installed = QCoreApplication::installTranslator(&m_translator);
+    Q_EMIT languageChanged(lang);
+    return ok;
+}
+
+QString Messages::lookup(const QString &id) const {
+    return m_translator.translate(nullptr, id.toLatin1().constData());
+}
+
+QString Messages::GetText(const QString &key) const {
+    if (!messageKeys().contains(key))
+        return QString(QLatin1String(""));
+    return lookup(QStringLiteral("msg.") + key);
+}
+
+QString Messages::caption(const QString &path) const {
+    if (!captionPaths().contains(path))
+        return QString();
+    return lookup(QStringLiteral("cap.") + path);
+}

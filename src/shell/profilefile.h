@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An INI file with Windows profile semantics: section and key names compared without regard to case,
+// values read and written verbatim (no quoting, no escapes, ';' and '#' are plain characters),
+// CR LF line ends, order and comments kept. Every write reaches the disk (atomically) before it returns.
+// Text is stored as UTF-8; files written by older tools in the local 8-bit code page are read as such.
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // The value of key in section, or def when the file, the section or the key is missing.
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    bool contains(const QString &section, const QString &key) const;
+
+    // Writes one key, creating the file and the section when needed. Answers false (and errorString())
+    // when the file could not be written; the old file is then untouched.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section in one write, in the given order.
+    bool writeStrings(const QString &section, const QList<QPair<QString, QString>> &pairs);
+
+    QString errorString() const { return m_error; }
+
+    // Parsing helpers, public for tests and fuzzing.
+    static QStringList splitLines(const QByteArray &data);
+    static QString decode(const QByteArray &data);
+
+private:
+    QStringList load() const;
+    bool save(const QStringList &lines);
+
+    QString m_path;
+    QString m_error;
+};
