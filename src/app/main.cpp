@@ -1,6 +1,20 @@
+#include "shell/apppaths.h"
+#include "shell/messages.h"
+#include "shell/ui/stylebook.h"
+#include "shell/ui/tmain.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("ZELTRIX"));
+    QApplication::setApplicationName(QStringLiteral("ZELTRIX"));
+    app.setStyleSheet(StyleBook::styleSheet());
+
+    Messages messages; // the translator goes in before any widget exists
+    QStringList args = app.arguments();
+    args.removeFirst();
+    Tmain window(messages, AppPaths::configIni(), args);
+    window.show();
+    return app.exec();
 }

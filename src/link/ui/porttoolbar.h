@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QLabel;
+
+// The tool bar `ToolBar1`: port list, baud list, the TCP panel, the connect button and the master slider.
+class PortToolBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PortToolBar(QWidget *parent = nullptr);
+
+    QComboBox *ComboBoxDeviceName;
+    QComboBox *ComboBoxDeviceBaud;
+    QWidget *Rectcp;
+    QLineEdit *EditHost;
+    QLineEdit *Editport;
+    QPushButton *ButtonOpenClose;
+    QSlider *TrackBar1;
+
+    // Shows the TCP panel or the serial controls, as the selected port entry asks.
+    void showTcpControls(bool tcp);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+};

@@ -1,0 +1,5 @@
+target_sources(zeltrix_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.cpp ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.h
+    ${CMAKE_CURRENT_LIST_DIR}/filetab.cpp ${CMAKE_CURRENT_LIST_DIR}/filetab.h
+    ${CMAKE_CURRENT_LIST_DIR}/statusbar.cpp ${CMAKE_CURRENT_LIST_DIR}/statusbar.h
+)

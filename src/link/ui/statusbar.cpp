@@ -1,0 +1,64 @@
+#include "link/ui/statusbar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+void paint(QLabel *box, const QColor &c) {
+    box->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold;").arg(c.name()));
+}
+} // namespace
+
+StatusBarWidget::StatusBarWidget(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setFixedHeight(29);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setGeometry(4, 6, 220, 17);
+
+    Label2 = new QLabel(QStringLiteral("0%"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(230, 6, 50, 17);
+
+    labPS2key = new QLabel(this);
+    labPS2key->setObjectName(QStringLiteral("labPS2key"));
+    QFont f = labPS2key->font();
+    f.setBold(true);
+    f.setPointSize(15);
+    labPS2key->setFont(f);
+    labPS2key->setStyleSheet(QStringLiteral("color: royalblue;"));
+    labPS2key->setGeometry(300, 2, 300, 25);
+
+    ColorBoxRX = new QLabel(QStringLiteral("RX"), this);
+    ColorBoxRX->setObjectName(QStringLiteral("ColorBoxRX"));
+    ColorBoxRX->setAlignment(Qt::AlignCenter);
+    ColorBoxRX->setFixedSize(48, 17);
+    ColorBoxTX = new QLabel(QStringLiteral("TX"), this);
+    ColorBoxTX->setObjectName(QStringLiteral("ColorBoxTX"));
+    ColorBoxTX->setAlignment(Qt::AlignCenter);
+    ColorBoxTX->setFixedSize(48, 17);
+    setRxActive(false);
+    setTxActive(false);
+}
+
+void StatusBarWidget::setProgress(int percent) {
+    ProgressBar->setValue(percent);
+    Label2->setText(QString::number(percent) + QLatin1Char('%'));
+}
+
+void StatusBarWidget::setRxActive(bool active) { paint(ColorBoxRX, active ? QColor(Qt::red) : QColor(0x80, 0, 0)); }
+void StatusBarWidget::setTxActive(bool active) { paint(ColorBoxTX, active ? QColor(0, 0xff, 0) : QColor(0, 0x80, 0)); }
+
+void StatusBarWidget::setIndicatorsVisible(bool visible) {
+    ColorBoxRX->setVisible(visible);
+    ColorBoxTX->setVisible(visible);
+}
+
+void StatusBarWidget::resizeEvent(QResizeEvent *) {
+    ColorBoxTX->move(width() - 52, 6);
+    ColorBoxRX->move(width() - 104, 6);
+}

@@ -1,0 +1,71 @@
+#include "shell/configvalues.h"
+
+#include "shell/profilefile.h"
+
+ConfigValues::ConfigValues() : ServoSet(standardLayout()), HelpUrl(defaultHelpUrl()) {
+    for (int i = 0; i < ps2Keys().size(); ++i)
+        Ps2 << QStringLiteral("#0GC1");
+}
+
+const QString &ConfigValues::section() {
+    static const QString s = QStringLiteral("Config");
+    return s;
+}
+
+const QStringList &ConfigValues::ps2Keys() {
+    static const QStringList keys = {
+        QStringLiteral("PS2_L_U"), QStringLiteral("PS2_L_D"), QStringLiteral("PS2_L_L"), QStringLiteral("PS2_L_R"),
+        QStringLiteral("PS2_L_1"), QStringLiteral("PS2_L_2"), QStringLiteral("PS2_R_U"), QStringLiteral("PS2_R_D"),
+        QStringLiteral("PS2_R_L"), QStringLiteral("PS2_R_R"), QStringLiteral("PS2_R_1"), QStringLiteral("PS2_R_2")};
+    return keys;
+}
+
+const QStringList &ConfigValues::boardBaudRates() {
+    static const QStringList rates = {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
+                                      QStringLiteral("57600"), QStringLiteral("115200")};
+    return rates;
+}
+
+int ConfigValues::boardBaudIndex(const QString &value) {
+    int checked = -1;
+    for (int i = 0; i < boardBaudRates().size(); ++i)
+        if (value.contains(boardBaudRates().at(i)))
+            checked = i;
+    return checked;
+}
+
+QString ConfigValues::standardLayout() {
+    static const int xs[] = {5, 108, 210, 312, 414, 516, 618, 720};
+    static const int ys[] = {5, 95, 185, 275};
+    QString s;
+    for (int n = 1; n <= 32; ++n)
+        s += QStringLiteral("#%1SV1X%2Y%3P1500D0").arg(n).arg(xs[(n - 1) % 8]).arg(ys[(n - 1) / 8]);
+    return s;
+}
+
+QString ConfigValues::defaultHelpUrl() { return QStringLiteral("https://update.zeltrix.com/help.htm"); }
+
+ConfigValues ConfigValues::load(const ProfileFile &f) {
+    ConfigValues v;
+    const QString &s = section();
+    v.User = f.readString(s, QStringLiteral("User"), v.User);
+    v.Lang = f.readString(s, QStringLiteral("Lang"), v.Lang);
+    v.DelaySendTime = f.readString(s, QStringLiteral("DelaySendTime"), v.DelaySendTime);
+    v.TcpHost = f.readString(s, QStringLiteral("TcpHost"), v.TcpHost);
+    v.TcpPort = f.readString(s, QStringLiteral("TcpPort"), v.TcpPort);
+    v.COM = f.readString(s, QStringLiteral("COM"), v.COM);
+    v.Baud = f.readString(s, QStringLiteral("Baud"), v.Baud);
+    v.Pitch = f.readString(s, QStringLiteral("3DOF_Pitch"), v.Pitch);
+    v.Roll = f.readString(s, QStringLiteral("3DOF_Roll"), v.Roll);
+    v.Wu = f.readString(s, QStringLiteral("3DOF_wu"), v.Wu);
+    v.DonotTipAGF = checkedUnlessZero(f.readString(s, QStringLiteral("DonotTipAGF"), QStringLiteral("0")));
+    v.ServoShowAngle = checkedUnlessZero(f.readString(s, QStringLiteral("ServoShowAngle"), QStringLiteral("0")));
+    v.FileList = f.readString(s, QStringLiteral("FileList"), v.FileList);
+    v.ServoSet = f.readString(s, QStringLiteral("ServoSet"), v.ServoSet);
+    v.Baud1 = f.readString(s, QStringLiteral("Baud1"), v.Baud1);
+    v.Baud2 = f.readString(s, QStringLiteral("Baud2"), v.Baud2);
+    for (int i = 0; i < ps2Keys().size(); ++i)
+        v.Ps2[i] = f.readString(s, ps2Keys().at(i), v.Ps2.at(i));
+    v.HelpUrl = f.readString(s, QStringLiteral("HelpUrl"), v.HelpUrl);
+    return v;
+}

@@ -1,0 +1,137 @@
+#include "shell/ui/promptpanel.h"
+
+#include "shell/ui/stylebook.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m_workArea(workArea) {
+    setObjectName(QStringLiteral("retangletip"));
+    setFixedSize(513, 145);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF0, 0x80, 0x80)); // light coral
+    setPalette(pal);
+    setFrameShape(QFrame::NoFrame);
+
+    m_labtip = new QLabel(this);
+    m_labtip->setObjectName(QStringLiteral("labtip"));
+    m_labtip->setGeometry(10, 30, 489, 85);
+    QFont f = m_labtip->font();
+    f.setPointSize(18);
+    m_labtip->setFont(f);
+
+    m_close = new QPushButton(QStringLiteral("X"), this);
+    m_close->setObjectName(QStringLiteral("Button1"));
+    m_close->setGeometry(485, 0, 28, 28);
+    StyleBook::setStyleLookup(m_close, QStringLiteral("closebtn"));
+
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setGeometry(377, 115, 80, 24);
+    StyleBook::setStyleLookup(m_cancel, QStringLiteral("btnstyle"));
+
+    m_yes = new QPushButton(this);
+    m_yes->setObjectName(QStringLiteral("btnyes"));
+    m_yes->setGeometry(56, 115, 80, 24);
+    StyleBook::setStyleLookup(m_yes, QStringLiteral("btnstyle"));
+
+    m_tipsedit = new QSpinBox(this);
+    m_tipsedit->setObjectName(QStringLiteral("tipsedit"));
+    m_tipsedit->setRange(0, 999);
+    m_tipsedit->setGeometry(226, 85, 65, 25);
+    m_tipsedit->setAlignment(Qt::AlignCenter);
+    m_tipsedit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    QFont nf = m_tipsedit->font();
+    nf.setPointSize(18);
+    nf.setBold(true);
+    m_tipsedit->setFont(nf);
+    QPalette np = m_tipsedit->palette();
+    np.setColor(QPalette::Text, Qt::blue);
+    m_tipsedit->setPalette(np);
+
+    connect(m_close, &QPushButton::clicked, this, &PromptPanel::Button1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &PromptPanel::btnCancelClick);
+    connect(m_yes, &QPushButton::clicked, this, &PromptPanel::btnyesClick);
+    hide();
+}
+
+void PromptPanel::showtip(int lei, const QString &str, const QString &str1) {
+    raise();
+    m_kind = lei;
+    m_cancel->move((width() - m_cancel->width()) / 2, 115);
+    m_tipsedit->hide();
+    m_yes->hide();
+    switch (lei) {
+    case 1:
+        m_labtip->setAlignment(Qt::AlignCenter);
+        break;
+    case 2:
+        m_labtip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    case 3:
+        m_labtip->setAlignment(Qt::AlignCenter);
+        m_tipsedit->setValue(str1.toInt());
+        m_cancel->move(377, 115);
+        m_yes->show();
+        break;
+    case 4:
+        m_tipsedit->setValue(str1.toInt());
+        m_tipsedit->show();
+        m_labtip->setAlignment(Qt::AlignCenter);
+        m_cancel->move(377, 115);
+        m_yes->show();
+        break;
+    default:
+        break;
+    }
+    if (m_workArea)
+        m_workArea->setEnabled(false);
+    if (QWidget *w = parentWidget())
+        move((w->width() - width()) / 2 - 10, (w->height() - height()) / 2 - 50);
+    m_labtip->setWordWrap(true);
+    show();
+    raise();
+    m_labtip->setText(str);
+    QApplication::beep(); // the desktop's own beep; never blocks the poll
+    Q_EMIT shown();
+}
+
+void PromptPanel::ask(int action, int lei, const QString &str, const QString &str1) {
+    m_tipsgotonum = action;
+    showtip(lei, str, str1);
+}
+
+void PromptPanel::closeshowtip() {
+    hide();
+    if (m_workArea)
+        m_workArea->setEnabled(true);
+    Q_EMIT closed();
+}
+
+void PromptPanel::Button1Click() { closeshowtip(); }
+void PromptPanel::btnCancelClick() { closeshowtip(); }
+
+void PromptPanel::setAction(int code, Action action) { m_actions.insert(code, std::move(action)); }
+
+void PromptPanel::btnyesClick() {
+    m_tipsedit->interpretText();
+    const auto it = m_actions.constFind(m_tipsgotonum);
+    if (it == m_actions.constEnd() || !*it) {
+        closeshowtip();
+        return;
+    }
+    // The action closes the panel itself, or replaces it with another prompt (a refused deletion).
+    (*it)(QString::number(m_tipsedit->value()));
+}
+
+QString PromptPanel::text() const { return m_labtip->text(); }
+QString PromptPanel::numberText() const { return m_tipsedit->text(); }
+
+void PromptPanel::mousePressEvent(QMouseEvent *e) {
+    raise();
+    QFrame::mousePressEvent(e);
+}

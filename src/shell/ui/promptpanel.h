@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// The in-window prompt panel `retangletip`: messages, confirmations and the one number question. While it is
+// shown the work area is disabled (it acts as a modal dialog without blocking the event loop); the menu bar and
+// the floating panels stay usable. "Yes" runs the pending action `tipsgotonum`.
+class PromptPanel : public QFrame {
+    Q_OBJECT
+public:
+    // workArea: the widget disabled while the panel is shown (`Rectangleall`).
+    PromptPanel(QWidget *window, QWidget *workArea);
+
+    // Kinds: 1 centred message, 2 left-aligned message, 3 confirmation, 4 confirmation with the number box.
+    void showtip(int lei, const QString &str, const QString &str1 = QString());
+    void closeshowtip();
+
+    int tipsgotonum() const { return m_tipsgotonum; }
+    void setTipsgotonum(int action) { m_tipsgotonum = action; }
+    // Ask: sets the pending action, then shows the panel.
+    void ask(int action, int lei, const QString &str, const QString &str1 = QStringLiteral("1"));
+
+    // The handler of a pending action; it receives the number box text. Codes without one just close.
+    using Action = std::function<void(const QString &number)>;
+    void setAction(int code, Action action);
+
+    QString text() const;
+    int kind() const { return m_kind; }
+    QString numberText() const;
+
+public Q_SLOTS:
+    void Button1Click();
+    void btnCancelClick();
+    void btnyesClick();
+
+Q_SIGNALS:
+    void shown();
+    void closed();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override; // retangletipClick: bring to front
+
+private:
+    QWidget *m_workArea;
+    QLabel *m_labtip;
+    QPushButton *m_close;
+    QPushButton *m_cancel;
+    QPushButton *m_yes;
+    QSpinBox *m_tipsedit;
+    int m_tipsgotonum = 0;
+    int m_kind = 0;
+    QHash<int, Action> m_actions;
+};

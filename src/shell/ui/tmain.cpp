@@ -1,0 +1,325 @@
+#include "shell/ui/tmain.h"
+
+#include "link/ui/filetab.h"
+#include "link/ui/porttoolbar.h"
+#include "link/ui/statusbar.h"
+#include "shell/messages.h"
+#include "shell/profilefile.h"
+#include "shell/ui/aboutbox.h"
+#include "shell/ui/captionapplier.h"
+#include "shell/ui/mainmenu.h"
+#include "shell/ui/promptpanel.h"
+#include "version.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSerialPortInfo>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &args, QWidget *parent)
+    : QWidget(parent), m_messages(messages), m_configFile(new ProfileFile(configPath)) {
+    setObjectName(QStringLiteral("Tmain"));
+    resize(1000, 680);
+    buildLayout();
+    FormCreate(args);
+}
+
+Tmain::~Tmain() { delete m_configFile; }
+
+QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
+
+QFrame *Tmain::makeFloatingPanel(const char *name, const QSize &size) {
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    panel->resize(size);
+    panel->hide();
+    return panel;
+}
+
+void Tmain::buildLayout() {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_menu = new MainMenu(this);
+    outer->setMenuBar(m_menu);
+
+    // The work rectangle: everything the prompt panel freezes.
+    m_rectangleall = new QWidget(this);
+    m_rectangleall->setObjectName(QStringLiteral("Rectangleall"));
+    outer->addWidget(m_rectangleall);
+    auto *work = new QVBoxLayout(m_rectangleall);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+
+    m_toolbar = new PortToolBar(m_rectangleall);
+    work->addWidget(m_toolbar);
+
+    m_splitter = new QSplitter(Qt::Vertical, m_rectangleall);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    work->addWidget(m_splitter, 1);
+
+    m_servopanelX = new QWidget(m_splitter);
+    m_servopanelX->setObjectName(QStringLiteral("ServopanelX"));
+    auto *servoLayout = new QVBoxLayout(m_servopanelX);
+    servoLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter->addWidget(m_servopanelX);
+
+    m_tabtang = new QWidget(m_splitter);
+    m_tabtang->setObjectName(QStringLiteral("tabtang"));
+    auto *tabLayout = new QVBoxLayout(m_tabtang);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(m_tabtang);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    tabLayout->addWidget(m_tabs);
+    m_splitter->addWidget(m_tabtang);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({450, 210});
+
+    auto *tabcmd = new QWidget;
+    tabcmd->setObjectName(QStringLiteral("Tabcmd"));
+    tabcmd->setLayout(new QVBoxLayout);
+    tabcmd->layout()->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(tabcmd, QString::fromUtf8("命令列表"));
+    m_fileTab = new FileTab;
+    m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
+    auto *tabyun = new QWidget;
+    tabyun->setObjectName(QStringLiteral("Tabyun"));
+    auto *yunLayout = new QVBoxLayout(tabyun);
+    yunLayout->setContentsMargins(0, 0, 0, 0);
+    m_ListBoxFile = new QListWidget(tabyun);
+    m_ListBoxFile->setObjectName(QStringLiteral("ListBoxFile"));
+    yunLayout->addWidget(m_ListBoxFile);
+    m_tabs->addTab(tabyun, QString::fromUtf8("云存储"));
+    connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
+
+    m_statusbar = new StatusBarWidget(m_rectangleall);
+    work->addWidget(m_statusbar);
+
+    // Debug memos float over the servo area, hidden until the eighth click on the tab bar.
+    m_mlog = new QPlainTextEdit(m_rectangleall);
+    m_mlog->setObjectName(QStringLiteral("mlog"));
+    m_mrx = new QPlainTextEdit(m_rectangleall);
+    m_mrx->setObjectName(QStringLiteral("mrx"));
+    for (QPlainTextEdit *memo : {m_mlog, m_mrx}) {
+        memo->setReadOnly(true);
+        memo->setMaximumBlockCount(5000); // a chatty board must not grow memory without end
+        memo->viewport()->installEventFilter(this);
+    }
+
+    auto *upgrade = new QFrame(m_rectangleall);
+    upgrade->setObjectName(QStringLiteral("Upgrade"));
+    upgrade->hide();
+
+    // Floating panels: children of the window, not of the work rectangle, so they stay usable.
+    makeFloatingPanel("setting", QSize(520, 330));
+    makeFloatingPanel("ps2_set", QSize(640, 400));
+    makeFloatingPanel("qingjiaosetting", QSize(520, 300));
+    makeFloatingPanel("Rectanglenrf24", QSize(640, 360));
+    QFrame *cmdPanel = makeFloatingPanel("Rectanglecmd", QSize(980, 400));
+    auto *cmdmemo = new QPlainTextEdit(cmdPanel);
+    cmdmemo->setObjectName(QStringLiteral("cmdmemo"));
+    cmdmemo->setGeometry(0, 35, 980, 365);
+    m_prompt = new PromptPanel(this, m_rectangleall);
+}
+
+void Tmain::FormCreate(const QStringList &args) {
+    m_maincaption = QStringLiteral("ZELTRIX V") + versionText();
+    setWindowTitle(m_maincaption);
+
+    // A swap file left behind by a self-update.
+    QFile::remove(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZELTRIX.exe.~bak")));
+
+    for (const char *name : {"qingjiaosetting", "Upgrade", "setting", "ps2_set", "Rectcp"})
+        if (auto *w = findChild<QWidget *>(QLatin1String(name)))
+            w->hide();
+    if (auto *cmd = findChild<QWidget *>(QStringLiteral("Rectanglecmd"))) {
+        cmd->resize(980, cmd->height());
+        cmd->move(10, 60);
+        cmd->hide();
+    }
+    m_mlog->setGeometry(827, 32, 177, 169);
+    m_mrx->setGeometry(827, 208, 177, 193);
+    m_mlog->hide();
+    m_mrx->hide();
+    m_prompt->hide();
+    m_tabs->setCurrentIndex(0);
+    m_fileTab->RecalcColumnWidth();
+
+    LoadConfig();
+    m_argumentFile = args.value(0);
+
+    choosePortEntries();
+    m_ListBoxFile->clear();
+
+    SetLanguage(Messages::languageFromConfig(m_FLanguage));
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(2500);
+    connect(m_timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
+    m_timer1->start();
+
+    connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
+    connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
+    connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
+    connect(m_menu->MenuChinese, &QAction::triggered, this, &Tmain::MenuChineseClick);
+    connect(m_menu->MenuEnglish, &QAction::triggered, this, &Tmain::MenuEnglishClick);
+}
+
+void Tmain::choosePortEntries() {
+    QComboBox *box = m_toolbar->ComboBoxDeviceName;
+    box->clear();
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &p : ports)
+        box->addItem(p.systemLocation());
+    if (!ports.isEmpty())
+        m_toolbar->ButtonOpenClose->setEnabled(true);
+    box->setCurrentIndex(-1);
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).contains(m_config.COM)) {
+            box->setCurrentIndex(i);
+            break;
+        }
+    }
+    box->addItem(QStringLiteral("TCP"));
+}
+
+void Tmain::LoadConfig() {
+    m_config = ConfigValues::load(*m_configFile);
+    m_FLanguage = m_config.Lang;
+    m_toolbar->EditHost->setText(m_config.TcpHost);
+    m_toolbar->Editport->setText(m_config.TcpPort);
+    // FileList: the stored text in the form the board sends its list in.
+    QList<QPair<QString, QString>> files;
+    const QStringList parts = m_config.FileList.split(QStringLiteral("Name:"), Qt::SkipEmptyParts);
+    for (const QString &p : parts) {
+        const int sz = p.indexOf(QStringLiteral("--Size:"));
+        if (sz < 0)
+            continue;
+        QString size = p.mid(sz + 7);
+        if (size.endsWith(QStringLiteral("--")))
+            size.chop(2);
+        files.append({p.left(sz), size});
+    }
+    m_fileTab->setFiles(files);
+    Q_EMIT configLoaded(m_config);
+}
+
+void Tmain::SetLanguage(int lang) {
+    const auto l = lang == Messages::English ? Messages::English : Messages::Chinese;
+    m_menu->MenuEnglish->setChecked(l == Messages::English);
+    m_menu->MenuChinese->setChecked(l == Messages::Chinese);
+    m_messages.setLanguage(l);
+    applyCaptions(); // also done on LanguageChange; harmless twice, needed when no translator event arrives
+}
+
+void Tmain::applyCaptions() { CaptionApplier::apply(this, m_messages); }
+
+void Tmain::MenuChineseClick() {
+    SetLanguage(Messages::Chinese);
+    m_FLanguage = QStringLiteral("Chinese");
+    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+}
+
+void Tmain::MenuEnglishClick() {
+    SetLanguage(Messages::English);
+    m_FLanguage = QStringLiteral("English");
+    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+}
+
+void Tmain::showMessage(const QString &key) { m_prompt->showtip(1, m_messages.GetText(key)); }
+
+bool Tmain::debugVisible() const { return m_mlog->isVisible(); }
+
+void Tmain::TabControl1Click() {
+    ++m_debugmode;
+    if (m_debugmode == 8) {
+        m_mlog->show();
+        m_mrx->show();
+        m_mlog->raise();
+        m_mrx->raise();
+        m_debugmode = 0;
+    } else {
+        m_mlog->hide();
+        m_mrx->hide();
+    }
+}
+
+void Tmain::MenuexitClick() { close(); }
+
+void Tmain::MenuaboutClick() {
+    TfrmAbout about(m_maincaption, this);
+    about.exec();
+}
+
+void Tmain::MenuhelpClick() { QDesktopServices::openUrl(QUrl(m_config.HelpUrl)); }
+
+void Tmain::FormResize() {
+    m_fileTab->RecalcColumnWidth();
+    if (m_mlog->isVisible()) {
+        const int h = m_servopanelX->height() / 2 - 15;
+        m_mlog->resize(m_mlog->width(), h);
+        m_mrx->resize(m_mrx->width(), h);
+        m_mlog->move(m_mlog->x(), 40);
+        m_mrx->move(m_mrx->x(), m_mlog->y() + m_mlog->height() + 10);
+    }
+}
+
+void Tmain::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void Tmain::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::LanguageChange)
+        applyCaptions();
+    QWidget::changeEvent(e);
+}
+
+bool Tmain::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_mlog->viewport())
+            m_mlog->clear(); // mlogDblClick
+        else if (watched == m_mrx->viewport())
+            m_mrx->clear(); // mrxDblClick
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tmain::FormClose() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    const QString fileList = m_fileTab->fileListText();
+    m_FDisableUpdate = true;
+    const QString layout = m_layoutText ? m_layoutText() : m_config.ServoSet;
+    if (!m_configFile->writeStrings(ConfigValues::section(),
+                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}}))
+        qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
+    Q_EMIT closing();
+}
+
+void Tmain::closeEvent(QCloseEvent *e) {
+    FormClose();
+    e->accept();
+}

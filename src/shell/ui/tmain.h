@@ -1,0 +1,115 @@
+#pragma once
+
+#include "shell/configvalues.h"
+
+#include <QWidget>
+#include <functional>
+
+class Messages;
+class ProfileFile;
+class MainMenu;
+class PromptPanel;
+class PortToolBar;
+class StatusBarWidget;
+class FileTab;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QFrame;
+class QListWidget;
+
+// The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
+// behaviour of each subsystem lives in that subsystem's classes.
+class Tmain : public QWidget {
+    Q_OBJECT
+public:
+    // configPath: the config.ini to read and write. args: the program's arguments after the program name.
+    Tmain(Messages &messages, const QString &configPath, const QStringList &args = {}, QWidget *parent = nullptr);
+    ~Tmain() override;
+
+    static QString versionText();
+    const QString &maincaption() const { return m_maincaption; }
+    bool FDisableUpdate() const { return m_FDisableUpdate; }
+    int debugmode() const { return m_debugmode; }
+    bool debugVisible() const;
+    const QString &FLanguage() const { return m_FLanguage; }
+    const ConfigValues &config() const { return m_config; }
+    // The action file named on the command line, opened once the posing part is composed.
+    const QString &argumentFile() const { return m_argumentFile; }
+
+    Messages &messages() { return m_messages; }
+    ProfileFile &configFile() { return *m_configFile; }
+    PromptPanel *prompt() const { return m_prompt; }
+    MainMenu *menu() const { return m_menu; }
+    QWidget *Rectangleall() const { return m_rectangleall; }
+    PortToolBar *toolBar() const { return m_toolbar; }
+    StatusBarWidget *statusBar() const { return m_statusbar; }
+    FileTab *fileTab() const { return m_fileTab; }
+    QTabWidget *TabControl1() const { return m_tabs; }
+    QPlainTextEdit *mlog() const { return m_mlog; }
+    QPlainTextEdit *mrx() const { return m_mrx; }
+    QWidget *ServopanelX() const { return m_servopanelX; }
+
+    // Shows a catalogue message in the prompt panel (kind 1).
+    void showMessage(const QString &key);
+    void LoadConfig();
+    void SetLanguage(int lang);
+
+    // Providers for the close path: the layout string of the servo panel.
+    void setLayoutTextProvider(std::function<QString()> provider) { m_layoutText = std::move(provider); }
+
+public Q_SLOTS:
+    void TabControl1Click();
+    void MenuexitClick();
+    void MenuaboutClick();
+    void MenuhelpClick();
+    void MenuChineseClick();
+    void MenuEnglishClick();
+    void FormResize();
+
+Q_SIGNALS:
+    void Timer1Timer();            // 2.5 s after start: the deferred start-up checks
+    void configLoaded(const ConfigValues &values);
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &args);
+    void FormClose();
+    void buildLayout();
+    QFrame *makeFloatingPanel(const char *name, const QSize &size);
+    void applyCaptions();
+    void choosePortEntries();
+
+    Messages &m_messages;
+    ProfileFile *m_configFile;
+    ConfigValues m_config;
+    QString m_maincaption;
+    QString m_FLanguage;
+    QString m_argumentFile;
+    int m_debugmode = 0;
+    bool m_FDisableUpdate = false;
+    bool m_closed = false;
+    std::function<QString()> m_layoutText;
+
+    MainMenu *m_menu = nullptr;
+    QWidget *m_rectangleall = nullptr;
+    PortToolBar *m_toolbar = nullptr;
+    QWidget *m_servopanelX = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_tabtang = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    FileTab *m_fileTab = nullptr;
+    QListWidget *m_ListBoxFile = nullptr;
+    StatusBarWidget *m_statusbar = nullptr;
+    QPlainTextEdit *m_mlog = nullptr;
+    QPlainTextEdit *m_mrx = nullptr;
+    PromptPanel *m_prompt = nullptr;
+    QTimer *m_timer1 = nullptr;
+};

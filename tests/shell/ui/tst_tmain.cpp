@@ -1,0 +1,222 @@
+#include "link/ui/filetab.h"
+#include "link/ui/porttoolbar.h"
+#include "shell/configvalues.h"
+#include "shell/messages.h"
+#include "shell/profilefile.h"
+#include "shell/ui/mainmenu.h"
+#include "shell/ui/promptpanel.h"
+#include "shell/ui/tmain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestTmain : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<Messages> m_messages;
+
+    QString configPath() const { return m_dir.filePath("config.ini"); }
+    std::unique_ptr<Tmain> makeWindow() {
+        auto w = std::make_unique<Tmain>(*m_messages, configPath());
+        w->show();
+        return w;
+    }
+    static QString readConfig(const QString &path, const QString &key) {
+        return ProfileFile(path).readString("Config", key, "<missing>");
+    }
+    // Every caption-table text as the window shows it now.
+    static QMap<QString, QString> captionTexts(Tmain &w) {
+        QMap<QString, QString> texts;
+        for (const QString &path : Messages::captionPaths()) {
+            const QString name = path.section('.', 0, 0);
+            QObject *o = w.findChild<QObject *>(name);
+            if (!o)
+                continue;
+            QString t;
+            if (auto *m = qobject_cast<QMenu *>(o))
+                t = m->title();
+            else if (auto *a = qobject_cast<QAction *>(o))
+                t = a->text();
+            else if (auto *b = qobject_cast<QAbstractButton *>(o))
+                t = b->text();
+            else if (auto *l = qobject_cast<QLabel *>(o))
+                t = l->text();
+            else if (auto *page = qobject_cast<QWidget *>(o); page && w.TabControl1()->indexOf(page) >= 0)
+                t = w.TabControl1()->tabText(w.TabControl1()->indexOf(page));
+            else if (o->property("headerColumn").isValid()) {
+                auto *table = qobject_cast<QTableWidget *>(o->parent());
+                if (table && table->horizontalHeaderItem(o->property("headerColumn").toInt()))
+                    t = table->horizontalHeaderItem(o->property("headerColumn").toInt())->text();
+            } else
+                continue;
+            texts.insert(path, t);
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init() {
+        QFile::remove(configPath());
+        m_messages = std::make_unique<Messages>();
+    }
+    void cleanup() { m_messages.reset(); }
+
+    void firstStartGivesDefaults() {
+        auto w = makeWindow();
+        QCOMPARE(w->windowTitle(), QString("ZELTRIX V") + Tmain::versionText());
+        QCOMPARE(w->maincaption(), w->windowTitle());
+        QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(Tmain::versionText()).hasMatch());
+        QCOMPARE(w->toolBar()->EditHost->text(), QString("11.11.11.1"));
+        QCOMPARE(w->toolBar()->Editport->text(), QString("6000"));
+        QCOMPARE(w->fileTab()->GridFile->rowCount(), 0);
+        QCOMPARE(w->config().ServoSet, ConfigValues::standardLayout());
+        QCOMPARE(w->config().ServoSet.size(), 631);
+        QCOMPARE(w->config().Ps2, QStringList(QVector<QString>(12, "#0GC1").toList()));
+        QCOMPARE(m_messages->language(), Messages::Chinese);
+        QVERIFY(w->menu()->MenuChinese->isChecked());
+        QVERIFY(!w->menu()->MenuEnglish->isChecked());
+        QCOMPARE(w->menu()->Menu_file->title(), QString::fromUtf8("文件"));
+        QCOMPARE(w->toolBar()->ComboBoxDeviceName->itemText(w->toolBar()->ComboBoxDeviceName->count() - 1),
+                 QString("TCP"));
+        QVERIFY(!QFile::exists(configPath())); // start-up does not create the file
+        for (const char *hidden : {"retangletip", "setting", "ps2_set", "qingjiaosetting", "Rectanglenrf24",
+                                   "Rectanglecmd", "mlog", "mrx", "Upgrade", "Rectcp"})
+            QVERIFY2(!w->findChild<QWidget *>(hidden)->isVisible(), hidden);
+    }
+
+    void configValuesApplied() {
+        ProfileFile f(configPath());
+        QVERIFY(f.writeStrings("config", {{"lang", "English"},
+                                          {"TCPHOST", "  10.0.0.2 "},
+                                          {"TcpPort", "7000"},
+                                          {"FileList", "Name:1.txt--Size:20--Name:desktop.ini--Size:300--"},
+                                          {"DonotTipAGF", ""},
+                                          {"Baud1", "115200"}}));
+        auto w = makeWindow();
+        QCOMPARE(m_messages->language(), Messages::English);
+        QVERIFY(w->menu()->MenuEnglish->isChecked());
+        QCOMPARE(w->toolBar()->EditHost->text(), QString("  10.0.0.2 "));
+        QCOMPARE(w->toolBar()->Editport->text(), QString("7000"));
+        QCOMPARE(w->fileTab()->GridFile->rowCount(), 2);
+        QCOMPARE(w->fileTab()->GridFile->item(1, 0)->text(), QString("desktop.ini"));
+        QCOMPARE(w->fileTab()->GridFile->item(1, 1)->text(), QString("300"));
+        QVERIFY(w->config().DonotTipAGF);
+        QCOMPARE(ConfigValues::boardBaudIndex(w->config().Baud1), 4);
+        QCOMPARE(w->menu()->Menu_file->title(), QString("File"));
+    }
+
+    void baudRule_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("index");
+        QTest::newRow("9600") << "9600" << 0;
+        QTest::newRow("19200 does not contain 9600") << "19200" << 1;
+        QTest::newRow("115200 only") << "115200" << 4;
+        QTest::newRow("none") << "4800" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void baudRule() {
+        QFETCH(QString, value);
+        QFETCH(int, index);
+        QCOMPARE(ConfigValues::boardBaudIndex(value), index);
+    }
+
+    void debugViewToggle() {
+        auto w = makeWindow();
+        for (int click = 1; click <= 16; ++click) {
+            w->TabControl1()->tabBar()->tabBarClicked(0);
+            const bool shown = click == 8 || click == 16;
+            QCOMPARE(w->mlog()->isVisible(), shown);
+            QCOMPARE(w->mrx()->isVisible(), shown);
+        }
+        w->TabControl1Click();
+        QVERIFY(!w->mlog()->isVisible());
+    }
+
+    void debugMemoDoubleClickClears() {
+        auto w = makeWindow();
+        for (int i = 0; i < 8; ++i)
+            w->TabControl1Click();
+        w->mlog()->setPlainText("#1P1500T100");
+        QTest::mouseDClick(w->mlog()->viewport(), Qt::LeftButton);
+        QVERIFY(w->mlog()->toPlainText().isEmpty());
+    }
+
+    void languageSwitchRoundTrip() {
+        auto w = makeWindow();
+        const QMap<QString, QString> chinese = captionTexts(*w);
+        QVERIFY(chinese.size() >= 30);
+        const QString untranslated = w->menu()->Menumpu6050->text();
+        const QString caption = w->windowTitle();
+
+        w->menu()->MenuEnglish->trigger();
+        QCOMPARE(readConfig(configPath(), "Lang"), QString("English"));
+        const QMap<QString, QString> english = captionTexts(*w);
+        Messages reference;
+        reference.setLanguage(Messages::English, false);
+        for (auto it = english.cbegin(); it != english.cend(); ++it)
+            QCOMPARE(it.value(), reference.caption(it.key()));
+        QCOMPARE(w->TabControl1()->tabText(2), QString("Could"));
+        QCOMPARE(w->menu()->Menumpu6050->text(), untranslated);
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(w->menu()->MenuEnglish->isChecked() && !w->menu()->MenuChinese->isChecked());
+
+        w->menu()->MenuChinese->trigger();
+        QCOMPARE(readConfig(configPath(), "Lang"), QString("Chinese"));
+        QCOMPARE(captionTexts(*w), chinese);
+    }
+
+    void messageFollowsLanguage() {
+        auto w = makeWindow();
+        w->showMessage("Listisempty");
+        QCOMPARE(w->prompt()->text(), QString::fromUtf8("列表为空"));
+        w->prompt()->closeshowtip();
+        w->MenuEnglishClick();
+        w->showMessage("Listisempty");
+        QCOMPARE(w->prompt()->text(), QString("List is empty"));
+    }
+
+    void promptFreezesWorkAreaOnly() {
+        auto w = makeWindow();
+        w->showMessage("AGF");
+        QVERIFY(!w->Rectangleall()->isEnabled());
+        QVERIFY(w->menu()->isEnabled());
+        QVERIFY(w->findChild<QWidget *>("setting")->isEnabled());
+        w->prompt()->closeshowtip();
+        QVERIFY(w->Rectangleall()->isEnabled());
+    }
+
+    void closeWritesLayoutAndFileList() {
+        {
+            auto w = makeWindow();
+            w->fileTab()->setFiles({{"1.txt", "20"}, {"2.txt", "31"}});
+            w->setLayoutTextProvider([] { return QStringLiteral("#1SV0X5Y5P1500D0"); });
+            w->close();
+            QVERIFY(w->FDisableUpdate());
+        }
+        QCOMPARE(readConfig(configPath(), "ServoSet"), QString("#1SV0X5Y5P1500D0"));
+        QCOMPARE(readConfig(configPath(), "FileList"), QString("Name:1.txt--Size:20--Name:2.txt--Size:31--"));
+    }
+
+    void closeWithoutChangesStillWrites() {
+        {
+            auto w = makeWindow();
+            w->close();
+        }
+        QCOMPARE(readConfig(configPath(), "ServoSet"), ConfigValues::standardLayout());
+        QCOMPARE(readConfig(configPath(), "FileList"), QString(""));
+    }
+};
+
+QTEST_MAIN(TestTmain)
+#include "tst_tmain.moc"
