@@ -1,7 +1,9 @@
 #include "shell/ui/tmain.h"
 
 #include "link/ui/filetab.h"
+#include "link/commandsink.h"
 #include "link/ui/porttoolbar.h"
+#include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
@@ -12,6 +14,8 @@
 #include "version.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -130,10 +134,11 @@ void Tmain::buildLayout() {
     upgrade->hide();
 
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
-    makeFloatingPanel("setting", QSize(520, 330));
-    makeFloatingPanel("ps2_set", QSize(640, 400));
-    makeFloatingPanel("qingjiaosetting", QSize(520, 300));
-    makeFloatingPanel("Rectanglenrf24", QSize(640, 360));
+    const LineSender send = [this](const QString &text) { return SendData(text); };
+    m_setting = new SettingPanel(this, *m_configFile, send);
+    m_ps2 = new Ps2Panel(this, *m_configFile, send);
+    m_nrf24 = new Nrf24Panel(this, *m_configFile, send);
+    m_tilt = new TiltPanel(this, *m_configFile, send, m_setting);
     QFrame *cmdPanel = makeFloatingPanel("Rectanglecmd", QSize(980, 400));
     auto *cmdmemo = new QPlainTextEdit(cmdPanel);
     cmdmemo->setObjectName(QStringLiteral("cmdmemo"));
@@ -179,6 +184,10 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
     m_timer1->start();
 
+    connect(m_menu->Menusetting, &QAction::triggered, m_setting, &SettingPanel::MenusettingClick);
+    connect(m_menu->Menups2, &QAction::triggered, m_ps2, &Ps2Panel::Menups2Click);
+    connect(m_menu->Menunrf24l01, &QAction::triggered, m_nrf24, &Nrf24Panel::Menunrf24l01Click);
+    connect(m_menu->Menumpu6050, &QAction::triggered, m_tilt, &TiltPanel::Menumpu6050Click);
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
@@ -209,6 +218,12 @@ void Tmain::LoadConfig() {
     m_FLanguage = m_config.Lang;
     m_toolbar->EditHost->setText(m_config.TcpHost);
     m_toolbar->Editport->setText(m_config.TcpPort);
+    m_setting->Numdelaytime->setValue(m_config.DelaySendTime.toInt());
+    m_tilt->Labelp->setText(m_config.Pitch);
+    m_tilt->Labelr->setText(m_config.Roll);
+    m_tilt->Labelw->setText(m_config.Wu);
+    m_setting->CheckBoxagf->setChecked(m_config.DonotTipAGF);
+    m_setting->CheckBox1JD->setChecked(m_config.ServoShowAngle);
     // FileList: the stored text in the form the board sends its list in.
     QList<QPair<QString, QString>> files;
     const QStringList parts = m_config.FileList.split(QStringLiteral("Name:"), Qt::SkipEmptyParts);
@@ -222,6 +237,9 @@ void Tmain::LoadConfig() {
         files.append({p.left(sz), size});
     }
     m_fileTab->setFiles(files);
+    m_setting->checkBaud(1, m_config.Baud1);
+    m_setting->checkBaud(2, m_config.Baud2);
+    m_ps2->setKeyTexts(m_config.Ps2);
     Q_EMIT configLoaded(m_config);
 }
 
@@ -245,6 +263,12 @@ void Tmain::MenuEnglishClick() {
     SetLanguage(Messages::English);
     m_FLanguage = QStringLiteral("English");
     m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+}
+
+bool Tmain::SendData(const QString &text) {
+    if (!m_sink)
+        return false;
+    return m_sink->sendData(text);
 }
 
 void Tmain::showMessage(const QString &key) { m_prompt->showtip(1, m_messages.GetText(key)); }

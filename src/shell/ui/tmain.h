@@ -18,6 +18,11 @@ class QTabWidget;
 class QTimer;
 class QFrame;
 class QListWidget;
+class CommandSink;
+class SettingPanel;
+class Ps2Panel;
+class Nrf24Panel;
+class TiltPanel;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -50,6 +55,14 @@ public:
     QPlainTextEdit *mlog() const { return m_mlog; }
     QPlainTextEdit *mrx() const { return m_mrx; }
     QWidget *ServopanelX() const { return m_servopanelX; }
+    SettingPanel *settingPanel() const { return m_setting; }
+    Ps2Panel *ps2Panel() const { return m_ps2; }
+    Nrf24Panel *nrf24Panel() const { return m_nrf24; }
+    TiltPanel *tiltPanel() const { return m_tilt; }
+
+    // SendData: the one send operation; false when no transport is open or the write failed.
+    bool SendData(const QString &text);
+    void setCommandSink(CommandSink *sink) { m_sink = sink; }
 
     // Shows a catalogue message in the prompt panel (kind 1).
     void showMessage(const QString &key);
@@ -112,4 +125,9 @@ private:
     QPlainTextEdit *m_mrx = nullptr;
     PromptPanel *m_prompt = nullptr;
     QTimer *m_timer1 = nullptr;
+    SettingPanel *m_setting = nullptr;
+    Ps2Panel *m_ps2 = nullptr;
+    Nrf24Panel *m_nrf24 = nullptr;
+    TiltPanel *m_tilt = nullptr;
+    CommandSink *m_sink = nullptr;
 };

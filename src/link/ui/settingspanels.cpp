@@ -1,0 +1,360 @@
+#include "link/ui/settingspanels.h"
+
+#include "shell/configvalues.h"
+#include "shell/profilefile.h"
+#include "shell/ui/stylebook.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSvgRenderer>
+
+namespace {
+const char *const kCrLf = "\r\n";
+
+// Tilt number forms (to be served by the protocol module).
+QString angleField(double v, const QString &text) {
+    if (v < 0)
+        return QLatin1Char('-') + QString::number(qAbs(qRound(v))).rightJustified(3, QLatin1Char('0'));
+    return text.isEmpty() ? QString() : QLatin1Char('+') + text.rightJustified(3, QLatin1Char('0'));
+}
+QString mpuCommand(double p, const QString &pt, double r, const QString &rt, const QString &e, const QString &c) {
+    return QStringLiteral("#Mpu.1.") + angleField(p, pt) + QLatin1Char('.') + angleField(r, rt) + QLatin1Char('.') +
+           (e.isEmpty() ? e : e.rightJustified(2, QLatin1Char('0'))) + QLatin1Char('.') + c;
+}
+
+void setupPanel(QFrame *panel, const char *name, QSize size, QColor colour) {
+    panel->setObjectName(QLatin1String(name));
+    panel->setFixedSize(size);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, colour);
+    panel->setPalette(pal);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->hide();
+}
+
+QPushButton *closeButton(QWidget *panel, const char *name) {
+    auto *b = new QPushButton(QStringLiteral("X"), panel);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(panel->width() - 28, 0, 28, 28);
+    StyleBook::setStyleLookup(b, QStringLiteral("closebtn"));
+    return b;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    StyleBook::setStyleLookup(b, QStringLiteral("btnstyle"));
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geometry) {
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+void bringToFront(QWidget *w, const QPoint *at = nullptr) {
+    if (at)
+        w->move(*at);
+    w->show();
+    w->raise();
+}
+} // namespace
+
+// ---- settings panel -------------------------------------------------------------------------------------------
+
+SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, LineSender send)
+    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    setupPanel(this, "setting", QSize(833, 441), QColor(0x77, 0x88, 0x99));
+    Button3 = closeButton(this, "Button3");
+
+    label(this, "Label3", QString::fromUtf8("延迟发送"), QRect(30, 40, 120, 24));
+    Numdelaytime = new QSpinBox(this);
+    Numdelaytime->setObjectName(QStringLiteral("Numdelaytime"));
+    Numdelaytime->setRange(10, 500);
+    Numdelaytime->setValue(10);
+    Numdelaytime->setGeometry(160, 40, 80, 24);
+
+    CheckBoxagf = new QCheckBox(QString::fromUtf8("不提示动作组执行完毕"), this);
+    CheckBoxagf->setObjectName(QStringLiteral("CheckBoxagf"));
+    CheckBoxagf->setGeometry(30, 80, 360, 24);
+    CheckBox1JD = new QCheckBox(QString::fromUtf8("显示为角度"), this);
+    CheckBox1JD->setObjectName(QStringLiteral("CheckBox1JD"));
+    CheckBox1JD->setGeometry(30, 115, 360, 24);
+
+    const QStringList &rates = ConfigValues::boardBaudRates();
+    for (int port = 1; port <= 2; ++port) {
+        const int y = port == 1 ? 170 : 250;
+        label(this, port == 1 ? "Label4" : "Label5", QString::fromUtf8(port == 1 ? "串口1波特率" : "串口2波特率"),
+              QRect(30, y, 140, 24));
+        auto *group = new QButtonGroup(this);
+        for (int i = 0; i < rates.size(); ++i) {
+            auto *r = new QRadioButton(rates[i], this);
+            r->setObjectName(QStringLiteral("rau%1_%2").arg(port).arg(rates[i]));
+            r->setGeometry(30 + i * 110, y + 30, 100, 24);
+            group->addButton(r);
+            (port == 1 ? rau1 : rau2)[i] = r;
+            // clicked() is the user's click only; checking from code sends nothing.
+            connect(r, &QRadioButton::clicked, this, [this, port, i] { rauClick(port, i); });
+        }
+    }
+
+    btnreadallset = button(this, "btnreadallset", QString::fromUtf8("读取所有的设置"), QRect(30, 380, 200, 30));
+    setbtnok = button(this, "setbtnok", QString::fromUtf8("确定"), QRect(700, 380, 100, 30));
+    connect(btnreadallset, &QPushButton::clicked, this, &SettingPanel::readAllSettingsRequested);
+    connect(setbtnok, &QPushButton::clicked, this, &SettingPanel::setbtnokClick);
+    connect(Button3, &QPushButton::clicked, this, &SettingPanel::Button3Click);
+}
+
+void SettingPanel::rauClick(int port, int index) {
+    const QString rate = ConfigValues::boardBaudRates().at(index);
+    m_send(QStringLiteral("#Baud%1=").arg(port) + rate + QLatin1String(kCrLf));
+    if (port == 1 && index == 0) {
+        // 9600 on port 1 stays unchecked until the board confirms it.
+        QButtonGroup *g = rau1[0]->group();
+        g->setExclusive(false);
+        rau1[0]->setChecked(false);
+        g->setExclusive(true);
+    }
+}
+
+void SettingPanel::checkBaud(int port, const QString &value) {
+    const int index = ConfigValues::boardBaudIndex(value);
+    if (index >= 0)
+        (port == 1 ? rau1 : rau2)[index]->setChecked(true);
+}
+
+QString SettingPanel::checkedBaud(int port) const {
+    for (int i = 0; i < 5; ++i)
+        if ((port == 1 ? rau1 : rau2)[i]->isChecked())
+            return ConfigValues::boardBaudRates().at(i);
+    return QString();
+}
+
+void SettingPanel::MenusettingClick() {
+    const QPoint at(50, 80);
+    bringToFront(this, &at);
+}
+
+void SettingPanel::setbtnokClick() {
+    m_config.writeStrings(ConfigValues::section(),
+                          {{QStringLiteral("DelaySendTime"), Numdelaytime->text()},
+                           {QStringLiteral("DonotTipAGF"), CheckBoxagf->isChecked() ? QStringLiteral("1")
+                                                                                    : QStringLiteral("0")}});
+    hide();
+}
+
+void SettingPanel::Button3Click() { hide(); }
+
+void SettingPanel::mousePressEvent(QMouseEvent *e) {
+    raise();
+    QFrame::mousePressEvent(e);
+}
+
+// ---- gamepad panel --------------------------------------------------------------------------------------------
+
+Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, LineSender send)
+    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
+    // Boxes placed on the picture: shoulder keys above, the left cross, the right keys.
+    static const QPoint places[12] = {{112, 112}, {112, 262}, {20, 187}, {205, 187}, {92, 14},  {92, 100},
+                                      {400, 112}, {400, 262}, {305, 187}, {490, 187}, {383, 14}, {383, 100}};
+    const QStringList &names = ConfigValues::ps2Keys();
+    for (int i = 0; i < 12; ++i) {
+        m_keys[i] = new QLineEdit(this);
+        m_keys[i]->setObjectName(names[i]);
+        m_keys[i]->setGeometry(places[i].x(), places[i].y() + 20, 90, 22);
+    }
+    auto *ok = button(this, "ps2btnok", QString::fromUtf8("确定"), QRect(470, 415, 100, 30));
+    auto *close = closeButton(this, "Button2");
+    connect(ok, &QPushButton::clicked, this, &Ps2Panel::ps2btnokClick);
+    connect(close, &QPushButton::clicked, this, &Ps2Panel::Button2Click);
+}
+
+QStringList Ps2Panel::keyTexts() const {
+    QStringList l;
+    for (auto *k : m_keys)
+        l << k->text();
+    return l;
+}
+
+void Ps2Panel::setKeyTexts(const QStringList &texts) {
+    for (int i = 0; i < 12 && i < texts.size(); ++i)
+        m_keys[i]->setText(texts[i]);
+}
+
+QString Ps2Panel::mapCommand(const QStringList &keys) {
+    QString s = QStringLiteral("#PS2");
+    for (int i = 0; i < 12; ++i)
+        s += QStringLiteral("#%1K").arg(i + 1) + keys.value(i);
+    return s;
+}
+
+void Ps2Panel::Menups2Click() {
+    const QPoint at(24, 112);
+    bringToFront(this, &at);
+}
+
+void Ps2Panel::ps2btnokClick() {
+    const QStringList keys = keyTexts();
+    QList<QPair<QString, QString>> pairs;
+    for (int i = 0; i < 12; ++i)
+        pairs.append({ConfigValues::ps2Keys().at(i), keys[i]});
+    m_config.writeStrings(ConfigValues::section(), pairs);
+    m_send(mapCommand(keys) + QLatin1String(kCrLf)); // stays open until the board confirms
+}
+
+void Ps2Panel::Button2Click() { hide(); }
+
+void Ps2Panel::paintEvent(QPaintEvent *e) {
+    QFrame::paintEvent(e);
+    static QSvgRenderer picture(QStringLiteral(":/link/gamepad.svg"));
+    QPainter p(this);
+    picture.render(&p, QRectF(0, 20, 585, 400));
+}
+
+void Ps2Panel::mousePressEvent(QMouseEvent *e) {
+    raise();
+    QFrame::mousePressEvent(e);
+}
+
+// ---- radio-remote panel ---------------------------------------------------------------------------------------
+
+Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send)
+    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    setupPanel(this, "Rectanglenrf24", QSize(497, 297), QColor(0xf5, 0xde, 0xb3));
+    for (int i = 0; i < 12; ++i) {
+        const int row = i / 3, col = i % 3;
+        label(this, nullptr, QString::number(i + 1), QRect(20 + col * 160, 52 + row * 50, 24, 24));
+        m_keys[i] = new QLineEdit(QStringLiteral("#0GC1"), this);
+        m_keys[i]->setObjectName(QStringLiteral("nrfkey%1").arg(i + 1));
+        m_keys[i]->setGeometry(44 + col * 160, 50 + row * 50, 110, 26);
+    }
+    auto *ok = button(this, "Button8", QString::fromUtf8("确定"), QRect(380, 255, 100, 30));
+    auto *close = closeButton(this, "Button9");
+    connect(ok, &QPushButton::clicked, this, &Nrf24Panel::Button8Click);
+    connect(close, &QPushButton::clicked, this, &Nrf24Panel::Button9Click);
+}
+
+QString Nrf24Panel::mapCommand(const QStringList &keys) {
+    QString s = QStringLiteral("#Nrf");
+    for (int i = 0; i < 12; ++i)
+        s += QStringLiteral("#%1K").arg(i + 1) + keys.value(i);
+    return s;
+}
+
+void Nrf24Panel::Menunrf24l01Click() { bringToFront(this); }
+
+void Nrf24Panel::Button8Click() {
+    QStringList keys;
+    QList<QPair<QString, QString>> pairs;
+    for (int i = 0; i < 12; ++i) {
+        keys << m_keys[i]->text();
+        pairs.append({QStringLiteral("Nrf24L%1").arg(i + 1, 2, 10, QLatin1Char('0')), keys.last()});
+    }
+    m_config.writeStrings(ConfigValues::section(), pairs);
+    m_send(mapCommand(keys) + QLatin1String(kCrLf));
+}
+
+void Nrf24Panel::Button9Click() { hide(); }
+
+// ---- tilt-sensor panel ----------------------------------------------------------------------------------------
+
+TiltPanel::TiltPanel(QWidget *window, ProfileFile &config, LineSender send, QWidget *settingPanel)
+    : QFrame(window), m_config(config), m_send(std::move(send)), m_setting(settingPanel) {
+    setupPanel(this, "qingjiaosetting", QSize(583, 385), QColor(0xdd, 0xa0, 0xdd));
+    Button6 = closeButton(this, "Button6");
+    const int c0 = 20, c1 = 140, c2 = 250, c3 = 360, c4 = 460;
+    label(this, nullptr, QStringLiteral("Pitch"), QRect(c1, 40, 100, 24));
+    label(this, nullptr, QStringLiteral("Roll"), QRect(c2, 40, 100, 24));
+    label(this, nullptr, QStringLiteral("Yaw"), QRect(c3, 40, 100, 24));
+    label(this, nullptr, QString::fromUtf8("允许误差"), QRect(c4, 40, 100, 24));
+    label(this, "Label12", QString::fromUtf8("当前值"), QRect(c0, 80, 110, 24));
+    label(this, "label123", QString::fromUtf8("设置值"), QRect(c0, 130, 110, 24));
+
+    auto angleBox = [this](const char *name, QRect g) {
+        auto *b = new QDoubleSpinBox(this);
+        b->setObjectName(QLatin1String(name));
+        b->setRange(-400, 400);
+        b->setDecimals(0);
+        b->setReadOnly(true);
+        b->setEnabled(false);
+        b->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        b->setGeometry(g);
+        return b;
+    };
+    LabelPitch = angleBox("LabelPitch", QRect(c1, 80, 90, 24));
+    LabelRoll = angleBox("LabelRoll", QRect(c2, 80, 90, 24));
+    LabelYaw = label(this, "LabelYaw", QStringLiteral("0"), QRect(c3, 80, 90, 24));
+    Labelwu = new QSpinBox(this);
+    Labelwu->setObjectName(QStringLiteral("Labelwu"));
+    Labelwu->setRange(0, 50);
+    Labelwu->setGeometry(c4, 80, 80, 24);
+    Labelp = label(this, "Labelp", QStringLiteral("0"), QRect(c1, 130, 90, 24));
+    Labelr = label(this, "Labelr", QStringLiteral("0"), QRect(c2, 130, 90, 24));
+    Labelw = label(this, "Labelw", QStringLiteral("0"), QRect(c4, 130, 90, 24));
+    Edit1ag = new QLineEdit(QStringLiteral("#0GC1"), this);
+    Edit1ag->setObjectName(QStringLiteral("Edit1ag"));
+    Edit1ag->setGeometry(c1, 180, 200, 26);
+
+    CheckBoxshowmpu = new QCheckBox(QString::fromUtf8("获取传感器数据"), this);
+    CheckBoxshowmpu->setObjectName(QStringLiteral("CheckBoxshowmpu"));
+    CheckBoxshowmpu->setGeometry(c0, 240, 200, 24);
+    Button7 = button(this, "Button7", QString::fromUtf8("设置"), QRect(c0, 330, 100, 30));
+    Button5 = button(this, "Button5", QString::fromUtf8("确定"), QRect(460, 330, 100, 30));
+    connect(Button7, &QPushButton::clicked, this, &TiltPanel::Button7Click);
+    connect(Button5, &QPushButton::clicked, this, &TiltPanel::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TiltPanel::Button6Click);
+    connect(CheckBoxshowmpu, &QCheckBox::toggled, this, &TiltPanel::CheckBoxshowmpuChange);
+}
+
+void TiltPanel::setAttitude(const QString &pitch, const QString &roll, const QString &yaw) {
+    bool ok = false;
+    const double p = pitch.trimmed().toDouble(&ok);
+    if (ok)
+        LabelPitch->setValue(p);
+    const double r = roll.trimmed().toDouble(&ok);
+    if (ok)
+        LabelRoll->setValue(r);
+    LabelYaw->setText(yaw);
+}
+
+void TiltPanel::Menumpu6050Click() { bringToFront(this); }
+
+void TiltPanel::Button7Click() {
+    Labelp->setText(LabelPitch->text());
+    Labelr->setText(LabelRoll->text());
+    Labelw->setText(Labelwu->text());
+    m_config.writeStrings(ConfigValues::section(), {{QStringLiteral("3DOF_Pitch"), Labelp->text()},
+                                                    {QStringLiteral("3DOF_Roll"), Labelr->text()},
+                                                    {QStringLiteral("3DOF_wu"), Labelw->text()}});
+    const QString cmd = mpuCommand(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(),
+                                              LabelRoll->text(), Labelwu->text(), Edit1ag->text());
+    m_send(cmd + QLatin1String(kCrLf));
+    if (m_setting)
+        m_setting->hide();
+}
+
+void TiltPanel::Button5Click() {
+    m_send(QStringLiteral("#NMPU6050\r\n"));
+    hide();
+    CheckBoxshowmpu->setChecked(false); // when it was on, its handler sends the stop a second time
+}
+
+void TiltPanel::Button6Click() { Button5Click(); }
+
+void TiltPanel::CheckBoxshowmpuChange() {
+    m_send(CheckBoxshowmpu->isChecked() ? QStringLiteral("#SMPU6050\r\n") : QStringLiteral("#NMPU6050\r\n"));
+}

@@ -1,0 +1,149 @@
+#include "link/ui/settingspanels.h"
+#include "shell/profilefile.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettingsPanels : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<ProfileFile> m_config;
+    QStringList m_sent;
+    LineSender sender() {
+        return [this](const QString &t) {
+            m_sent << t;
+            return true;
+        };
+    }
+    QString cfg(const char *key) { return m_config->readString("Config", key, "<missing>"); }
+
+private Q_SLOTS:
+    void init() {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 680);
+        m_window->show();
+        QFile::remove(m_dir.filePath("config.ini"));
+        m_config = std::make_unique<ProfileFile>(m_dir.filePath("config.ini"));
+        m_sent.clear();
+    }
+
+    void baudClicks_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<bool>("staysChecked");
+        QTest::newRow("port 1 9600") << "rau1_9600" << "#Baud1=9600\r\n" << false;
+        QTest::newRow("port 1 115200") << "rau1_115200" << "#Baud1=115200\r\n" << true;
+        QTest::newRow("port 2 9600") << "rau2_9600" << "#Baud2=9600\r\n" << true;
+        QTest::newRow("port 2 38400") << "rau2_38400" << "#Baud2=38400\r\n" << true;
+    }
+    void baudClicks() {
+        QFETCH(QString, button);
+        QFETCH(QString, sent);
+        QFETCH(bool, staysChecked);
+        auto *panel = new SettingPanel(m_window.get(), *m_config, sender());
+        panel->MenusettingClick();
+        auto *radio = panel->findChild<QRadioButton *>(button);
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QCOMPARE(m_sent, QStringList{sent});
+        QCOMPARE(radio->isChecked(), staysChecked);
+    }
+
+    void checkingFromCodeSendsNothing() {
+        auto *panel = new SettingPanel(m_window.get(), *m_config, sender());
+        panel->checkBaud(1, "115200");
+        panel->checkBaud(2, "19200");
+        QVERIFY(m_sent.isEmpty());
+        QCOMPARE(panel->checkedBaud(1), QString("115200"));
+        QCOMPARE(panel->checkedBaud(2), QString("19200"));
+    }
+
+    void settingsOkWritesConfig() {
+        auto *panel = new SettingPanel(m_window.get(), *m_config, sender());
+        panel->MenusettingClick();
+        QCOMPARE(panel->pos(), QPoint(50, 80));
+        panel->Numdelaytime->setValue(120);
+        panel->CheckBoxagf->setChecked(true);
+        QTest::mouseClick(panel->setbtnok, Qt::LeftButton);
+        QCOMPARE(cfg("DelaySendTime"), QString("120"));
+        QCOMPARE(cfg("DonotTipAGF"), QString("1"));
+        QVERIFY(!panel->isVisible());
+        QVERIFY(m_sent.isEmpty());
+    }
+
+    void gamepadDefaultMap() {
+        auto *panel = new Ps2Panel(m_window.get(), *m_config, sender());
+        panel->setKeyTexts(QStringList(QVector<QString>(12, "#0GC1").toList()));
+        panel->Menups2Click();
+        QTest::mouseClick(panel->findChild<QPushButton *>("ps2btnok"), Qt::LeftButton);
+        QString expected = "#PS2";
+        for (int i = 1; i <= 12; ++i)
+            expected += QString("#%1K#0GC1").arg(i);
+        QCOMPARE(m_sent, QStringList{expected + "\r\n"});
+        QCOMPARE(cfg("PS2_R_2"), QString("#0GC1"));
+        QVERIFY(panel->isVisible()); // closed by the board's confirmation, not by OK
+    }
+
+    void remoteMap() {
+        auto *panel = new Nrf24Panel(m_window.get(), *m_config, sender());
+        panel->key(0)->setText("#1GC1");
+        panel->key(11)->setText("#12GC2");
+        panel->Button8Click();
+        QVERIFY(m_sent.value(0).startsWith("#Nrf#1K#1GC1#2K#0GC1"));
+        QVERIFY(m_sent.value(0).endsWith("#12K#12GC2\r\n"));
+        QCOMPARE(cfg("Nrf24L01"), QString("#1GC1"));
+        QCOMPARE(cfg("Nrf24L12"), QString("#12GC2"));
+    }
+
+    void tiltSet_data() {
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<double>("roll");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("negative pitch") << -3.0 << 12.0 << 5 << "#Mpu.1.-003.+012.05.#0GC1";
+        QTest::newRow("three digits") << 17.0 << 123.0 << 0 << "#Mpu.1.+017.+123.00.#0GC1";
+        QTest::newRow("negative roll") << 5.0 << -12.0 << 50 << "#Mpu.1.+005.-012.50.#0GC1";
+    }
+    void tiltSet() {
+        QFETCH(double, pitch);
+        QFETCH(double, roll);
+        QFETCH(int, error);
+        QFETCH(QString, command);
+        auto *setting = new SettingPanel(m_window.get(), *m_config, sender());
+        setting->show();
+        auto *tilt = new TiltPanel(m_window.get(), *m_config, sender(), setting);
+        tilt->Menumpu6050Click();
+        tilt->setAttitude(QString::number(pitch), QString::number(roll), "7");
+        tilt->Labelwu->setValue(error);
+        QTest::mouseClick(tilt->Button7, Qt::LeftButton);
+        QCOMPARE(m_sent, QStringList{command + "\r\n"});
+        QCOMPARE(tilt->Labelp->text(), QString::number(pitch));
+        QCOMPARE(tilt->Labelr->text(), QString::number(roll));
+        QCOMPARE(cfg("3DOF_Pitch"), QString::number(pitch));
+        QCOMPARE(cfg("3DOF_wu"), QString::number(error));
+        QVERIFY(!setting->isVisible());
+        QVERIFY(tilt->isVisible());
+    }
+
+    void closingTiltWithStreamOnStopsTwice() {
+        auto *tilt = new TiltPanel(m_window.get(), *m_config, sender(), nullptr);
+        tilt->Menumpu6050Click();
+        QTest::mouseClick(tilt->CheckBoxshowmpu, Qt::LeftButton);
+        QCOMPARE(m_sent, QStringList{"#SMPU6050\r\n"});
+        m_sent.clear();
+        QTest::mouseClick(tilt->Button6, Qt::LeftButton);
+        QCOMPARE(m_sent, QStringList({"#NMPU6050\r\n", "#NMPU6050\r\n"}));
+        QVERIFY(!tilt->isVisible());
+        QVERIFY(!tilt->CheckBoxshowmpu->isChecked());
+    }
+};
+
+QTEST_MAIN(TestSettingsPanels)
+#include "tst_settingspanels.moc"
