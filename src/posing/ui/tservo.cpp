@@ -219,7 +219,9 @@ int TServo::ServoXD() const {
 
 void TServo::setServoXD(int value) {
     FEditnumXD->setValue(value);
-    FEditnumXD_JD->setValue(angleOfRelative(value));
+    // The relative box's change may have run a chain that clamped the pulse width and rewrote the relative
+    // value; the angle follows what the box holds now, or it would write the stale value back.
+    FEditnumXD_JD->setValue(angleOfRelative(FEditnumXD->value()));
 }
 
 int TServo::ServoBarMin() const {

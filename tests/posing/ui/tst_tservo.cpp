@@ -101,6 +101,10 @@ void TstTServo::chains_data() {
         << QStringList{"ck=3000", "dq=1510"} << 1510 << 2500 << -990 << 0.9 << -89.1 << true;
     QTest::newRow("relative value from code moves the pulse")
         << QStringList{"xd=-266"} << 1234 << 1500 << -266 << -23.94 << -23.94 << true;
+    QTest::newRow("relative value from code clamps the pulse")
+        << QStringList{"xd=1200"} << 2500 << 1500 << 1000 << 90.0 << 90.0 << true;
+    QTest::newRow("relative value beyond its box")
+        << QStringList{"xd=-2600"} << 500 << 1500 << -1000 << -90.0 << -90.0 << true;
     QTest::newRow("typed relative value clamps the pulse")
         << QStringList{"type:FEditnumXD=1200"} << 2500 << 1500 << 1000 << 90.0 << 90.0 << true;
     QTest::newRow("typed pulse") << QStringList{"type:FEditbarnum=1620"} << 1620 << 1500 << 120 << 10.8 << 10.8 << true;
