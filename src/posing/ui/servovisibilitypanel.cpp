@@ -26,6 +26,9 @@ ServoVisibilityPanel::ServoVisibilityPanel(QWidget *parent) : QFrame(parent) {
         box->setObjectName(QStringLiteral("CheckBoxS%1").arg(n));
         box->setGeometry(ColumnX[(n - 1) % 4], FirstRowY + ((n - 1) / 4) * RowStep, BoxWidth, BoxHeight);
         box->setChecked(true);
+        QFont f = box->font();
+        f.setPixelSize(11); // "S32" and its box fit the 41-pixel column
+        box->setFont(f);
         connect(box, &QCheckBox::toggled, this, [this, n](bool checked) { Q_EMIT visibilityToggled(n, checked); });
         m_boxes[static_cast<size_t>(n - 1)] = box;
     }

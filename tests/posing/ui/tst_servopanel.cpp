@@ -1,6 +1,7 @@
 #include "posing/ui/servopanel.h"
 #include "posing/ui/servopanelmenu.h"
 #include "posing/ui/tservo.h"
+#include "shell/messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void menuEntries_data();
     void menuEntries();
     void contextMenu();
+    void language();
 };
 
 namespace {
@@ -371,6 +373,21 @@ void TstServoPanel::contextMenu() {
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     menu->close();
+}
+
+void TstServoPanel::language() {
+    ServoPanel panel;
+    auto *move = panel.findChild<QAction *>("Menu2_Move");
+    QCOMPARE(panel.stopButton()->text(), QStringLiteral("停止"));
+    QCOMPARE(move->text(), QStringLiteral("设置面板"));
+    Messages messages;
+    messages.setLanguage(Messages::English);
+    QTRY_COMPARE(panel.stopButton()->text(), QStringLiteral("STOP"));
+    QTRY_COMPARE(move->text(), QStringLiteral("Move"));
+    QCOMPARE(panel.findChild<QAction *>("MenuItem9")->text(), QStringLiteral("Returns to refer State"));
+    messages.setLanguage(Messages::Chinese);
+    QTRY_COMPARE(panel.stopButton()->text(), QStringLiteral("停止"));
+    QTRY_COMPARE(move->text(), QStringLiteral("设置面板"));
 }
 
 QTEST_MAIN(TstServoPanel)
