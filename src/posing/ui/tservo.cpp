@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -170,6 +171,13 @@ TServo::TServo(QWidget *parent) : QWidget(parent) {
     FTrackBar->setValue(1500);
     FTrackBar->setTracking(true);
 
+    // The wheel over a slider or box that the user has not focused scrolls the panel instead of moving a servo.
+    for (QWidget *control : std::initializer_list<QWidget *>{FEditbarnum, FEditbarnum_JD, FEditnumXD, FEditnumXD_JD,
+                                                             FEditnumCK, FTrackBar}) {
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->installEventFilter(this);
+    }
+
     connect(FTrackBar, &QSlider::valueChanged, this, &TServo::TrackBarTracking);
     connect(FEditbarnum, &QSpinBox::valueChanged, this, &TServo::EditbarnumChange);
     connect(FEditbarnum_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditbarnumJDChange);
@@ -318,6 +326,17 @@ void TServo::EditnumXDJDChange(double value) {
 }
 
 void TServo::EditnumCKChange(int) {}
+
+bool TServo::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Wheel) {
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (control && !control->hasFocus()) {
+            event->ignore(); // passes on to the parents, up to the scroll box
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TServo::mousePressEvent(QMouseEvent *event) {
     event->accept();

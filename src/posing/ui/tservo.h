@@ -76,6 +76,7 @@ Q_SIGNALS:
     void servoMouseReleased(QMouseEvent *event);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -9,9 +9,11 @@
 #include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 class TstServoPanel : public QObject {
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void menuEntries();
     void contextMenu();
     void language();
+    void wheel();
 };
 
 namespace {
@@ -388,6 +391,34 @@ void TstServoPanel::language() {
     messages.setLanguage(Messages::Chinese);
     QTRY_COMPARE(panel.stopButton()->text(), QStringLiteral("停止"));
     QTRY_COMPARE(move->text(), QStringLiteral("设置面板"));
+}
+
+// The wheel over a servo's slider scrolls the panel unless the user focused that slider.
+void TstServoPanel::wheel() {
+    ServoPanel panel;
+    panel.resize(1000, 200);
+    panel.show();
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QScrollBar *bar = panel.scrollBox()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    auto *slider = panel.servo(1)->findChild<QSlider *>("FTrackBar");
+    const auto wheelOn = [](QWidget *w) {
+        const QPoint p = w->rect().center();
+        QWheelEvent ev(p, w->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                       false);
+        QSpontaneKeyEvent::setSpontaneous(&ev);
+        qApp->notify(w, &ev);
+    };
+    wheelOn(slider);
+    QCOMPARE(slider->value(), 1500);
+    QVERIFY(bar->value() > 0);
+
+    slider->setFocus();
+    QTRY_VERIFY(slider->hasFocus());
+    wheelOn(slider);
+    QVERIFY(slider->value() != 1500);
+    QCOMPARE(panel.pulse(1), slider->value());
 }
 
 QTEST_MAIN(TstServoPanel)
