@@ -1,0 +1,366 @@
+#include "servopanel.h"
+
+#include "servopanelmenu.h"
+#include "servovisibilitypanel.h"
+#include "tservo.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The plain grid of the reset layout: channel n at column (n - 1) mod 8, row (n - 1) div 8.
+constexpr int GridX[] = {5, 108, 210, 312, 414, 516, 618, 720};
+constexpr int GridY[] = {5, 95, 185, 275};
+
+// Colours by group of eight channels: CornflowerBlue, DarkOrchid, DarkSeaGreen, LightSkyBlue.
+constexpr QRgb GroupColor[] = {0xFF6495ED, 0xFF9932CC, 0xFF8FBC8F, 0xFF87CEFA};
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Plum = 0xFFDDA0DD;
+
+// Distances of the top-right anchored parts from the scroll box's right edge, as laid out 1000 wide.
+constexpr int VisibilityRightMargin = 1;
+constexpr QPoint VisibilityTop(828, 2);
+constexpr QSize StopSize(42, 22);
+constexpr int StopRightMargin = 6;
+constexpr int StopTop = 6;
+constexpr int SurfaceMargin = 5;
+
+bool onlyLeftButton(const QMouseEvent *e) {
+    return e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
+ServoPanel::ServoPanel(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ServopanelX"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(White));
+    setPalette(pal);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Servopanel"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false); // the fill of ServopanelX shows through
+    layout->addWidget(m_scroll);
+
+    m_surface = new QWidget;
+    m_surface->setObjectName(QStringLiteral("ServopanelSurface"));
+    m_surface->setAutoFillBackground(false);
+    m_surface->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_surface->installEventFilter(this);
+    m_scroll->setWidget(m_surface);
+    m_scroll->viewport()->installEventFilter(this);
+
+    for (int n = 1; n <= Count; ++n) {
+        auto *w = new TServo(m_surface);
+        w->setObjectName(QStringLiteral("Servo%1").arg(n));
+        w->setServoCaption(QStringLiteral("S%1").arg(n));
+        w->setServoColor(QColor::fromRgba(GroupColor[(n - 1) / 8]));
+        w->move(GridX[(n - 1) % 8], GridY[(n - 1) / 8]);
+        m_servos[static_cast<size_t>(n - 1)] = w;
+        connect(w, &TServo::ServoChange, this, [this, n] {
+            if (m_quiet == 0)
+                Q_EMIT servoChanged(n);
+        });
+        connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
+        connect(w, &TServo::servoMouseMoved, this, [this, w](QMouseEvent *e) { ServoMouseMove(w, e); });
+        connect(w, &TServo::servoMouseReleased, this, [this, w](QMouseEvent *e) { ServoMouseUp(w, e); });
+    }
+    InitServoList();
+
+    // The visibility panel and the stop button stay at the scroll box's top right while the widgets scroll.
+    m_visibility = new ServoVisibilityPanel(m_scroll->viewport());
+    m_visibility->hide();
+    connect(m_visibility, &ServoVisibilityPanel::visibilityToggled, this, [this](int n, bool checked) {
+        if (TServo *w = servo(n)) {
+            w->setVisible(checked);
+            fitSurface();
+            Q_EMIT channelVisibilityChanged(n, checked);
+        }
+    });
+
+    m_stop = new QPushButton(m_scroll->viewport());
+    m_stop->setObjectName(QStringLiteral("btnstop"));
+    m_stop->resize(StopSize);
+    m_stop->setStyleSheet(QStringLiteral("QPushButton#btnstop { background-color: #e02020; color: white; "
+                                         "border: 1px solid #a01010; border-radius: 3px; }"
+                                         "QPushButton#btnstop:pressed { background-color: #b01818; }"));
+
+    m_menu = new ServoPanelMenu(this);
+    connect(m_surface, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(m_surface->mapToGlobal(pos)); });
+    connect(m_menu->MenuItem11, &QAction::triggered, this, &ServoPanel::loadFileAsRelativeRequested);
+    connect(m_menu->MenuItem8, &QAction::triggered, this, &ServoPanel::setReferenceRequested);
+    connect(m_menu->MenuItem9, &QAction::triggered, this, &ServoPanel::returnToReferenceRequested);
+    connect(m_menu->Menu2_Move, &QAction::triggered, this, &ServoPanel::Menu2_MoveClick);
+    connect(m_menu->Menu2_Reset, &QAction::triggered, this, &ServoPanel::resetLayoutRequested);
+    connect(m_menu->Menu2_Hexapod, &QAction::triggered, this, &ServoPanel::hexapodLayoutRequested);
+    connect(m_menu->Menu2_17dof, &QAction::triggered, this, &ServoPanel::humanoidLayoutRequested);
+    connect(m_menu->Menu2_arm, &QAction::triggered, this, &ServoPanel::armLayoutRequested);
+
+    retranslate();
+    placeAnchored();
+    fitSurface();
+}
+
+ServoPanel::~ServoPanel() = default;
+
+TServo *ServoPanel::servo(int channel) const {
+    if (channel < 1 || channel > Count)
+        return nullptr;
+    return m_servos[static_cast<size_t>(channel - 1)];
+}
+
+QCheckBox *ServoPanel::visibilityCheckBox(int channel) const {
+    return m_visibility->checkBox(channel);
+}
+
+// --- ServoChannels ---
+
+int ServoPanel::pulse(int channel) const {
+    const TServo *w = servo(channel);
+    return w ? w->ServoDQ() : 0;
+}
+
+void ServoPanel::setPulse(int channel, int value) {
+    TServo *w = servo(channel);
+    if (!w)
+        return;
+    w->setServoDQ(value);
+    // An unchanged pulse width runs no chain; the relative value still has to measure from the reference.
+    const int rel = w->ServoDQ() - w->ServoCK();
+    if (w->ServoXD() != rel)
+        w->setServoXD(rel);
+}
+
+int ServoPanel::reference(int channel) const {
+    const TServo *w = servo(channel);
+    return w ? w->ServoCK() : 0;
+}
+
+void ServoPanel::setReference(int channel, int value) {
+    if (TServo *w = servo(channel))
+        w->setServoCK(value);
+}
+
+int ServoPanel::relative(int channel) const {
+    const TServo *w = servo(channel);
+    return w ? w->ServoXD() : 0;
+}
+
+void ServoPanel::setRelative(int channel, int value) {
+    TServo *w = servo(channel);
+    if (!w)
+        return;
+    w->setServoXD(value);
+    // An unchanged relative box runs no chain either; bring the pulse width to reference + value regardless.
+    const int wanted = std::clamp(w->ServoCK() + value, w->ServoBarMin(), w->ServoBarMax());
+    if (w->ServoDQ() != wanted)
+        w->setServoDQ(wanted);
+    const int rel = w->ServoDQ() - w->ServoCK();
+    if (w->ServoXD() != rel)
+        w->setServoXD(rel);
+}
+
+bool ServoPanel::isVisible(int channel) const {
+    const TServo *w = servo(channel);
+    return w && !w->isHidden();
+}
+
+void ServoPanel::setVisible(int channel, bool visible) {
+    TServo *w = servo(channel);
+    if (!w)
+        return;
+    w->setVisible(visible);
+    m_visibility->setCheckedQuietly(channel, visible);
+    fitSurface();
+}
+
+QPoint ServoPanel::position(int channel) const {
+    const TServo *w = servo(channel);
+    return w ? w->pos() : QPoint();
+}
+
+void ServoPanel::setPosition(int channel, QPoint pos) {
+    if (TServo *w = servo(channel)) {
+        w->move(pos);
+        fitSurface();
+    }
+}
+
+// --- Widgets ---
+
+void ServoPanel::InitServoList() {
+    for (int n = 1; n <= Count; ++n)
+        servo(n)->setKey(QString(QChar(64 + n)));
+}
+
+void ServoPanel::SetServoPos(TServo *w, QPointF pos) {
+    if (!w)
+        return;
+    w->move(static_cast<int>(std::max(0.0, pos.x())), static_cast<int>(std::max(0.0, pos.y())));
+    fitSurface();
+}
+
+void ServoPanel::MoveServo(TServo *w) {
+    if (w)
+        w->raise();
+}
+
+void ServoPanel::ServoMouseDown(TServo *w, QMouseEvent *event) {
+    if (!m_moveMode)
+        return;
+    m_servoDown = true;
+    m_servoDownObj = w;
+    m_servoDownPos = event->position();
+    MoveServo(w);
+}
+
+void ServoPanel::ServoMouseMove(TServo *w, QMouseEvent *event) {
+    if (!m_moveMode || !m_servoDown || w != m_servoDownObj || !onlyLeftButton(event))
+        return;
+    SetServoPos(w, QPointF(w->pos()) + event->position() - m_servoDownPos);
+}
+
+void ServoPanel::ServoMouseUp(TServo *, QMouseEvent *) {
+    m_servoDown = false;
+}
+
+void ServoPanel::ServopanelMouseMove(QMouseEvent *event) {
+    // The pointer ran ahead of the dragged widget onto the background: the widget catches up.
+    if (!m_moveMode || !m_servoDown || !m_servoDownObj || !onlyLeftButton(event))
+        return;
+    SetServoPos(m_servoDownObj, event->position() - m_servoDownPos);
+}
+
+// --- Move mode, angle display, master slider ---
+
+void ServoPanel::setMoveMode(bool on) {
+    if (on) {
+        for (int n = 1; n <= Count; ++n)
+            m_visibility->setCheckedQuietly(n, !servo(n)->isHidden());
+        m_visibility->show();
+        m_visibility->raise();
+        m_stop->raise();
+    } else {
+        m_visibility->hide();
+        m_servoDown = false;
+    }
+    const bool changed = m_moveMode != on;
+    m_moveMode = on;
+    m_menu->Menu2_Move->setChecked(on);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(on ? Plum : White));
+    setPalette(pal);
+    if (changed)
+        Q_EMIT moveModeChanged(on);
+}
+
+QColor ServoPanel::fillColor() const {
+    return palette().color(QPalette::Window);
+}
+
+void ServoPanel::toggleMoveMode(bool fromDoubleClick) {
+    const bool leaving = m_moveMode;
+    setMoveMode(!leaving);
+    if (leaving && fromDoubleClick)
+        Q_EMIT layoutSaveRequested();
+}
+
+void ServoPanel::Menu2_MoveClick() {
+    toggleMoveMode(false);
+}
+
+void ServoPanel::ServopanelDblClick() {
+    toggleMoveMode(true);
+}
+
+void ServoPanel::applyShowAngle(bool on) {
+    m_showAngle = on;
+    for (TServo *w : m_servos)
+        w->setServoShowJD(on);
+}
+
+void ServoPanel::CheckBox1JDChange(bool checked) {
+    applyShowAngle(checked);
+    Q_EMIT showAngleChanged(checked);
+}
+
+void ServoPanel::TrackBar1Tracking(int value) {
+    Q_EMIT masterSliderTracking(value);
+    const QuietChanges quiet(*this);
+    for (TServo *w : m_servos)
+        w->setServoDQ(value);
+}
+
+QSlider *ServoPanel::createMasterSlider(QWidget *parent) {
+    auto *slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QStringLiteral("TrackBar1"));
+    slider->setFixedSize(200, 15);
+    slider->setRange(PulseMin, PulseMax);
+    slider->setValue(PulseCentre);
+    attachMasterSlider(slider);
+    return slider;
+}
+
+void ServoPanel::attachMasterSlider(QSlider *slider) {
+    slider->setTracking(true);
+    connect(slider, &QSlider::valueChanged, this, &ServoPanel::TrackBar1Tracking);
+}
+
+// --- Geometry and events ---
+
+void ServoPanel::fitSurface() {
+    QSize size = m_scroll->viewport()->size();
+    for (const TServo *w : m_servos) {
+        if (w->isHidden())
+            continue;
+        size = size.expandedTo(QSize(w->x() + w->width() + SurfaceMargin, w->y() + w->height() + SurfaceMargin));
+    }
+    if (m_surface->size() != size)
+        m_surface->resize(size);
+}
+
+void ServoPanel::placeAnchored() {
+    const int width = m_scroll->viewport()->width();
+    m_visibility->move(std::max(0, width - VisibilityRightMargin - m_visibility->width()), VisibilityTop.y());
+    m_stop->move(std::max(0, width - StopRightMargin - m_stop->width()), StopTop);
+}
+
+bool ServoPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        placeAnchored();
+        fitSurface();
+    } else if (watched == m_surface) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            ServopanelDblClick();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove)
+            ServopanelMouseMove(static_cast<QMouseEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ServoPanel::retranslate() {
+    m_stop->setText(servoPanelCaption("btnstop", QStringLiteral("停止")));
+}
+
+void ServoPanel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}

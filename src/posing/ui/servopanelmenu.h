@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMenu>
+
+// The servo panel's pop-up menu MenuPanel. Each entry is a QAction named as the entry; the panel turns
+// their triggers into its own signals.
+class ServoPanelMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit ServoPanelMenu(QWidget *parent = nullptr);
+
+    QAction *MenuItem11; // Load file as the relative value
+    QAction *MenuItem8;  // Set to refer State
+    QAction *MenuItem9;  // Returns to refer State
+    QAction *Menu2_Move; // move mode; checked while on
+    QAction *Menu2_Reset;
+    QAction *Menu2_Hexapod;
+    QAction *Menu2_17dof;
+    QAction *Menu2_arm;
+
+    void retranslate();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QAction *addEntry(const char *name);
+};
+
+// The caption of a component from the installed catalogue ("cap.<component>.Text"), or the Chinese text when no
+// catalogue is installed.
+QString servoPanelCaption(const char *component, const QString &chinese);
