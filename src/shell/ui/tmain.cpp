@@ -5,6 +5,7 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "posing/ui/servopanel.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
@@ -80,10 +81,8 @@ void Tmain::buildLayout() {
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     work->addWidget(m_splitter, 1);
 
-    m_servopanelX = new QWidget(m_splitter);
-    m_servopanelX->setObjectName(QStringLiteral("ServopanelX"));
-    auto *servoLayout = new QVBoxLayout(m_servopanelX);
-    servoLayout->setContentsMargins(0, 0, 0, 0);
+    m_servopanelX = new ServoPanel(m_splitter);
+    m_servopanelX->attachMasterSlider(m_toolbar->TrackBar1);
     m_splitter->addWidget(m_servopanelX);
 
     m_tabtang = new QWidget(m_splitter);
@@ -188,6 +187,11 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menups2, &QAction::triggered, m_ps2, &Ps2Panel::Menups2Click);
     connect(m_menu->Menunrf24l01, &QAction::triggered, m_nrf24, &Nrf24Panel::Menunrf24l01Click);
     connect(m_menu->Menumpu6050, &QAction::triggered, m_tilt, &TiltPanel::Menumpu6050Click);
+    connect(m_setting->CheckBox1JD, &QCheckBox::toggled, m_servopanelX, &ServoPanel::CheckBox1JDChange);
+    connect(m_servopanelX, &ServoPanel::showAngleChanged, this, [this](bool on) {
+        m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
+                                  on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
@@ -223,7 +227,11 @@ void Tmain::LoadConfig() {
     m_tilt->Labelr->setText(m_config.Roll);
     m_tilt->Labelw->setText(m_config.Wu);
     m_setting->CheckBoxagf->setChecked(m_config.DonotTipAGF);
-    m_setting->CheckBox1JD->setChecked(m_config.ServoShowAngle);
+    {
+        const QSignalBlocker quiet(m_setting->CheckBox1JD); // loading a value is not a change to store
+        m_setting->CheckBox1JD->setChecked(m_config.ServoShowAngle);
+    }
+    m_servopanelX->applyShowAngle(m_config.ServoShowAngle);
     // FileList: the stored text in the form the board sends its list in.
     QList<QPair<QString, QString>> files;
     const QStringList parts = m_config.FileList.split(QStringLiteral("Name:"), Qt::SkipEmptyParts);

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTimer;
 class QFrame;
 class QListWidget;
+class ServoPanel;
 class CommandSink;
 class SettingPanel;
 class Ps2Panel;
@@ -54,7 +55,7 @@ public:
     QTabWidget *TabControl1() const { return m_tabs; }
     QPlainTextEdit *mlog() const { return m_mlog; }
     QPlainTextEdit *mrx() const { return m_mrx; }
-    QWidget *ServopanelX() const { return m_servopanelX; }
+    ServoPanel *ServopanelX() const { return m_servopanelX; }
     SettingPanel *settingPanel() const { return m_setting; }
     Ps2Panel *ps2Panel() const { return m_ps2; }
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
@@ -114,7 +115,7 @@ private:
     MainMenu *m_menu = nullptr;
     QWidget *m_rectangleall = nullptr;
     PortToolBar *m_toolbar = nullptr;
-    QWidget *m_servopanelX = nullptr;
+    ServoPanel *m_servopanelX = nullptr;
     QSplitter *m_splitter = nullptr;
     QWidget *m_tabtang = nullptr;
     QTabWidget *m_tabs = nullptr;
