@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace ToxDocument {
 
@@ -31,6 +30,39 @@ Table1 readTable(QXmlStreamReader &xml) {
         }
     }
     return table;
+}
+
+// Text content with the markup characters escaped. Line breaks and tabs inside a row (pasted text) are
+// written as character references, so that they come back exactly and never break the line layout;
+// characters XML cannot hold at all are left out.
+QString escapedText(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QLatin1String("&gt;");
+        else if (u == '\r' || u == '\n' || u == '\t')
+            out += QStringLiteral("&#%1;").arg(u);
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (u < 0x20 || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString textElement(const QString &name, const QString &text) {
+    return QLatin1String("    <") + name + QLatin1Char('>') + escapedText(text) + QLatin1String("</") + name +
+           QLatin1Char('>');
 }
 
 QString positionText(const QXmlStreamReader &xml) {
@@ -96,28 +128,19 @@ ReadResult read(const QByteArray &bytes) {
 }
 
 QByteArray write(const QString &layoutString, const QVector<Row> &rows) {
-    QString text;
-    QXmlStreamWriter xml(&text);
-    xml.setAutoFormatting(false);
-    xml.writeProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"GB2312\""));
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartElement(RootName);
-    xml.writeStartElement(TableName);
-    xml.writeTextElement(QStringLiteral("ServoPosition"), layoutString);
-    xml.writeEndElement();
+    const QLatin1String eol("\r\n");
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>") + eol;
+    text += QLatin1String("<") + RootName + QLatin1String(">") + eol;
+    text += QLatin1String("  <") + TableName + QLatin1String(">") + eol;
+    text += textElement(QStringLiteral("ServoPosition"), layoutString) + eol;
+    text += QLatin1String("  </") + TableName + QLatin1String(">") + eol;
     for (const Row &row : rows) {
-        xml.writeStartElement(TableName);
-        xml.writeTextElement(QStringLiteral("ID"), row.id);
-        xml.writeTextElement(QStringLiteral("Cmd"), row.cmd);
-        xml.writeEndElement();
+        text += QLatin1String("  <") + TableName + QLatin1String(">") + eol;
+        text += textElement(QStringLiteral("ID"), row.id) + eol;
+        text += textElement(QStringLiteral("Cmd"), row.cmd) + eol;
+        text += QLatin1String("  </") + TableName + QLatin1String(">") + eol;
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    // Row texts never hold line breaks (they are single lines), so every \n here is a line end.
-    if (!text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text += QLatin1String("</") + RootName + QLatin1String(">") + eol;
     QStringEncoder gbk("GB18030");
     return gbk.isValid() ? QByteArray(gbk.encode(text)) : text.toUtf8();
 }

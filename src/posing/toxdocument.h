@@ -45,7 +45,7 @@ QStringList textLines(const QByteArray &bytes);
 ReadResult read(const QByteArray &bytes);
 
 // The bytes of a document. Text that is not ASCII (rows typed by hand) is written in GB18030, which the
-// declared GB2312 names.
+// declared GB2312 names; line breaks inside a row are written as character references.
 QByteArray write(const QString &layoutString, const QVector<Row> &rows);
 
 // An action document by name: the last five characters contain ".tox" or ".~tmp", in any case.
