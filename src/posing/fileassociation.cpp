@@ -5,6 +5,7 @@
 #include "posing/posinglog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
