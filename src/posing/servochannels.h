@@ -14,16 +14,39 @@ public:
 
     virtual ~ServoChannels() = default;
 
-    virtual int pulse(int channel) const = 0;            // ServoDQ
-    virtual void setPulse(int channel, int value) = 0;   // clamps; relative := pulse - reference
-    virtual int reference(int channel) const = 0;        // ServoCK
+    virtual int pulse(int channel) const = 0;              // ServoDQ
+    virtual void setPulse(int channel, int value) = 0;     // clamps; relative := pulse - reference
+    virtual int reference(int channel) const = 0;          // ServoCK
     virtual void setReference(int channel, int value) = 0; // relative keeps its value until the pulse changes
-    virtual int relative(int channel) const = 0;         // ServoXD
-    virtual void setRelative(int channel, int value) = 0; // pulse := clamp(reference + value), relative recomputed
+    virtual int relative(int channel) const = 0;           // ServoXD
+    virtual void setRelative(int channel, int value) = 0;  // pulse := clamp(reference + value), relative recomputed
     virtual bool isVisible(int channel) const = 0;
     virtual void setVisible(int channel, bool visible) = 0;
     virtual QPoint position(int channel) const = 0;
     virtual void setPosition(int channel, QPoint pos) = 0;
+
+    // donotsend: while set, pulse changes made by code send nothing to the board. Core code that poses
+    // the channels sets it around the change (see DonotsendGuard); the panel's delayed sender reads it.
+    bool donotsend() const { return m_donotsend; }
+    void setDonotsend(bool on) { m_donotsend = on; }
+
+private:
+    bool m_donotsend = false;
+};
+
+// Sets donotsend for its lifetime and restores the previous state afterwards.
+class DonotsendGuard {
+public:
+    explicit DonotsendGuard(ServoChannels &channels) : m_channels(channels), m_old(channels.donotsend()) {
+        m_channels.setDonotsend(true);
+    }
+    ~DonotsendGuard() { m_channels.setDonotsend(m_old); }
+    DonotsendGuard(const DonotsendGuard &) = delete;
+    DonotsendGuard &operator=(const DonotsendGuard &) = delete;
+
+private:
+    ServoChannels &m_channels;
+    bool m_old;
 };
 
 // Plain values with the widget's arithmetic (bounds 500..2500), for the CLI and tests.

@@ -1,0 +1,171 @@
+#include "posing/actionfiles.h"
+
+#include "posing/cmdrows.h"
+#include "posing/commandlistmodel.h"
+#include "posing/layoutstring.h"
+#include "posing/posinglog.h"
+#include "posing/servochannels.h"
+#include "posing/servoreferencetable.h"
+#include "posing/toxdocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+ActionFiles::ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
+                         QObject *parent)
+    : QObject(parent), m_channels(channels), m_model(model), m_servocankao(servocankao) {}
+
+void ActionFiles::setMaincaption(const QString &caption) {
+    m_maincaption = caption;
+    setCaption(caption);
+}
+
+bool ActionFiles::readFile(const QString &path, QByteArray *bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Q_EMIT failed(QStringLiteral("Could not open \"%1\": %2").arg(path, file.errorString()));
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Q_EMIT failed(QStringLiteral("Could not read \"%1\": %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
+    QByteArray bytes;
+    if (!readFile(aFileName, &bytes))
+        return false;
+    if (!ToxDocument::isActionDocumentName(aFileName)) {
+        m_model.setTexts(ToxDocument::textLines(bytes));
+        return true;
+    }
+    const ToxDocument::ReadResult doc = ToxDocument::read(bytes);
+    if (doc.status != ToxDocument::ReadStatus::Ok) {
+        Q_EMIT failed(
+            QStringLiteral("\"%1\" is not an action file (%2); nothing was changed.").arg(aFileName, doc.error));
+        return false;
+    }
+    QStringList rows;
+    int missingRelative = 0;
+    for (const ToxDocument::Table1 &table : doc.tables) {
+        if (table.hasServoPosition && wanzheng)
+            missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
+        if (table.hasCmd)
+            rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
+    }
+    m_model.setTexts(rows);
+    captionFor(aFileName);
+    setFileName(aFileName);
+    qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
+    for (int i = 0; i < missingRelative; ++i)
+        Q_EMIT eeroMessage(ServoLayout::eeroText());
+    return true;
+}
+
+bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
+    QByteArray bytes;
+    if (!readFile(aFileName, &bytes))
+        return false;
+    if (!wanzheng)
+        m_servocankao.takeReferences(m_channels);
+    QStringList rows;
+    for (QString line : ToxDocument::textLines(bytes)) {
+        line.remove(QLatin1Char(' '));
+        rows.append(wanzheng ? line : CmdRows::XDtocmd(true, line, m_channels, m_servocankao));
+    }
+    m_model.setTexts(rows);
+    return true;
+}
+
+bool ActionFiles::SaveConfig(const QString &aFileName) {
+    QVector<ToxDocument::Row> rows;
+    rows.reserve(m_model.count());
+    for (int i = 0; i < m_model.count(); ++i)
+        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), m_channels)});
+    const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
+
+    QSaveFile file(aFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Q_EMIT failed(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
+                          .arg(aFileName, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    qCInfo(lcPosing) << "saved" << aFileName << rows.size() << "rows";
+    return true;
+}
+
+bool ActionFiles::MenuopenClick(const QString &chosenPath) {
+    if (!OpenConfig(chosenPath, true))
+        return false;
+    setFileName(chosenPath);
+    return true;
+}
+
+bool ActionFiles::MenuinputtxtClick(const QString &chosenPath, bool wanzheng) {
+    if (!Opentxt(chosenPath, wanzheng))
+        return false;
+    setFileName(chosenPath);
+    return true;
+}
+
+bool ActionFiles::MenuItem11Click() {
+    if (m_fileName.isEmpty() || !ToxDocument::isActionDocumentName(m_fileName))
+        return false;
+    return OpenConfig(m_fileName, false);
+}
+
+ActionFiles::SaveResult ActionFiles::Save(const std::function<QString()> &askFileName) {
+    QString target = m_fileName;
+    if (ToxDocument::isTextFileName(target)) // an imported text file is never overwritten with XML
+        target.clear();
+    if (target.isEmpty()) {
+        target = askFileName ? askFileName() : QString();
+        if (target.isEmpty())
+            return SaveResult::Cancelled;
+    }
+    if (!SaveConfig(target))
+        return SaveResult::Failed;
+    setFileName(target);
+    captionFor(target);
+    return SaveResult::Saved;
+}
+
+bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
+    if (!SaveConfig(chosenPath))
+        return false;
+    setFileName(chosenPath);
+    captionFor(chosenPath);
+    return true;
+}
+
+void ActionFiles::CloseConfig() {
+    setFileName(QString());
+    m_model.clear();
+}
+
+void ActionFiles::MenucloseClick() {
+    CloseConfig();
+    setCaption(m_maincaption);
+}
+
+void ActionFiles::setFileName(const QString &name) {
+    if (name == m_fileName)
+        return;
+    m_fileName = name;
+    Q_EMIT fileNameChanged(name);
+}
+
+void ActionFiles::setCaption(const QString &caption) {
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    Q_EMIT captionChanged(caption);
+}
+
+void ActionFiles::captionFor(const QString &fileName) {
+    setCaption(fileName + QStringLiteral(" - ") + m_maincaption);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CommandListModel;
+class ServoChannels;
+class ServoReferenceTable;
+
+// Action files of the editor: open (completely or relatively), text imports, save, save as and close, with
+// the current file name FFileName and the window caption. Dialogs stay with the caller: it passes the path
+// the user chose. Every failure leaves the list, the panel, the file name and the caption as they were and
+// is announced through failed() with a text naming the file and the reason.
+class ActionFiles : public QObject {
+    Q_OBJECT
+public:
+    enum class SaveResult { Saved, Cancelled, Failed };
+
+    ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
+                QObject *parent = nullptr);
+
+    QString FFileName() const { return m_fileName; }
+    QString maincaption() const { return m_maincaption; }
+    void setMaincaption(const QString &caption); // also makes it the current caption
+    QString caption() const { return m_caption; }
+
+    // OpenConfig: an action document (by name, see ToxDocument::isActionDocumentName) replaces the list;
+    // completely (wanzheng true) it also moves the channels to the file's reference pose (Servocankao) and
+    // makes the rows absolute against it, relatively against the panel's own references. FFileName and the
+    // caption then name the file. Any other name is read as a text file, one row per line as written;
+    // FFileName and the caption are then left alone.
+    bool OpenConfig(const QString &aFileName, bool wanzheng);
+    // Opentxt: a text import, blanks removed from each line; relatively (wanzheng false) the lines are made
+    // absolute against the panel's references. FFileName and the caption are left alone.
+    bool Opentxt(const QString &aFileName, bool wanzheng);
+    // SaveConfig: writes the action document of the list and the panel, replacing the file atomically.
+    bool SaveConfig(const QString &aFileName);
+
+    // MenuopenClick after the open dialog: FFileName := path, then OpenConfig(path, true).
+    bool MenuopenClick(const QString &chosenPath);
+    // MenuinputtxtwzClick / MenuinputtxtxdClick after the text dialog: Opentxt, then FFileName := path.
+    bool MenuinputtxtClick(const QString &chosenPath, bool wanzheng);
+    // MenuItem11Click: re-reads the current action document relatively; nothing without one.
+    bool MenuItem11Click();
+    // Save (MenusaveClick): a current text file is never overwritten with XML; without a current action
+    // document askFileName() gives the path (an empty answer cancels).
+    SaveResult Save(const std::function<QString()> &askFileName);
+    // MenusaveasClick after the save dialog.
+    bool MenusaveasClick(const QString &chosenPath);
+    // CloseConfig: forgets the file and empties the list; MenucloseClick also restores the caption.
+    void CloseConfig();
+    void MenucloseClick();
+
+Q_SIGNALS:
+    void captionChanged(const QString &caption);
+    void fileNameChanged(const QString &fileName);
+    void failed(const QString &text);
+    // Once per layout entry without its "D" field while opening; the window shows a box with text.
+    void eeroMessage(const QString &text);
+
+private:
+    bool readFile(const QString &path, QByteArray *bytes);
+    void setFileName(const QString &name);
+    void setCaption(const QString &caption);
+    void captionFor(const QString &fileName);
+
+    ServoChannels &m_channels;
+    CommandListModel &m_model;
+    ServoReferenceTable &m_servocankao;
+    QString m_fileName;
+    QString m_maincaption;
+    QString m_caption;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class ServoChannels;
+class ServoReferenceTable;
+
+// Command rows of the action list: one board command line each, without its CR LF.
+//   move row   "#" n "P" pulse ... "T" time      MP3 rows "#MP3=0001", "#MP3-Pause"
+//   LED row    "#LED-L1#LED-R0"
+// Pure functions of their inputs; nothing here sends or shows anything.
+namespace CmdRows {
+
+// A whole number: optional sign and decimal digits, blanks around allowed; fails on overflow.
+std::optional<int> parseInteger(const QString &text);
+
+// Row number as the list shows it: at least two digits ("01" ... "99", "100").
+QString rowNumber(int oneBased);
+
+// "#" n "P" pulse for every visible channel in channel order; empty when none is visible.
+QString visiblePairs(const ServoChannels &channels);
+// A move row of every visible channel: visiblePairs + "T" + time text.
+QString visibleMoveRow(const ServoChannels &channels, const QString &timeText);
+
+bool isMp3OrLedRow(const QString &row);
+QString mp3PlayRow(const QString &soundNumber);  // "#MP3=" number
+QString mp3PauseRow();                           // "#MP3-Pause"
+QString ledRow(bool left, bool right);           // "#LED-L1#LED-R0" ...
+QString ledCommand(bool leftSide, bool pressed); // "#LED-L1" / "#LED-L0" / "#LED-R1" / "#LED-R0"
+QString stopCommand();                           // "#STOP"
+
+// Key filters of the time box and the sound number box: digits and control characters only.
+bool acceptsTypedChar(QChar c);
+// The sound number box after trimming must hold exactly four characters.
+bool soundNumberValid(const QString &text);
+
+// CmdtoXD: the relative form of an absolute row (each value minus the channel's reference ServoCK).
+QString CmdtoXD(const QString &row, const ServoChannels &channels);
+// XDtocmd: the absolute form of a relative row; against Servocankao (setxd true) or ServoCK (false).
+QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao);
+
+// CmdtoServoPosition: moves the channels to the pulse widths of a row. Answers the row's time text when
+// the row names one (the time box then takes it), nothing otherwise. MP3 and LED rows change nothing.
+// The caller sets donotsend around it.
+std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row);
+
+// The move time of a row as playback reads it: the text after the first "T" (the whole row without one),
+// when that is a whole number.
+std::optional<int> rowTime(const QString &row);
+
+} // namespace CmdRows

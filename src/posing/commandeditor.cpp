@@ -1,0 +1,195 @@
+#include "posing/commandeditor.h"
+
+#include "link/commandsink.h"
+#include "posing/cmdrows.h"
+#include "posing/commandlistmodel.h"
+#include "posing/posinglog.h"
+#include "posing/servochannels.h"
+
+#include <QRegularExpression>
+
+CommandEditor::CommandEditor(ServoChannels &channels, CommandListModel &model, CommandSink *sink, QObject *parent)
+    : QObject(parent), m_channels(channels), m_model(model), m_sink(sink) {
+    m_timergridbug.setSingleShot(true);
+    m_timergridbug.setInterval(150);
+    connect(&m_timergridbug, &QTimer::timeout, this, &CommandEditor::timergridbugTimer);
+}
+
+bool CommandEditor::linkOpen() const {
+    return m_sink && m_sink->isOpen();
+}
+
+bool CommandEditor::sendLine(const QString &text) {
+    if (!linkOpen())
+        return false;
+    const bool ok = m_sink->sendData(text + QStringLiteral("\r\n"));
+    if (!ok)
+        qCWarning(lcPosing) << "could not send" << text;
+    return ok;
+}
+
+void CommandEditor::setTimeText(const QString &text) {
+    if (text == m_timeText)
+        return;
+    m_timeText = text;
+    Q_EMIT timeTextChanged(text);
+}
+
+void CommandEditor::btnaddcmdClick() {
+    addtocmd(m_model.isEmpty());
+    m_model.selectLast();
+}
+
+bool CommandEditor::addtocmd(bool yesorno) {
+    QString text;
+    for (int n = 1; n <= ServoChannels::Count; ++n) {
+        m_servopointtemp1[n] = m_channels.pulse(n);
+        if (m_channels.isVisible(n) && (m_servopointtemp1[n] != m_servopointtemp2[n] || yesorno))
+            text += QStringLiteral("#%1P%2").arg(n).arg(m_channels.pulse(n));
+    }
+    const bool added = text.size() >= 6;
+    if (added)
+        m_model.AddCmd(text + QLatin1Char('T') + m_timeText);
+    else
+        Q_EMIT message(QStringLiteral("CMDnochange"));
+    for (int n = 1; n <= ServoChannels::Count; ++n)
+        m_servopointtemp2[n] = m_channels.pulse(n);
+    return added;
+}
+
+void CommandEditor::btncmdInsertClick() {
+    const QString row = CmdRows::visibleMoveRow(m_channels, m_timeText);
+    // Without a selection the row goes to the end; nothing is overwritten.
+    const int at = m_model.hasSelection() ? m_model.selectedRow() + 1 : m_model.count();
+    m_model.insertRowText(at, row);
+    m_model.setSelectedRow(at);
+}
+
+void CommandEditor::btnchangcmdClick() {
+    if (!m_model.hasSelection())
+        return;
+    const QString pairs = CmdRows::visiblePairs(m_channels);
+    if (pairs.isEmpty())
+        return;
+    m_model.setRowText(m_model.selectedRow(), pairs + QLatin1Char('T') + m_timeText);
+}
+
+void CommandEditor::ItemTagClick(int tag, const QString &clipboardText) {
+    const int row = m_model.selectedRow();
+    if (row < 0)
+        return;
+    switch (tag) {
+    case TagCopy:
+        Q_EMIT copyToClipboard(m_model.rowText(row));
+        break;
+    case TagDelete:
+        m_model.removeRowAt(row);
+        break;
+    case TagReplace:
+        if (!clipboardText.isEmpty())
+            m_model.setRowText(row, clipboardText);
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandEditor::itemclearClick() {
+    m_model.clear();
+}
+
+void CommandEditor::GridCmdClick() {
+    if (!m_timergridbug.isActive())
+        m_timergridbug.start();
+}
+
+void CommandEditor::timergridbugTimer() {
+    m_timergridbug.stop();
+    const int row = m_model.selectedRow();
+    if (row < 0 || row >= m_model.count())
+        return;
+    Q_EMIT rowClicked(row);
+    const QString text = m_model.rowText(row);
+    applyRowToServos(text);
+    sendLine(text);
+}
+
+QString CommandEditor::editorText() const {
+    return m_model.texts().join(QLatin1Char('\n'));
+}
+
+void CommandEditor::Button4Click(const QString &memoText) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList rows;
+    for (const QString &line : memoText.split(lineEnd)) {
+        if (!line.trimmed().isEmpty())
+            rows.append(line);
+    }
+    m_model.setTexts(rows);
+}
+
+bool CommandEditor::mp3Action(const QString &soundNumber, bool play, bool add) {
+    const QString number = soundNumber.trimmed();
+    const bool valid = CmdRows::soundNumberValid(number);
+    if (!valid) {
+        Q_EMIT message(QStringLiteral("mp3nameerro"));
+    } else {
+        const QString row = play ? CmdRows::mp3PlayRow(number) : CmdRows::mp3PauseRow();
+        if (add)
+            m_model.AddCmd(row);
+        else
+            sendLine(row);
+    }
+    if (add)
+        m_model.selectLast();
+    return valid;
+}
+
+bool CommandEditor::btnmp3palyClick(const QString &soundNumber) {
+    return mp3Action(soundNumber, true, false);
+}
+bool CommandEditor::btnmp3stopClick(const QString &soundNumber) {
+    return mp3Action(soundNumber, false, false);
+}
+bool CommandEditor::btnmp3palyaddClick(const QString &soundNumber) {
+    return mp3Action(soundNumber, true, true);
+}
+bool CommandEditor::btnmp3stopaddClick(const QString &soundNumber) {
+    return mp3Action(soundNumber, false, true);
+}
+
+void CommandEditor::CornerLClick(bool pressed) {
+    sendLine(CmdRows::ledCommand(true, pressed));
+}
+void CommandEditor::CornerRClick(bool pressed) {
+    sendLine(CmdRows::ledCommand(false, pressed));
+}
+
+void CommandEditor::Button11Click(bool left, bool right) {
+    m_model.AddCmd(CmdRows::ledRow(left, right));
+    m_model.selectLast();
+}
+
+int CommandEditor::rowCount() const {
+    return m_model.count();
+}
+QString CommandEditor::rowText(int row) const {
+    return m_model.rowText(row);
+}
+
+bool CommandEditor::selectRow(int row) {
+    if (m_model.isEmpty())
+        return false;
+    m_model.setSelectedRow(qBound(0, row, m_model.count() - 1));
+    return m_model.hasSelection();
+}
+
+int CommandEditor::selectedRow() const {
+    return m_model.selectedRow();
+}
+
+void CommandEditor::applyRowToServos(const QString &rowText) {
+    DonotsendGuard quiet(m_channels);
+    if (const auto time = CmdRows::CmdtoServoPosition(m_channels, rowText))
+        setTimeText(*time);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+
+class CommandListModel;
+class CommandSink;
+class ServoChannels;
+
+// Recording and editing of the action list: Add, Insert, Change, Copy/Delete/Replace, Clear, the text
+// editor, the row click and the MP3 and LED groups. Works on the channels, the list model and the link;
+// owns the time box text and the Add baseline (Servopointtemp1/2). Messages go out as catalogue keys
+// through message(); the clipboard and the dialogs stay with the window.
+class CommandEditor : public QObject {
+    Q_OBJECT
+public:
+    enum MenuTag { TagCopy = 1, TagDelete = 2, TagReplace = 3 };
+
+    CommandEditor(ServoChannels &channels, CommandListModel &model, CommandSink *sink, QObject *parent = nullptr);
+
+    ServoChannels &channels() const { return m_channels; }
+    CommandListModel &model() const { return m_model; }
+    CommandSink *sink() const { return m_sink; }
+    void setSink(CommandSink *sink) { m_sink = sink; }
+    bool linkOpen() const;
+    // Sends one command line (CR LF appended); false when no link is open or the write failed.
+    bool sendLine(const QString &text);
+
+    // The time box Edittime. Rows take it without validation; the key filter is CmdRows::acceptsTypedChar.
+    QString timeText() const { return m_timeText; }
+    void setTimeText(const QString &text);
+
+    // Add: the visible channels changed since the previous Add (all of them on an empty list), then selects
+    // the last row. Without a change: message "CMDnochange", nothing added.
+    void btnaddcmdClick();
+    // addtocmd: yesorno takes every visible channel. Answers whether a row was added.
+    bool addtocmd(bool yesorno);
+    // Insert: a row of every visible channel below the selected row, or at the end without a selection;
+    // the new row is selected.
+    void btncmdInsertClick();
+    // Change: the selected row becomes a row of every visible channel, if at least one is visible.
+    void btnchangcmdClick();
+    // Copy (tag 1: copyToClipboard), Delete (tag 2), Replace (tag 3, by clipboardText when not empty).
+    // Nothing happens without a selected row.
+    void ItemTagClick(int tag, const QString &clipboardText = QString());
+    void ItemCopyClick() { ItemTagClick(TagCopy); }
+    void ItemDeleteClick() { ItemTagClick(TagDelete); }
+    void ItemReplaceClick(const QString &clipboardText) { ItemTagClick(TagReplace, clipboardText); }
+    void itemclearClick();
+
+    // Row click: starts the 150 ms one-shot timergridbug; when it fires the selected row poses the channels
+    // (time box included) and is sent.
+    void GridCmdClick();
+    void timergridbugTimer();
+    QTimer *timergridbug() { return &m_timergridbug; }
+
+    // Text editor: the rows one per line (GridCmdDblClick) and the list rebuilt from the memo text on close
+    // (Button4Click), blank lines dropped, every other line kept as typed.
+    QString editorText() const;
+    void Button4Click(const QString &memoText);
+
+    // MP3 group: the sound number is trimmed and must hold four characters, otherwise "mp3nameerro".
+    bool btnmp3palyClick(const QString &soundNumber);
+    bool btnmp3stopClick(const QString &soundNumber);
+    bool btnmp3palyaddClick(const QString &soundNumber);
+    bool btnmp3stopaddClick(const QString &soundNumber);
+    // LED group: the toggles send at once; Button11 appends the LED row of both states.
+    void CornerLClick(bool pressed);
+    void CornerRClick(bool pressed);
+    void Button11Click(bool left, bool right);
+
+    // The list as the link's download and row-click code sees it.
+    int rowCount() const;
+    QString rowText(int row) const;
+    bool selectRow(int row); // false when no row is selected afterwards
+    int selectedRow() const;
+    void applyRowToServos(const QString &rowText); // CmdtoServoPosition with donotsend set
+    QString moveTime() const { return m_timeText; }
+
+Q_SIGNALS:
+    void message(const QString &key); // "CMDnochange", "mp3nameerro"
+    void copyToClipboard(const QString &text);
+    void timeTextChanged(const QString &text);
+    // A clicked row is about to be posed and sent; in debug view the window shows its index as caption.
+    void rowClicked(int row);
+
+private:
+    bool mp3Action(const QString &soundNumber, bool play, bool add);
+
+    ServoChannels &m_channels;
+    CommandListModel &m_model;
+    CommandSink *m_sink;
+    QString m_timeText = QStringLiteral("1000");
+    QTimer m_timergridbug;
+    std::array<int, 33> m_servopointtemp1{}; // pulse widths at this Add, index 1..32
+    std::array<int, 33> m_servopointtemp2{}; // and at the previous Add
+};

@@ -1,0 +1,3 @@
+#include "posing/posinglog.h"
+
+Q_LOGGING_CATEGORY(lcPosing, "zeltrix.posing")

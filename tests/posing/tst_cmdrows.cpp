@@ -1,0 +1,154 @@
+#include "posing/cmdrows.h"
+#include "posing/servochannels.h"
+#include "posing/servoreferencetable.h"
+
+#include <QtTest>
+
+// Channel 1 has reference 1500, channel 2 1400; Servocankao holds 1000 for both.
+class TestCmdRows : public QObject {
+    Q_OBJECT
+    ServoValues ch;
+    ServoReferenceTable cankao;
+
+private Q_SLOTS:
+    void initTestCase() {
+        ch.setReference(2, 1400);
+        cankao.set(1, 1000);
+        cankao.set(2, 1000);
+    }
+
+    void conversions_data() {
+        QTest::addColumn<QString>("absolute");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("two pairs") << "#1P1500#2P1620T1000"
+                                   << "#1P0#2P220T1000";
+        QTest::newRow("negative") << "#2P1000T50"
+                                  << "#2P-400T50";
+        QTest::newRow("mp3 play") << "#MP3=0001"
+                                  << "#MP3=0001";
+        QTest::newRow("mp3 pause") << "#MP3-Pause"
+                                   << "#MP3-Pause";
+        QTest::newRow("led") << "#LED-L1#LED-R0"
+                             << "#LED-L1#LED-R0";
+        QTest::newRow("empty time") << "#1P1500T"
+                                    << "#1P0T";
+        QTest::newRow("no channel") << "T1000"
+                                    << "T1000";
+        QTest::newRow("typed command kept") << "#STOP"
+                                            << "#STOP";
+        QTest::newRow("channel without a widget kept") << "#40P1500#1P1600T10"
+                                                       << "#40P1500#1P100T10";
+        QTest::newRow("value not a number kept") << "#1Pabc#2P1400T10"
+                                                 << "#1Pabc#2P0T10";
+    }
+    void conversions() {
+        QFETCH(QString, absolute);
+        QFETCH(QString, relative);
+        QCOMPARE(CmdRows::CmdtoXD(absolute, ch), relative);
+        QCOMPARE(CmdRows::XDtocmd(false, relative, ch, cankao), absolute);
+    }
+
+    void conversionsThatLoseParts_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("channel 0 dropped") << "#0P1500#1P1500T1000"
+                                           << "#1P0T1000";
+        QTest::newRow("last pair without T dropped") << "#1P1500#2P1400"
+                                                     << "#1P0T";
+        QTest::newRow("empty row") << ""
+                                   << "T";
+    }
+    void conversionsThatLoseParts() {
+        QFETCH(QString, row);
+        QTEST(CmdRows::CmdtoXD(row, ch), "relative");
+    }
+
+    void xdtocmdAgainstServocankao() {
+        QCOMPARE(CmdRows::XDtocmd(true, "#1P200#2P-50T300", ch, cankao), QString("#1P1200#2P950T300"));
+        QCOMPARE(CmdRows::XDtocmd(true, "", ch, cankao), QString("T"));
+    }
+
+    void cmdtoServoPosition_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("pulse1");
+        QTest::addColumn<int>("pulse2");
+        QTest::addColumn<bool>("hasTime");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("move") << "#1P2000T500" << 2000 << 1500 << true << "500";
+        QTest::newRow("two channels") << "#2P900#1P1100T0500" << 1100 << 900 << true << "0500";
+        QTest::newRow("clamped") << "#1P3000#2P0T1" << 2500 << 500 << true << "1";
+        QTest::newRow("no time") << "#1P1700" << 1700 << 1500 << false << "";
+        QTest::newRow("mp3") << "#MP3=0001T5" << 1500 << 1500 << false << "";
+        QTest::newRow("led") << "#LED-L1#LED-R0" << 1500 << 1500 << false << "";
+        QTest::newRow("no P") << "#1T100" << 1500 << 1500 << false << "";
+        QTest::newRow("no #") << "1P1000T100" << 1500 << 1500 << false << "";
+        QTest::newRow("pulse not a number") << "#1Pxx#2P1000T7" << 1500 << 1000 << true << "7";
+        QTest::newRow("channel outside 1..32") << "#33P1000#0P1000#1P600T7" << 600 << 1500 << true << "7";
+        QTest::newRow("pulse from 10 characters") << "#2P00000009001T" << 1500 << 900 << true << "";
+    }
+    void cmdtoServoPosition() {
+        QFETCH(QString, row);
+        ServoValues v;
+        const auto time = CmdRows::CmdtoServoPosition(v, row);
+        QTEST(v.pulse(1), "pulse1");
+        QTEST(v.pulse(2), "pulse2");
+        QTEST(time.has_value(), "hasTime");
+        QTEST(time.value_or(QString()), "time");
+    }
+
+    void rowTime_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("time"); // -1: none
+        QTest::newRow("move") << "#1P1500T1000" << 1000;
+        QTest::newRow("leading zero") << "#1P1500T0500" << 500;
+        QTest::newRow("led") << "#LED-L1#LED-R0" << -1;
+        QTest::newRow("mp3") << "#MP3=0001" << -1;
+        QTest::newRow("not a number") << "#1P1500T1s" << -1;
+        QTest::newRow("overflow") << "#1P1500T99999999999" << -1;
+    }
+    void rowTime() {
+        QFETCH(QString, row);
+        QFETCH(int, time);
+        const auto t = CmdRows::rowTime(row);
+        QCOMPARE(t.value_or(-1), time);
+    }
+
+    void builders() {
+        QCOMPARE(CmdRows::rowNumber(1), QString("01"));
+        QCOMPARE(CmdRows::rowNumber(99), QString("99"));
+        QCOMPARE(CmdRows::rowNumber(120), QString("120"));
+        QCOMPARE(CmdRows::ledRow(true, false), QString("#LED-L1#LED-R0"));
+        QCOMPARE(CmdRows::ledCommand(false, true), QString("#LED-R1"));
+        QCOMPARE(CmdRows::mp3PlayRow("0001"), QString("#MP3=0001"));
+        ServoValues v;
+        for (int n = 3; n <= 32; ++n)
+            v.setVisible(n, false);
+        v.setPulse(2, 1620);
+        QCOMPARE(CmdRows::visibleMoveRow(v, "1000"), QString("#1P1500#2P1620T1000"));
+    }
+
+    void keyFilter_data() {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digit") << QChar('7') << true;
+        QTest::newRow("backspace") << QChar(8) << true;
+        QTest::newRow("no character") << QChar(0) << true;
+        QTest::newRow("letter") << QChar('a') << false;
+        QTest::newRow("minus") << QChar('-') << false;
+        QTest::newRow("blank") << QChar(' ') << false;
+        QTest::newRow("arabic-indic digit") << QChar(0x0663) << false;
+    }
+    void keyFilter() {
+        QFETCH(QChar, c);
+        QTEST(CmdRows::acceptsTypedChar(c), "accepted");
+    }
+
+    void soundNumber() {
+        QVERIFY(CmdRows::soundNumberValid(" 0001 "));
+        QVERIFY(!CmdRows::soundNumberValid("001"));
+        QVERIFY(!CmdRows::soundNumberValid("00001"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCmdRows)
+#include "tst_cmdrows.moc"
