@@ -84,6 +84,8 @@ void BoardEngine::startDownload() {
     ++m_downloadId;
     m_lateAckPending = false;
     m_rows.clear();
+    m_rowBytes = 0;
+    m_runner.stop(); // its "AGF" would pass for an acknowledgement
     send(BoardReplies::ack(), m_config.ackDelayMs);
 }
 
@@ -97,11 +99,13 @@ void BoardEngine::handleDownloadLine(const QByteArray &line) {
         startDownload();
         return;
     }
-    if (m_rows.size() >= m_config.maxRows) {
-        qCWarning(lcBoard) << "download longer than" << m_config.maxRows << "rows, row not taken";
+    if (m_rows.size() >= m_config.maxRows || m_rowBytes + line.size() > m_config.maxDownloadBytes) {
+        qCWarning(lcBoard) << "download larger than" << m_config.maxRows << "rows or" << m_config.maxDownloadBytes
+                           << "bytes, row not taken";
         return;
     }
     m_rows.append(line);
+    m_rowBytes += line.size();
     acknowledgeRow();
 }
 
@@ -125,6 +129,7 @@ void BoardEngine::finishDownload() {
     m_downloading = false;
     const QList<QByteArray> rows = m_rows;
     m_rows.clear();
+    m_rowBytes = 0;
     if (rows.isEmpty()) {
         // Nothing arrived: no group is stored, the number it would have had is reported.
         send(BoardReplies::downloadDone(m_store->nextFreeGroup()));

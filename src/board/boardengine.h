@@ -17,6 +17,7 @@ struct BoardEngineConfig {
     int formatMs = 3000;    // time from "Format+Start" to "Format+OK"
     int tiltPeriodMs = 100; // period of the tilt-sensor stream
     int maxRows = 10000;    // rows of one download; later rows are not acknowledged
+    int maxDownloadBytes = 4 * 1024 * 1024; // bytes of one download, likewise
 };
 
 // The board's side of the protocol: takes one received line at a time, keeps the servo pulses, the download
@@ -73,6 +74,7 @@ private:
     int m_downloadId = 0;
     bool m_lateAckPending = false;
     QList<QByteArray> m_rows;
+    qsizetype m_rowBytes = 0;
 
     bool m_formatting = false;
     QTimer m_formatTimer;

@@ -172,9 +172,18 @@ private Q_SLOTS:
         QCOMPARE(readFile(path("2.txt")), QByteArray("#1P1500T100\r\n#2P1500T100\r\n#3P1500T100\r\n"));
     }
 
-    void downloadRowsAreBounded() {
+    void downloadIsBounded_data() {
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<int>("maxBytes");
+        QTest::newRow("rows") << 2 << 1000;
+        QTest::newRow("bytes") << 1000 << 13;
+    }
+    void downloadIsBounded() {
+        QFETCH(int, maxRows);
+        QFETCH(int, maxBytes);
         BoardEngineConfig config;
-        config.maxRows = 2;
+        config.maxRows = maxRows;
+        config.maxDownloadBytes = maxBytes;
         start(config);
         QCOMPARE(exchange({"#Down", "#1P1T1", "#1P2T1", "#1P3T1", "#Stop"}), QByteArray("AAADown+OK+002\r\n"));
         QCOMPARE(readFile(path("2.txt")), QByteArray("#1P1T1\r\n#1P2T1\r\n"));
@@ -214,10 +223,17 @@ private Q_SLOTS:
         QVERIFY(!m_engine->isRunningGroup());
     }
 
+    void stopEndsRun_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("stop") << QByteArray("#STOP") << QByteArray();
+        QTest::newRow("download") << QByteArray("#Down") << QByteArray("A"); // no "AGF" inside the handshake
+    }
     void stopEndsRun() {
+        QFETCH(QByteArray, line);
         exchange({"#1GC999"});
         QVERIFY(m_engine->isRunningGroup());
-        exchange({"#STOP"});
+        QTEST(exchange({line}), "reply");
         QVERIFY(!m_engine->isRunningGroup());
     }
 
