@@ -31,7 +31,8 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Virtual ZELTRIX servo controller board: answers the workbench over TCP and/or a pseudo-terminal.\n"
         "Prints \"tcp PORT\", \"pty DEVICE\" and then \"ready\" on stdout.\n"
-        "Commands on stdin, one per line: status | pulse N | key NAME D|U | ack | send TEXT | tilt P R Y | quit."));
+        "Commands on stdin, one per line: status | pulse N | state | key NAME D|U | ack | send TEXT | tilt P R Y | "
+        "quit."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption tcp(

@@ -28,7 +28,7 @@ void ConsoleCommands::readStdin() {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return;
-    if (n <= 0) { // end of input: nothing more will come
+    if (n <= 0) { // end of input, or a terminal this background process may not read
         m_stdin->setEnabled(false);
         return;
     }
@@ -65,6 +65,14 @@ QByteArray ConsoleCommands::execute(const QByteArray &line) {
         for (int value : m_engine->pulses())
             text += ' ' + QByteArray::number(value);
         return text;
+    }
+    if (command == "state") {
+        const QByteArray offline = m_engine->offlineGroup().toLatin1();
+        return "state download=" + QByteArray::number(m_engine->isDownloading()) +
+               " format=" + QByteArray::number(m_engine->isFormatting()) +
+               " run=" + QByteArray::number(m_engine->isRunningGroup()) +
+               " tilt=" + QByteArray::number(m_engine->isStreamingTilt()) +
+               " offline=" + (offline.isEmpty() ? QByteArray("-") : offline);
     }
     if (command == "pulse") {
         bool ok = false;

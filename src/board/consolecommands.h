@@ -14,6 +14,7 @@ class BoardEngine;
 // Commands on stdin for scripts and tests, one per line, each answered with one line on stdout:
 //   status          -> "pulses P1 ... P32"
 //   pulse N         -> "pulse N P"
+//   state           -> "state download=0|1 format=0|1 run=0|1 tilt=0|1 offline=#3GC1|-"
 //   key NAME D|U    -> sends "Key=NAME" + D/U to the workbench; "ok"
 //   ack             -> sends a lone "A" (a board still waiting for download rows); "ok"
 //   send TEXT       -> sends TEXT + CR LF as it is; "ok"

@@ -39,6 +39,9 @@ bool installSignalHandlers(QCoreApplication &app) {
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    // Started in the background of an interactive shell, reading the terminal must fail, not stop the board.
+    ::signal(SIGTTIN, SIG_IGN);
+    ::signal(SIGTTOU, SIG_IGN);
     return true;
 }
 

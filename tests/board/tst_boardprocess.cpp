@@ -308,6 +308,7 @@ private Q_SLOTS:
         QVERIFY(peer.waitFor("R+OK+\r\n"));
         peer.send("#SMPU6050");
         QVERIFY(peer.waitFor("MPU6050-P:-3,R:12,Y:0\r\n", 2));
+        QCOMPARE(board.command("state"), QByteArray("state download=0 format=0 run=0 tilt=1 offline=-"));
         QCOMPARE(board.command("bogus"), QByteArray("error unknown command \"bogus\""));
         QCOMPARE(board.command("quit"), QByteArray("bye"));
         QVERIFY(board.process().waitForFinished(waitMs));
