@@ -1,0 +1,3 @@
+#include "board/boardlog.h"
+
+Q_LOGGING_CATEGORY(lcBoard, "zeltrix.board")
