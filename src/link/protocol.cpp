@@ -240,12 +240,14 @@ QString keyReport(const QString &buffer) {
     const int k = buffer.indexOf(QLatin1String(Reply::Key));
     if (k < 0)
         return QString();
-    int e = buffer.indexOf(QLatin1String("U\r\n"), k);
-    if (e < 0)
-        e = buffer.indexOf(QLatin1String("D\r\n"), k);
-    if (e < k + 4)
+    // The report ends with its "U" (up) or "D" (down) right before the first CR LF after it.
+    const int e = buffer.indexOf(crlf(), k);
+    if (e <= k + 4)
         return QString(QLatin1String(""));
-    return buffer.mid(k + 4, e - (k + 4) + 1);
+    const QChar last = buffer.at(e - 1);
+    if (last != QLatin1Char('U') && last != QLatin1Char('D'))
+        return QString(QLatin1String(""));
+    return buffer.mid(k + 4, e - (k + 4));
 }
 
 bool keyReportComplete(const QString &buffer) {

@@ -176,7 +176,7 @@ bool ReceiveDispatcher::stepFileRead() {
             return true;
         }
         if (line.isEmpty())
-            break; // an empty line ends this poll's share; the rest comes with the next poll
+            return false; // an empty line ends this poll's share; the rest comes with the next poll
         m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
     }
     // The end marker without its CR LF still ends the read.
