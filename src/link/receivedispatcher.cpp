@@ -95,6 +95,7 @@ bool ReceiveDispatcher::readFile(const QString &name) {
 
 bool ReceiveDispatcher::readSettings() {
     m_readsetfilestr.clear();
+    m_readsetChars = 0;
     if (!m_sink->isOpen())
         return false;
     m_readsetbtn = true;
@@ -198,6 +199,7 @@ bool ReceiveDispatcher::stepSettingsRead() {
             return false;
         b.remove(0, nl + 2);
         m_readsetfilestr << QStringLiteral("[Config]");
+        m_readsetChars += 10;
     }
     for (;;) {
         const int nl = b.indexOf(Protocol::crlf());
@@ -208,6 +210,15 @@ bool ReceiveDispatcher::stepSettingsRead() {
         if (line.isEmpty())
             break;
         m_readsetfilestr << line; // the board's end line is kept as the file's last line
+        m_readsetChars += line.size() + 2;
+        if (m_readsetChars > MaxBuffer) {
+            // No settings file is this long: the end line was lost. Give up rather than grow.
+            qCWarning(lcLink) << "settings read abandoned after" << m_readsetChars << "characters without its end";
+            m_readsetbtn = false;
+            m_readsetfilestr.clear();
+            m_readsetChars = 0;
+            return false;
+        }
         if (line.contains(QLatin1String(Protocol::Reply::ReadEnd)))
             return finishSettingsRead();
     }

@@ -114,6 +114,7 @@ private:
     bool m_freadbtn = false;
     bool m_readsetbtn = false;
     QStringList m_readsetfilestr;
+    int m_readsetChars = 0;
     bool m_donotsend = false;
     QString m_servonum;
     QString m_setIniPath;

@@ -188,7 +188,6 @@ bool Transport::tcpDisConnect() {
             ReCreateTCPClient();
         }
     }
-    m_tcpdatatemp.clear();
     return false;
 }
 
@@ -275,9 +274,8 @@ bool Transport::takeReceived(QString *chunk) {
         m_serialFailed = false;
         return false;
     }
-    if (tcpConnected()) {
-        *chunk += m_tcpdatatemp;
-        m_tcpdatatemp.clear();
-    }
+    // Text that came before the peer closed is still handed on.
+    *chunk += m_tcpdatatemp;
+    m_tcpdatatemp.clear();
     return true;
 }

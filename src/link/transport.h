@@ -73,7 +73,8 @@ public:
     bool isOpen() const override;
 
     // ---- ReceiveSource ----
-    // Everything waiting on the serial port, then the TCP text; both are kept when both are open.
+    // Everything waiting on the serial port, then the TCP text; both are kept when both are open, and TCP
+    // text that arrived just before the peer closed is kept too.
     bool takeReceived(QString *chunk) override;
 
     // Encoding helpers, public for tests.

@@ -219,6 +219,19 @@ private Q_SLOTS:
         QCOMPARE(rig.d.usbrxdata(), QString());
     }
 
+    // A settings read whose end line never comes stops collecting instead of growing without limit.
+    void settingsReadWithoutEndIsBounded() {
+        Rig rig;
+        QVERIFY(rig.d.readSettings());
+        const QString lines = QStringLiteral("Key=value\r\n").repeated(1000);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings read abandoned")));
+        for (int i = 0; i < 10 && rig.d.readsetbtn(); ++i)
+            rig.pollAll({lines});
+        QVERIFY(!rig.d.readsetbtn());
+        QVERIFY(rig.d.readsetfilestr().isEmpty());
+        QVERIFY(!QFile::exists(rig.d.settingsPath()));
+    }
+
     void debugViewGetsEveryChunk() {
         Rig rig;
         rig.view.debug = true;

@@ -203,9 +203,11 @@ private Q_SLOTS:
         QCOMPARE(takeAll(t), QStringLiteral("Down+OK+005\r\n"));
         QCOMPARE(t.tcpdatatemp(), QString());
 
-        // The peer closes the connection.
+        // The peer answers and closes the connection: the answer still reaches the poll.
+        peer->write("FDel+OK\r\n");
         peer->close();
         QTRY_VERIFY(!t.tcpConnected());
+        QCOMPARE(takeAll(t), QStringLiteral("FDel+OK\r\n"));
         QCOMPARE(state.last().at(0).toBool(), false);
         QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
     }
