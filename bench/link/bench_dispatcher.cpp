@@ -1,0 +1,96 @@
+// Receive-poll throughput: a long stream of board replies fed to the dispatcher in poll-sized chunks.
+// Prints MB/s and lines/s for a mixed reply stream and for a long file read.
+#include "link/commandrows.h"
+#include "link/commandsink.h"
+#include "link/dispatcherview.h"
+#include "link/receivedispatcher.h"
+#include "link/receivesource.h"
+#include "posing/servochannels.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+class NullSink : public CommandSink {
+public:
+    bool sendData(const QString &) override { return true; }
+    bool isOpen() const override { return true; }
+};
+
+class ChunkSource : public ReceiveSource {
+public:
+    bool takeReceived(QString *chunk) override {
+        *chunk = stream.mid(pos, chunkSize);
+        pos += chunk->size();
+        return true;
+    }
+    QString stream;
+    qsizetype pos = 0;
+    qsizetype chunkSize = 0;
+};
+
+class CountingView : public DispatcherView {
+public:
+    void showTip(int, const QString &) override { ++tips; }
+    void setTiltReading(const Protocol::TiltReading &) override { ++tilts; }
+    void setFileList(const QList<Protocol::BoardFile> &) override { ++lists; }
+    int readBackRowCount() const override { return rows; }
+    void appendReadBackRow(const QString &, const QString &) override { ++rows; }
+    int tips = 0, tilts = 0, lists = 0, rows = 0;
+};
+
+void run(const char *name, const QString &stream, int lines, qsizetype chunkSize, bool fileRead) {
+    NullSink sink;
+    ChunkSource source;
+    source.stream = stream;
+    source.chunkSize = chunkSize;
+    CountingView view;
+    ServoValues servos;
+    QTemporaryDir dir;
+    ReceiveDispatcher d(&source, &sink, &servos, nullptr, &view, nullptr);
+    d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
+    if (fileRead)
+        d.readFile(QStringLiteral("1.txt"));
+    QElapsedTimer timer;
+    timer.start();
+    int polls = 0;
+    while (source.pos < stream.size()) {
+        d.poll();
+        ++polls;
+    }
+    for (int i = 0; i < 4; ++i)
+        d.poll();
+    const double secs = timer.nsecsElapsed() / 1e9;
+    std::printf("%-28s %8.2f MB/s %12.0f lines/s  (%d polls of %lld chars, %d prompts, %d tilt, %d lists, %d rows)\n",
+                name, stream.size() / secs / 1e6, lines / secs, polls, static_cast<long long>(chunkSize), view.tips,
+                view.tilts, view.lists, view.rows);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int repeats = 40000;
+    QString mixed;
+    const QStringList replies = {QStringLiteral("MPU6050-P:-3,R:12,Y:100\r\n"),
+                                 QStringLiteral("AGF\r\n"),
+                                 QStringLiteral("R+OK+\r\n"),
+                                 QStringLiteral("Key=L_UD\r\n"),
+                                 QStringLiteral("Name:0.txt--Size:120--Name:1.txt--Size:64--\r\n"),
+                                 QStringLiteral("garbage without meaning\r\n")};
+    for (int i = 0; i < repeats; ++i)
+        mixed += replies.at(i % replies.size());
+
+    QString read = QStringLiteral("#Start\r\n");
+    for (int i = 0; i < repeats; ++i)
+        read += QStringLiteral("#1P1500#2P1600#3P1700T1000\r\n");
+    read += QStringLiteral("#End\r\n");
+
+    // 1 440 chars is what 115200 baud delivers in one 150 ms poll; 64 chars makes replies split often.
+    run("mixed replies, 1440/poll", mixed, repeats, 1440, false);
+    run("mixed replies, 64/poll", mixed, repeats, 64, false);
+    run("file read, 1440/poll", read, repeats + 2, 1440, true);
+    return 0;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The board's wire format: every command line the program sends, every reply pattern it recognises,
+// and the field cutting of the replies. Pure functions of their inputs.
+namespace Protocol {
+
+inline const QString &crlf() {
+    static const QString s = QStringLiteral("\r\n");
+    return s;
+}
+
+// ---- Commands (each result ends in CR LF) ----
+
+// "#" ch "P" pw ... "T" ms, for one or more channels in the given order.
+QString moveLine(const QList<QPair<int, int>> &channelPulses, const QString &ms);
+QString servoMove(int channel, int pulse, const QString &ms = QStringLiteral("100"));
+
+QString stopMotion();                                              // "#STOP"
+QString mp3Play(const QString &name);                              // "#MP3=" + name trimmed
+bool mp3NameValid(const QString &name);                            // exactly 4 characters after trimming
+QString mp3Pause();                                                // "#MP3-Pause"
+QString ledLeft(bool on);                                          // "#LED-L1" / "#LED-L0"
+QString ledRight(bool on);                                         // "#LED-R1" / "#LED-R0"
+QString ledBoth(bool left, bool right);                            // "#LED-L" x "#LED-R" y
+QString downloadStart();                                           // "#Down"
+QString downloadStop();                                            // "#Stop"
+QString fileList();                                                // "#Flist"
+QString fileRead(const QString &name);                             // "#FRead-" name
+QString settingsFileName();                                        // "desktop.ini"
+QString settingsRead();                                            // "#FRead-desktop.ini"
+QString fileDelete(const QString &name);                           // "#FDel-" name
+QString format();                                                  // "#Format"
+QString groupOf(const QString &fileName);                          // the file name with every ".txt" removed
+QString runGroup(const QString &group, const QString &count);      // "#" g "GC" n
+QString enableOffline(const QString &group, const QString &count); // "#Enable#" g "GC" n
+QString disableOffline();                                          // "#Disable"
+QString baud(int port, const QString &rate);                       // "#Baud1=" rate / "#Baud2=" rate
+const QStringList &boardBaudRates();                               // "9600" .. "115200", in matching order
+
+// Gamepad key names in wire order (L_U, L_D, ... R_2), and the remote's "1".."12".
+const QStringList &gamepadKeys();
+QString gamepadMap(const QStringList &commands); // "#PS2#1K" c1 "#2K" c2 ... "#12K" c12
+QString remoteMap(const QStringList &commands);  // "#Nrf#1K" c1 ... "#12K" c12
+
+// Tilt-sensor number forms. value is the number box's value, boxText its own text.
+QString tiltAngleField(double value, const QString &boxText);
+QString tiltErrorField(const QString &boxText);
+QString tiltSettings(double pitch, const QString &pitchText, double roll, const QString &rollText,
+                     const QString &errorText, const QString &command); // "#Mpu.1." p "." r "." e "." c
+QString tiltStreamStart();                                              // "#SMPU6050"
+QString tiltStreamStop();                                               // "#NMPU6050"
+
+// Read-back row number: at least two digits ("01", "02", ..., "100").
+QString rowNumber(int oneBased);
+
+// ---- Replies ----
+
+namespace Reply {
+inline constexpr const char *Ack = "A";
+inline constexpr const char *DownOk = "Down+OK+";
+inline constexpr const char *FileDeleted = "FDel+OK";
+inline constexpr const char *Baud1 = "Baud1";
+inline constexpr const char *Baud2 = "Baud2";
+inline constexpr const char *GamepadOk = "PS2+OK";
+inline constexpr const char *Key = "Key=";
+inline constexpr const char *FormatStart = "Format+Start";
+inline constexpr const char *FormatOk = "Format+OK";
+inline constexpr const char *GroupFinished = "AGF";
+inline constexpr const char *RemoteOk = "Nrf24L01+OK";
+inline constexpr const char *TiltOk = "Mpu.1.+OK";
+inline constexpr const char *TiltValues = "MPU6050-";
+inline constexpr const char *EnableOk = "Enable+OK";
+inline constexpr const char *DisableOk = "Disable+OK";
+inline constexpr const char *FileEntry = "Name:";
+inline constexpr const char *ReadStart = "#Start";
+inline constexpr const char *ReadEnd = "End";
+inline constexpr const char *ReadEndLine = "#End";
+inline constexpr const char *Accepted = "R+OK+";
+} // namespace Reply
+
+// The reply kinds in the order the poll tests them.
+enum class ReplyKind {
+    DownOk,
+    FileDeleted,
+    Baud1,
+    Baud2,
+    GamepadOk,
+    Key,
+    FormatStart,
+    GroupFinished,
+    RemoteOk,
+    TiltOk,
+    TiltValues,
+    EnableOk,
+    FormatOk,
+    DisableOk,
+    FileList,
+    Accepted,
+};
+const char *replyPattern(ReplyKind kind);
+// Every kind whose pattern occurs in text, in poll order.
+QList<ReplyKind> recognise(const QString &text);
+
+// "Down+OK+005" -> "5": the text after "Down+OK" up to the next CR LF (or the end), with every "+00" and
+// then every "+0" removed. Null when the marker is absent.
+QString downOkNumber(const QString &buffer);
+// True once the reply's line is complete (a CR LF follows the marker).
+bool downOkComplete(const QString &buffer);
+
+// Text between "Baud<port>+" and the next "+OK"; null when either is missing.
+QString baudReplyRate(const QString &buffer, int port);
+
+// The key report after "Key=" up to and including its "U" (or "D") before CR LF; empty when there is none.
+QString keyReport(const QString &buffer);
+bool keyReportComplete(const QString &buffer);
+
+struct TiltReading {
+    QString pitch, roll, yaw;
+};
+// Fields between "P:" and ",R", "R:" and ",Y", "Y:" and the next CR LF.
+TiltReading tiltReading(const QString &buffer);
+bool tiltReadingComplete(const QString &buffer);
+
+struct BoardFile {
+    QString name;
+    QString size;
+    bool operator==(const BoardFile &o) const { return name == o.name && size == o.size; }
+};
+// readfilename: the entries of a file-list text. ok is false (and the result empty) when the text holds no
+// "Name:" or no CR LF: the grid then keeps its rows.
+QList<BoardFile> readfilename(const QString &data, bool *ok = nullptr);
+// The file-list text of entries (the FileList key of config.ini), without CR LF.
+QString fileListText(const QList<BoardFile> &files);
+
+} // namespace Protocol

@@ -1,0 +1,281 @@
+#include "link/transport.h"
+
+#include "link/linklog.h"
+
+#include <QSerialPortInfo>
+#include <QTcpSocket>
+
+Transport::Transport(QObject *parent) : QObject(parent) {
+    m_serial.setParent(this);
+    connect(&m_serial, &QSerialPort::errorOccurred, this, &Transport::onSerialError);
+    connect(&m_serial, &QSerialPort::readyRead, this, [this] {
+        Q_EMIT rxActivity();
+        Q_EMIT dataReceived();
+    });
+    connect(&m_serial, &QSerialPort::bytesWritten, this, [this] { Q_EMIT txActivity(); });
+    createTcpClient();
+}
+
+Transport::~Transport() {
+    // Closing notifications would reach a window that is going away.
+    blockSignals(true);
+    if (m_serial.isOpen())
+        m_serial.close();
+    if (m_socket)
+        m_socket->abort();
+}
+
+// ---- Port list ----
+
+QStringList Transport::portList() {
+    QStringList entries;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        entries << info.portName();
+    entries << tcpEntry();
+    return entries;
+}
+
+bool Transport::isTcpEntry(const QString &entry) {
+    return entry == tcpEntry();
+}
+
+bool Transport::isSerialEntry(const QString &entry) {
+    return !entry.isEmpty() && !isTcpEntry(entry);
+}
+
+int Transport::preselect(const QStringList &entries, const QString &configured) {
+    if (configured.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (isSerialEntry(entries.at(i)) && entries.at(i).contains(configured))
+            return i;
+    }
+    return -1;
+}
+
+// ---- Serial ----
+
+void Transport::setSerialPortName(const QString &entry) {
+    if (m_serial.isOpen() && m_serial.portName() != entry)
+        closeSerial();
+    m_serial.setPortName(entry);
+}
+
+QString Transport::serialPortName() const {
+    return m_serial.portName();
+}
+
+bool Transport::setBaudRate(qint32 rate) {
+    if (rate <= 0)
+        return false;
+    m_baud = rate;
+    if (!m_serial.isOpen())
+        return true;
+    return m_serial.setBaudRate(rate);
+}
+
+bool Transport::openSerial() {
+    if (m_serial.isOpen())
+        return true;
+    if (m_serial.portName().isEmpty())
+        return false;
+    m_serialFailed = false;
+    m_serial.setBaudRate(m_baud);
+    if (!m_serial.open(QIODevice::ReadWrite)) {
+        qCDebug(lcLink) << "cannot open" << m_serial.portName() << m_serial.errorString();
+        if (m_serial.isOpen())
+            m_serial.close();
+        return false;
+    }
+    m_serial.setBaudRate(m_baud);
+    qCDebug(lcLink) << "serial open" << m_serial.portName() << m_baud;
+    Q_EMIT serialStateChanged(true);
+    return true;
+}
+
+void Transport::closeSerial() {
+    if (!m_serial.isOpen())
+        return;
+    m_serial.close();
+    qCDebug(lcLink) << "serial closed" << m_serial.portName();
+    Q_EMIT serialStateChanged(false);
+}
+
+bool Transport::isSerialOpen() const {
+    return m_serial.isOpen();
+}
+
+void Transport::onSerialError(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+    case QSerialPort::UnsupportedOperationError: // DTR/RTS on a pty: harmless
+        return;
+    default:
+        break;
+    }
+    const QString message = m_serial.errorString();
+    qCDebug(lcLink) << "serial error" << error << message;
+    m_serialFailed = true;
+    m_serial.clearError();
+    // Closed here: an unplugged device otherwise reports the same error again and again.
+    closeSerial();
+    Q_EMIT serialError(message);
+}
+
+// ---- TCP ----
+
+void Transport::createTcpClient() {
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this, s = m_socket] {
+        m_tcpdatatemp += QString::fromLatin1(s->readAll());
+        if (m_tcpdatatemp.size() > MaxPending)
+            m_tcpdatatemp.remove(0, m_tcpdatatemp.size() - MaxPending);
+        Q_EMIT dataReceived();
+    });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        qCDebug(lcLink) << "TCP disconnected";
+        Q_EMIT tcpStateChanged(false);
+    });
+}
+
+void Transport::setTcpAddress(const QString &host, const QString &port) {
+    m_host = host;
+    m_portText = port;
+}
+
+bool Transport::portNumber(quint16 *port) const {
+    bool ok = false;
+    const uint value = m_portText.trimmed().toUInt(&ok, 10);
+    if (!ok || value == 0 || value > 65535)
+        return false;
+    *port = static_cast<quint16>(value);
+    return true;
+}
+
+bool Transport::tcpConnected() const {
+    quint16 port = 0;
+    if (!portNumber(&port))
+        return false;
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool Transport::tcpConnect() {
+    quint16 port = 0;
+    const bool validPort = portNumber(&port);
+    if (validPort && m_socket->state() == QAbstractSocket::ConnectedState)
+        return true;
+    if (validPort) {
+        m_socket->connectToHost(m_host.trimmed(), port);
+        if (m_socket->waitForConnected(ConnectTimeoutMs)) {
+            qCDebug(lcLink) << "TCP connected to" << m_host.trimmed() << port;
+            Q_EMIT tcpStateChanged(true);
+            return true;
+        }
+    }
+    qCDebug(lcLink) << "TCP connect failed" << m_host << m_portText << m_socket->errorString();
+    Q_EMIT promptRequested(1, QStringLiteral("TCPConnectFailed"), QString());
+    ReCreateTCPClient();
+    return false;
+}
+
+bool Transport::tcpDisConnect() {
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        m_socket->disconnectFromHost();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState && !m_socket->waitForDisconnected(1000)) {
+            Q_EMIT promptRequested(1, QString(), QString::fromUtf8("断开连接失败!"));
+            ReCreateTCPClient();
+        }
+    }
+    return false;
+}
+
+void Transport::ReCreateTCPClient() {
+    QTcpSocket *old = m_socket;
+    const bool wasConnected = old->state() == QAbstractSocket::ConnectedState;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
+    createTcpClient();
+    if (wasConnected)
+        Q_EMIT tcpStateChanged(false);
+}
+
+bool Transport::toggleConnection(const QString &entry) {
+    if (isTcpEntry(entry)) {
+        if (tcpConnected())
+            tcpDisConnect();
+        else
+            tcpConnect();
+        return tcpConnected();
+    }
+    if (!isSerialEntry(entry))
+        return false;
+    if (m_serial.isOpen()) {
+        closeSerial();
+        return false;
+    }
+    if (m_serial.portName() != entry)
+        m_serial.setPortName(entry);
+    return openSerial();
+}
+
+// ---- Sending and receiving ----
+
+QByteArray Transport::toAnsi(const QString &text) {
+    return text.toLatin1();
+}
+
+QByteArray Transport::toAscii7(const QString &text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    return out;
+}
+
+bool Transport::isOpen() const {
+    return m_serial.isOpen() || tcpConnected();
+}
+
+bool Transport::sendData(const QString &text) {
+    bool sent = false;
+    if (m_serial.isOpen()) {
+        const QByteArray bytes = toAnsi(text);
+        if (m_serial.write(bytes) != bytes.size()) {
+            qCDebug(lcLink) << "serial write failed" << m_serial.errorString();
+            return false;
+        }
+        sent = true;
+        Q_EMIT serialSent(text);
+    }
+    if (tcpConnected()) {
+        const QByteArray bytes = toAscii7(text);
+        if (m_socket->write(bytes) != bytes.size()) {
+            const QString message = m_socket->errorString();
+            qCDebug(lcLink) << "TCP write failed" << message;
+            Q_EMIT promptRequested(1, QString(), message);
+            return false;
+        }
+        sent = true;
+    }
+    return sent;
+}
+
+bool Transport::takeReceived(QString *chunk) {
+    chunk->clear();
+    if (m_serial.isOpen()) {
+        const QByteArray bytes = m_serial.readAll();
+        if (m_serialFailed)
+            return false;
+        *chunk = QString::fromLatin1(bytes);
+    } else if (m_serialFailed) {
+        m_serialFailed = false;
+        return false;
+    }
+    // Text that came before the peer closed is still handed on.
+    *chunk += m_tcpdatatemp;
+    m_tcpdatatemp.clear();
+    return true;
+}

@@ -1,0 +1,316 @@
+#include "link/actiondownload.h"
+#include "link/receivedispatcher.h"
+#include "linkfakes.h"
+#include "posing/servochannels.h"
+#include "shell/messages.h"
+
+#include <QtTest>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+// One dispatcher with recording fakes around it; English texts.
+struct Rig {
+    Rig() : d(&source, &sink, &servos, &rows, &view, &messages) {
+        messages.setLanguage(Messages::English, false);
+        d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
+    }
+    void pollAll(const QStringList &chunks) {
+        source.chunks = chunks;
+        for (int i = 0; i < chunks.size(); ++i)
+            d.poll();
+    }
+    QTemporaryDir dir;
+    RecordingSink sink;
+    ScriptSource source;
+    GridRows rows;
+    RecordingView view;
+    ServoValues servos;
+    Messages messages;
+    ReceiveDispatcher d;
+};
+} // namespace
+
+class TestDispatcher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each chunk is what one poll takes; "sent" and "events" are everything the poll did.
+    void replies_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("rest");
+
+        const QStringList none;
+        QTest::newRow("download stored 005")
+            << "" << QStringList{"Down+OK+005\r\n"} << none
+            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : 5\r\n"} << "";
+        QTest::newRow("download stored 120")
+            << "" << QStringList{"Down+OK+120\r\n"} << none
+            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : +120\r\n"} << "";
+        QTest::newRow("download stored, split across polls")
+            << "" << QStringList{"Down+OK+0", "12\r\n"} << none
+            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : 12\r\n"} << "";
+        QTest::newRow("file deleted") << "" << QStringList{"FDel+OK\r\n"} << none
+                                      << QStringList{"tip1:File deleted successfully"} << "";
+        QTest::newRow("baud 1 confirmed") << "" << QStringList{"Baud1+115200+OK\r\n"} << none
+                                          << QStringList{"baud1:115200", "config:Baud1=115200"} << "";
+        QTest::newRow("baud 2 confirmed") << "" << QStringList{"Baud2+19200+OK\r\n"} << none
+                                          << QStringList{"baud2:19200", "config:Baud2=19200"} << "";
+        QTest::newRow("baud confirmation split across polls")
+            << "" << QStringList{"Baud1+1152", "00+OK\r\n"} << none
+            << QStringList{"baud1:115200", "config:Baud1=115200"} << "";
+        QTest::newRow("baud line that is no confirmation changes nothing")
+            << "" << QStringList{"Baud1=9600\r\n"} << none << QStringList{} << "";
+        QTest::newRow("gamepad map stored")
+            << "" << QStringList{"PS2+OK\r\n"} << none
+            << QStringList{"hide:ps2_set", "tip1:PS2 remote control set successfully"} << "";
+        QTest::newRow("gamepad key") << "" << QStringList{"Key=R_1U\r\n"} << none << QStringList{"key:R_1U"} << "";
+        QTest::newRow("gamepad key before its CR LF")
+            << "" << QStringList{"Key=L_", "UD\r\n"} << none << QStringList{"key:L_UD"} << "";
+        QTest::newRow("format started")
+            << "" << QStringList{"Format+Start\r\n"} << none
+            << QStringList{"tip1:Start formatting, control panel LED will continue to flash, which takes about one "
+                           "minute."}
+            << "";
+        QTest::newRow("format finished") << "" << QStringList{"Format+OK\r\n"} << none
+                                         << QStringList{"tip1:Format Success"} << "";
+        QTest::newRow("group finished") << "" << QStringList{"AGF\r\n"} << none
+                                        << QStringList{"tip1:Action group has finished running"} << "";
+        QTest::newRow("group finished, prompt switched off")
+            << "agf-off" << QStringList{"AGF\r\n"} << none << QStringList{} << "";
+        QTest::newRow("remote map stored")
+            << "" << QStringList{"Nrf24L01+OK\r\n"} << none
+            << QStringList{"hide:Rectanglenrf24", "tip1:Nrf24L01 remote control settings"} << "";
+        QTest::newRow("tilt settings stored")
+            << "" << QStringList{"Mpu.1.+OK\r\n"} << none << QStringList{"tip1:Fall sensor set success"} << "";
+        QTest::newRow("tilt values") << "" << QStringList{"MPU6050-P:-3,R:12,Y:100\r\n"} << none
+                                     << QStringList{"tilt:-3|12|100"} << "";
+        QTest::newRow("tilt values split across polls")
+            << "" << QStringList{"MPU6050-P:-3,R:1", "2,Y:100\r\n"} << none << QStringList{"tilt:-3|12|100"} << "";
+        QTest::newRow("offline set") << "" << QStringList{"Enable+OK\r\n"} << none
+                                     << QStringList{"tip1:Work Offline setting success"} << "";
+        QTest::newRow("offline disabled")
+            << "" << QStringList{"Disable+OK\r\n"} << none << QStringList{"tip1:Disable Offline Success"} << "";
+        QTest::newRow("file list") << "" << QStringList{"Name:0.txt--Size:120--Name:desktop.ini--Size:80--\r\n"} << none
+                                   << QStringList{"files:0.txt/120;desktop.ini/80"} << "";
+        QTest::newRow("file list split across polls")
+            << "" << QStringList{"Name:0.txt--Si", "ze:120--\r\n"} << none << QStringList{"files:0.txt/120"} << "";
+        QTest::newRow("accepted, no action") << "" << QStringList{"R+OK+\r\n"} << none << QStringList{} << "";
+        QTest::newRow("unknown line dropped") << "" << QStringList{"garbage\r\n"} << none << QStringList{} << "";
+        QTest::newRow("text without CR LF waits") << "" << QStringList{"Format+"} << none << QStringList{} << "Format+";
+        QTest::newRow("start of the next reply survives")
+            << "" << QStringList{"FDel+OK\r\nFormat+St", "art\r\n"} << none
+            << QStringList{"tip1:File deleted successfully",
+                           "tip1:Start formatting, control panel LED will continue to flash, which takes about one "
+                           "minute."}
+            << "";
+        QTest::newRow("A with other text is no stray acknowledgement")
+            << "" << QStringList{"A\r\n"} << none << QStringList{} << "";
+        QTest::newRow("stray A answered with #Stop, next result swallowed")
+            << "" << QStringList{"A", "Down+OK+003\r\n"} << QStringList{"#Stop\r\n"} << QStringList{} << "";
+
+        // File read ("#FRead-3.txt" sent by the setup).
+        const QStringList fread{"#FRead-3.txt\r\n"};
+        QTest::newRow("file read in pieces")
+            << "fread" << QStringList{"#Start\r\n#1P1500T1000\r\n#2P16", "00T500\r\n", "#End\r\n"} << fread
+            << QStringList{"readback:clear", "rows:01 #1P1500T1000|02 #2P1600T500"} << "";
+        QTest::newRow("file read: empty line ends the poll's share")
+            << "fread" << QStringList{"#Start\r\nX\r\n\r\nY\r\n#End\r\n"} << fread
+            << QStringList{"readback:clear", "rows:01 X"} << "Y\r\n#End\r\n";
+        QTest::newRow("file read: the rest comes with the next poll")
+            << "fread" << QStringList{"#Start\r\nX\r\n\r\nY\r\n#End\r\n", ""} << fread
+            << QStringList{"readback:clear", "rows:01 X|02 Y"} << "";
+        QTest::newRow("file read: marker line split") << "fread" << QStringList{"#Sta", "rt\r", "\nX\r\n#End\r\n"}
+                                                      << fread << QStringList{"readback:clear", "rows:01 X"} << "";
+        QTest::newRow("file read: replies after the end are not rows")
+            << "fread" << QStringList{"#Start\r\nX\r\n#End\r\nAGF\r\n"} << fread
+            << QStringList{"readback:clear", "tip1:Action group has finished running", "rows:01 X"} << "";
+    }
+    void replies() {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, chunks);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, events);
+        QFETCH(QString, rest);
+
+        Rig rig;
+        rig.view.agfSuppressed = setup.contains(QLatin1String("agf-off"));
+        if (setup.contains(QLatin1String("fread")))
+            QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
+        rig.pollAll(chunks);
+        if (!rig.view.readBack.isEmpty())
+            rig.view.events << QStringLiteral("rows:") + rig.view.readBack.join(QLatin1Char('|'));
+        QCOMPARE(rig.sink.sent, sent);
+        QCOMPARE(rig.view.events, events);
+        QCOMPARE(rig.d.usbrxdata(), rest);
+    }
+
+    void readEndsWithItsEndLine() {
+        Rig rig;
+        QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
+        rig.pollAll({QStringLiteral("#Start\r\nX\r\n")});
+        QVERIFY(rig.d.Freadbtn());
+        rig.pollAll({QStringLiteral("#End\r\n")});
+        QVERIFY(!rig.d.Freadbtn());
+    }
+
+    void readRefusedWithoutTransport() {
+        Rig rig;
+        rig.sink.open = false;
+        QVERIFY(!rig.d.readFile(QStringLiteral("3.txt")));
+        QVERIFY(!rig.d.Freadbtn());
+        QVERIFY(!rig.d.readSettings());
+        QVERIFY(!rig.d.readsetbtn());
+        rig.sink.open = true;
+        rig.pollAll({QStringLiteral("#1P1500T1000\r\n")});
+        QVERIFY(rig.view.readBack.isEmpty());
+    }
+
+    void settingsRead_data() {
+        QTest::addColumn<QStringList>("chunks");
+        QTest::newRow("in one piece") << QStringList{
+            "#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"};
+        QTest::newRow("Baud1= line cut by a poll boundary")
+            << QStringList{"#Start\r\nBau", "d1=115200\r\nBaud2=96", "00\r\nPS2_L_U=#1GC1\r\n#E", "nd\r\n"};
+        QTest::newRow("empty line inside")
+            << QStringList{"#Start\r\nBaud1=115200\r\n\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n", "", ""};
+    }
+    void settingsRead() {
+        QFETCH(QStringList, chunks);
+        Rig rig;
+        rig.d.setIntervals({150, 10, 200, 150, 3000, 20});
+        QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
+        QVERIFY(rig.d.readSettings());
+        QCOMPARE(rig.sink.sent, QStringList{"#FRead-desktop.ini\r\n"});
+        rig.pollAll(chunks);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(!rig.d.readsetbtn());
+        QFile f(rig.d.settingsPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[Config]\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"));
+        // No baud reply was taken from the settings lines.
+        QVERIFY(!rig.view.events.join(QLatin1Char(' ')).contains(QLatin1String("config:")));
+        QTRY_COMPARE(rig.view.events.filter(QStringLiteral("apply:")),
+                     QStringList{QStringLiteral("apply:") + rig.d.settingsPath()});
+    }
+
+    void settingsReadUnwritableTarget() {
+        Rig rig;
+        rig.d.setSettingsPath(rig.dir.filePath(QStringLiteral("missing/folder/set.ini")));
+        QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
+        QVERIFY(rig.d.readSettings());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot write")));
+        rig.pollAll({QStringLiteral("#Start\r\nBaud1=9600\r\n#End\r\n")});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(rig.view.events.size(), 1);
+        QVERIFY(rig.view.events.first().startsWith(QLatin1String("tip1:")));
+        QVERIFY(!rig.d.timer("delayreadset")->isActive());
+    }
+
+    void bufferIsBounded() {
+        Rig rig;
+        const QString noise(40 * 1024, QLatin1Char('x'));
+        rig.pollAll({noise, noise, noise + QStringLiteral("tail")});
+        QCOMPARE(rig.d.usbrxdata().size(), ReceiveDispatcher::MaxBuffer);
+        QVERIFY(rig.d.usbrxdata().endsWith(QLatin1String("xtail")));
+        rig.pollAll({QStringLiteral("\r\nAGF\r\n")});
+        QCOMPARE(rig.d.usbrxdata(), QString());
+    }
+
+    // A settings read whose end line never comes stops collecting instead of growing without limit.
+    void settingsReadWithoutEndIsBounded() {
+        Rig rig;
+        QVERIFY(rig.d.readSettings());
+        const QString lines = QStringLiteral("Key=value\r\n").repeated(1000);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings read abandoned")));
+        for (int i = 0; i < 10 && rig.d.readsetbtn(); ++i)
+            rig.pollAll({lines});
+        QVERIFY(!rig.d.readsetbtn());
+        QVERIFY(rig.d.readsetfilestr().isEmpty());
+        QVERIFY(!QFile::exists(rig.d.settingsPath()));
+    }
+
+    void debugViewGetsEveryChunk() {
+        Rig rig;
+        rig.view.debug = true;
+        rig.pollAll({QStringLiteral("Key=L_"), QStringLiteral("UD\r\n")});
+        QCOMPARE(rig.view.received, QStringLiteral("Key=L_UD\r\n"));
+        QCOMPARE(rig.view.logText, QStringLiteral("Key=L_UD\r\n"));
+    }
+
+    void chineseDownloadPrompt() {
+        Rig rig;
+        rig.messages.setLanguage(Messages::Chinese, false);
+        rig.pollAll({QStringLiteral("Down+OK+005\r\n")});
+        QCOMPARE(rig.view.events.last(), QString::fromUtf8("tip1:下载完毕 : 5\r\n"));
+    }
+
+    // ---- One-shot senders ----
+
+    void servoDragSendsLastServoOnce() {
+        Rig rig;
+        rig.servos.setPulse(5, 1620);
+        rig.servos.setPulse(6, 900);
+        rig.d.ServoChang(QStringLiteral("6"));
+        rig.d.ServoChang(QStringLiteral("5"));
+        QCOMPARE(rig.d.servonum(), QStringLiteral("5"));
+        QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
+        QVERIFY(!rig.d.timer("delaysend")->isActive());
+    }
+
+    void donotsendSuppresses() {
+        Rig rig;
+        rig.d.setDonotsend(true);
+        rig.d.ServoChang(QStringLiteral("5"));
+        QVERIFY(!rig.d.timer("delaysend")->isActive());
+        rig.d.setDonotsend(false);
+        rig.d.ServoChang(QStringLiteral("5"));
+        rig.d.setDonotsend(true); // set again before the timer fires
+        rig.d.delaysendTimer();
+        QVERIFY(rig.sink.sent.isEmpty());
+    }
+
+    void masterSliderSendsVisibleChannels() {
+        Rig rig;
+        rig.rows.time = QStringLiteral("500");
+        for (int ch = 1; ch <= 32; ++ch)
+            rig.servos.setVisible(ch, ch <= 3);
+        rig.servos.setPulse(2, 2000);
+        rig.d.setDonotsend(true);
+        rig.d.startMasterSend();
+        rig.d.startMasterSend();
+        QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
+        QVERIFY(!rig.d.donotsend());
+    }
+
+    void rowClickSendsRow_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("row 1") << 1 << false << QStringList{"#2P900T300\r\n"} << QStringList{};
+        QTest::newRow("debug shows the index")
+            << 0 << true << QStringList{"#1P600T200\r\n"} << QStringList{"caption:0"};
+        QTest::newRow("no selection") << -1 << false << QStringList{} << QStringList{};
+    }
+    void rowClickSendsRow() {
+        QFETCH(int, selected);
+        QFETCH(bool, debug);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, events);
+        Rig rig;
+        rig.view.debug = debug;
+        rig.rows.rows = QStringList{"#1P600T200", "#2P900T300"};
+        rig.rows.selected = selected;
+        rig.d.startRowSend();
+        rig.d.timergridbugTimer();
+        QCOMPARE(rig.sink.sent, sent);
+        QCOMPARE(rig.view.events, events);
+        QCOMPARE(rig.rows.applied.size(), sent.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDispatcher)
+#include "tst_dispatcher.moc"

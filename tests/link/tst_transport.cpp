@@ -1,0 +1,334 @@
+#include "link/receivedispatcher.h"
+#include "link/transport.h"
+#include "linkfakes.h"
+#include "shell/messages.h"
+
+#include <QProcess>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// A pair of linked pseudo-terminals made by socat: the transport opens one end, the test the other.
+class PtyPair {
+public:
+    explicit PtyPair(const QString &dir) : ours(dir + QStringLiteral("/ours")), peer(dir + QStringLiteral("/peer")) {
+        proc.start(QStringLiteral("socat"),
+                   {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=") + ours,
+                    QStringLiteral("pty,raw,echo=0,link=") + peer});
+    }
+    ~PtyPair() {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(3000);
+        }
+    }
+    bool ready() const { return QFile::exists(ours) && QFile::exists(peer); }
+    QString ours, peer;
+    QProcess proc;
+};
+
+QString takeAll(Transport &t) {
+    QString chunk;
+    t.takeReceived(&chunk);
+    return chunk;
+}
+} // namespace
+
+class TestTransport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+            QSKIP("socat is needed for the serial tests");
+    }
+
+    void portList() {
+        const QStringList ports = Transport::portList();
+        QVERIFY(!ports.isEmpty());
+        QCOMPARE(ports.last(), QStringLiteral("TCP"));
+        QCOMPARE(ports.count(QStringLiteral("TCP")), 1);
+    }
+
+    void entries_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << "TCP" << true << false;
+        QTest::newRow("port name") << "ttyUSB0" << false << true;
+        QTest::newRow("typed path") << "/tmp/board-pty" << false << true;
+        QTest::newRow("Windows name") << "COM3" << false << true;
+        QTest::newRow("nothing") << "" << false << false;
+    }
+    void entries() {
+        QFETCH(QString, entry);
+        QFETCH(bool, tcp);
+        QFETCH(bool, serial);
+        QCOMPARE(Transport::isTcpEntry(entry), tcp);
+        QCOMPARE(Transport::isSerialEntry(entry), serial);
+    }
+
+    void preselect_data() {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<int>("index");
+        const QStringList ports{"ttyS0", "ttyUSB0", "ttyUSB1", "TCP"};
+        QTest::newRow("substring") << ports << "USB1" << 2;
+        QTest::newRow("first match") << ports << "tty" << 0;
+        QTest::newRow("Windows default matches nothing") << ports << "COM6" << -1;
+        QTest::newRow("empty configured") << ports << "" << -1;
+        QTest::newRow("TCP is no serial port") << ports << "TCP" << -1;
+    }
+    void preselect() {
+        QFETCH(QStringList, ports);
+        QFETCH(QString, configured);
+        QFETCH(int, index);
+        QCOMPARE(Transport::preselect(ports, configured), index);
+    }
+
+    void encodings() {
+        QCOMPARE(Transport::toAscii7(QString::fromUtf8("#MP3=é1\r\n")), QByteArray("#MP3=?1\r\n"));
+        QCOMPARE(Transport::toAnsi(QString::fromUtf8("#FRead-é\r\n")), QByteArray("#FRead-\xe9\r\n"));
+    }
+
+    void nothingOpen() {
+        Transport t;
+        QVERIFY(!t.isOpen());
+        QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
+        QCOMPARE(takeAll(t), QString());
+    }
+
+    void serialOpenFails() {
+        Transport t;
+        QSignalSpy state(&t, &Transport::serialStateChanged);
+        t.setSerialPortName(QStringLiteral("/nonexistent/zeltrix-port"));
+        QVERIFY(!t.openSerial());
+        QVERIFY(!t.isSerialOpen());
+        QCOMPARE(state.count(), 0);
+    }
+
+    void serialRoundTrip() {
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QTRY_VERIFY(pty.ready());
+
+        Transport t;
+        QSignalSpy state(&t, &Transport::serialStateChanged);
+        QSignalSpy sentSpy(&t, &Transport::serialSent);
+        QSignalSpy rx(&t, &Transport::rxActivity);
+        t.setSerialPortName(pty.ours);
+        QVERIFY(t.openSerial());
+        QCOMPARE(state.count(), 1);
+        QVERIFY(t.isOpen());
+
+        QSerialPort peer(pty.peer);
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+
+        QVERIFY(t.sendData(QStringLiteral("#5P1620T100\r\n")));
+        QCOMPARE(sentSpy.count(), 1);
+        QByteArray got;
+        QTRY_VERIFY((got += peer.readAll()).contains("\r\n"));
+        QCOMPARE(got, QByteArray("#5P1620T100\r\n"));
+
+        // Received bytes wait in the port until the poll takes them all at once.
+        peer.write("Down+OK");
+        peer.write("+005\r\n\xe9");
+        QVERIFY(peer.waitForBytesWritten(1000));
+        QString chunk;
+        QTRY_VERIFY((chunk += takeAll(t)).size() == 14);
+        QCOMPARE(chunk, QString::fromLatin1("Down+OK+005\r\n\xe9"));
+        QVERIFY(rx.count() >= 1);
+
+        // A baud change applies to the open port at once.
+        QVERIFY(t.setBaudRate(9600));
+        QCOMPARE(t.baudRate(), 9600);
+        QVERIFY(t.isSerialOpen());
+
+        t.closeSerial();
+        QCOMPARE(state.count(), 2);
+        QCOMPARE(state.last().at(0).toBool(), false);
+    }
+
+    // The peer vanishes: the port closes once, and no error repeats.
+    void serialPeerKilled() {
+        QTemporaryDir dir;
+        auto pty = std::make_unique<PtyPair>(dir.path());
+        QTRY_VERIFY(pty->ready());
+        Transport t;
+        QSignalSpy state(&t, &Transport::serialStateChanged);
+        QSignalSpy errors(&t, &Transport::serialError);
+        t.setSerialPortName(pty->ours);
+        QVERIFY(t.openSerial());
+        pty.reset();
+        QTRY_VERIFY(!t.isSerialOpen());
+        QCOMPARE(state.count(), 2);
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
+        // The poll after the failure ends quietly, the next one goes on.
+        QString chunk;
+        QVERIFY(!t.takeReceived(&chunk));
+        QVERIFY(t.takeReceived(&chunk));
+        QCOMPARE(errors.count(), 1);
+    }
+
+    void tcpRoundTrip() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        Transport t;
+        QSignalSpy state(&t, &Transport::tcpStateChanged);
+        t.setTcpAddress(QStringLiteral(" 127.0.0.1 "), QStringLiteral(" %1 ").arg(server.serverPort()));
+        QVERIFY(!t.tcpConnected());
+        QVERIFY(t.tcpConnect());
+        QVERIFY(t.tcpConnected());
+        QCOMPARE(state.count(), 1);
+        QVERIFY(t.tcpConnect()); // already connected
+        QTRY_VERIFY(server.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+
+        QVERIFY(t.sendData(QString::fromUtf8("#MP3=ä001\r\n")));
+        QByteArray got;
+        QTRY_VERIFY((got += peer->readAll()).endsWith("\r\n"));
+        QCOMPARE(got, QByteArray("#MP3=?001\r\n"));
+
+        // Blocks are appended, none replaces another, and the connected test takes nothing.
+        peer->write("Down+OK");
+        peer->flush();
+        QTRY_COMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK"));
+        peer->write("+005\r\n");
+        peer->flush();
+        QTRY_COMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK+005\r\n"));
+        QVERIFY(t.tcpConnected());
+        QCOMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK+005\r\n"));
+        QCOMPARE(takeAll(t), QStringLiteral("Down+OK+005\r\n"));
+        QCOMPARE(t.tcpdatatemp(), QString());
+
+        // The peer answers and closes the connection: the answer still reaches the poll.
+        peer->write("FDel+OK\r\n");
+        peer->close();
+        QTRY_VERIFY(!t.tcpConnected());
+        QCOMPARE(takeAll(t), QStringLiteral("FDel+OK\r\n"));
+        QCOMPARE(state.last().at(0).toBool(), false);
+        QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
+    }
+
+    void tcpDisconnectAndReconnect() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        Transport t;
+        t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
+        QVERIFY(t.toggleConnection(QStringLiteral("TCP")));
+        QVERIFY(!t.toggleConnection(QStringLiteral("TCP")));
+        QVERIFY(!t.tcpConnected());
+        QVERIFY(!t.tcpDisConnect());
+        QVERIFY(t.toggleConnection(QStringLiteral("TCP")));
+    }
+
+    void tcpConnectFails_data() {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("nobody listens") << "closed";
+        QTest::newRow("port box not a number") << "60a0";
+        QTest::newRow("port out of range") << "70000";
+    }
+    void tcpConnectFails() {
+        QFETCH(QString, port);
+        if (port == QLatin1String("closed")) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = QString::number(probe.serverPort());
+        }
+        Transport t;
+        QSignalSpy prompts(&t, &Transport::promptRequested);
+        t.setTcpAddress(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(!t.tcpConnect());
+        QVERIFY(!t.tcpConnected());
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.at(0).at(0).toInt(), 1);
+        QCOMPARE(prompts.at(0).at(1).toString(), QStringLiteral("TCPConnectFailed"));
+    }
+
+    // A port box that is no number disturbs neither the serial transport nor the poll.
+    void badPortTextLeavesSerialAlone() {
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QTRY_VERIFY(pty.ready());
+        Transport t;
+        t.setTcpAddress(QStringLiteral("11.11.11.1"), QStringLiteral("six thousand"));
+        t.setSerialPortName(pty.ours);
+        QVERIFY(t.openSerial());
+        QSerialPort peer(pty.peer);
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        QVERIFY(t.isOpen());
+        QVERIFY(t.sendData(QStringLiteral("#Flist\r\n")));
+        QByteArray got;
+        QTRY_VERIFY((got += peer.readAll()).endsWith("\r\n"));
+        peer.write("AGF\r\n");
+        QString chunk;
+        QTRY_VERIFY((chunk += takeAll(t)).endsWith(QLatin1String("\r\n")));
+        QCOMPARE(chunk, QStringLiteral("AGF\r\n"));
+    }
+
+    // Both transports open: lines go to both, and the poll gets the serial chunk and the TCP text.
+    void bothTransports() {
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QTRY_VERIFY(pty.ready());
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        Transport t;
+        t.setSerialPortName(pty.ours);
+        QVERIFY(t.openSerial());
+        t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
+        QVERIFY(t.tcpConnect());
+        QTRY_VERIFY(server.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> tcpPeer(server.nextPendingConnection());
+        QSerialPort serialPeer(pty.peer);
+        QVERIFY(serialPeer.open(QIODevice::ReadWrite));
+
+        QVERIFY(t.sendData(QStringLiteral("#STOP\r\n")));
+        QByteArray viaSerial, viaTcp;
+        QTRY_VERIFY((viaSerial += serialPeer.readAll()) == "#STOP\r\n");
+        QTRY_VERIFY((viaTcp += tcpPeer->readAll()) == "#STOP\r\n");
+
+        serialPeer.write("FDel+OK\r\n");
+        QVERIFY(serialPeer.waitForBytesWritten(1000));
+        tcpPeer->write("AGF\r\n");
+        tcpPeer->flush();
+        QString chunk;
+        QTRY_VERIFY((chunk += takeAll(t)).size() == 14);
+        QVERIFY(chunk.contains(QLatin1String("FDel+OK\r\n")));
+        QVERIFY(chunk.contains(QLatin1String("AGF\r\n")));
+    }
+
+    // The poll on the real socket: a reply split in two blocks still gives one prompt.
+    void dispatcherOverTcp() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        Transport t;
+        t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
+        QVERIFY(t.tcpConnect());
+        QTRY_VERIFY(server.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+
+        Messages messages;
+        messages.setLanguage(Messages::English, false);
+        RecordingView view;
+        GridRows rows;
+        ReceiveDispatcher d(&t, &t, nullptr, &rows, &view, &messages);
+        DispatcherIntervals iv;
+        iv.poll = 5;
+        d.setIntervals(iv);
+        d.start();
+        peer->write("Down+OK+0");
+        peer->flush();
+        QTRY_VERIFY(d.usbrxdata() == QLatin1String("Down+OK+0"));
+        peer->write("05\r\n");
+        peer->flush();
+        QTRY_COMPARE(view.events.filter(QStringLiteral("tip1:")),
+                     QStringList{QStringLiteral("tip1:Download Success : 5\r\n")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
