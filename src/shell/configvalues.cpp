@@ -1,5 +1,6 @@
 #include "shell/configvalues.h"
 
+#include "posing/presetlayouts.h"
 #include "shell/profilefile.h"
 
 ConfigValues::ConfigValues() : ServoSet(standardLayout()), HelpUrl(defaultHelpUrl()) {
@@ -34,14 +35,7 @@ int ConfigValues::boardBaudIndex(const QString &value) {
     return checked;
 }
 
-QString ConfigValues::standardLayout() {
-    static const int xs[] = {5, 108, 210, 312, 414, 516, 618, 720};
-    static const int ys[] = {5, 95, 185, 275};
-    QString s;
-    for (int n = 1; n <= 32; ++n)
-        s += QStringLiteral("#%1SV1X%2Y%3P1500D0").arg(n).arg(xs[(n - 1) % 8]).arg(ys[(n - 1) / 8]);
-    return s;
-}
+QString ConfigValues::standardLayout() { return PresetLayouts::standardLayout(); }
 
 QString ConfigValues::defaultHelpUrl() { return QStringLiteral("https://update.zeltrix.com/help.htm"); }
 
