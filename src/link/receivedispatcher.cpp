@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 namespace {
 // Stands in when the caller shows nothing (the CLI's quiet mode, fuzzing).
@@ -109,6 +110,10 @@ bool ReceiveDispatcher::readSettings() {
 // ---- The poll ----
 
 void ReceiveDispatcher::poll() {
+    // A view that runs an event loop inside a prompt must not start a second poll over the same buffer.
+    if (m_polling)
+        return;
+    const QScopedValueRollback<bool> guard(m_polling, true);
     QString chunk;
     if (m_source && !m_source->takeReceived(&chunk))
         return; // a serial read failure ends this poll; the next one tries again

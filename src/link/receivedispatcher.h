@@ -111,6 +111,7 @@ private:
     QTimer *m_delayreadset;
 
     QString m_usbrxdata;
+    bool m_polling = false;
     bool m_freadbtn = false;
     bool m_readsetbtn = false;
     QStringList m_readsetfilestr;

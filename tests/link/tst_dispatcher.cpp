@@ -232,6 +232,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(rig.d.settingsPath()));
     }
 
+    // A prompt that runs an event loop (and so a timer poll) inside the poll does not take the next chunk early.
+    void nestedPollIsIgnored() {
+        struct NestingView : RecordingView {
+            void showTip(int kind, const QString &text) override {
+                RecordingView::showTip(kind, text);
+                if (d)
+                    d->poll();
+            }
+            ReceiveDispatcher *d = nullptr;
+        } view;
+        RecordingSink sink;
+        ScriptSource source;
+        ReceiveDispatcher d(&source, &sink, nullptr, nullptr, &view, nullptr);
+        view.d = &d;
+        source.chunks = QStringList{QStringLiteral("AGF\r\n"), QStringLiteral("FDel+OK\r\n")};
+        d.poll();
+        QCOMPARE(view.events, QStringList{QStringLiteral("tip1:AGF")});
+        d.poll();
+        QCOMPARE(view.events, (QStringList{QStringLiteral("tip1:AGF"), QStringLiteral("tip1:FileDelOK")}));
+    }
+
     void debugViewGetsEveryChunk() {
         Rig rig;
         rig.view.debug = true;
