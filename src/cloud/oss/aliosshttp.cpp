@@ -44,10 +44,15 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url,
     std::unique_ptr<QNetworkReply> reply;
     const QByteArray verb = method.toLatin1();
     if (verb == "PUT" || verb == "POST") {
+        // Custom verbs: put() and post() would add a Content-Type of their own to an unsigned request.
         req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         reply.reset(nam->sendCustomRequest(req, verb, body));
-    } else if (verb == "GET" || verb == "HEAD" || verb == "DELETE") {
-        reply.reset(nam->sendCustomRequest(req, verb));
+    } else if (verb == "GET") {
+        reply.reset(nam->get(req));
+    } else if (verb == "HEAD") {
+        reply.reset(nam->head(req)); // a custom HEAD would wait for the body its Content-Length announces
+    } else if (verb == "DELETE") {
+        reply.reset(nam->deleteResource(req));
     } else {
         return out;
     }
