@@ -1,5 +1,6 @@
 #include "cloud/oss/aliosshttp.h"
 
+#include <QBuffer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,12 +42,17 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url,
     }
 
     QNetworkAccessManager *nam = manager();
+    QBuffer upload;
     std::unique_ptr<QNetworkReply> reply;
     const QByteArray verb = method.toLatin1();
     if (verb == "PUT" || verb == "POST") {
         // Custom verbs: put() and post() would add a Content-Type of their own to an unsigned request.
         req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        reply.reset(nam->sendCustomRequest(req, verb, body));
+        // Read straight from our buffer (it can be rewound for a resend) instead of a copy of it.
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        upload.setData(body);
+        upload.open(QIODevice::ReadOnly);
+        reply.reset(nam->sendCustomRequest(req, verb, &upload));
     } else if (verb == "GET") {
         reply.reset(nam->get(req));
     } else if (verb == "HEAD") {

@@ -380,7 +380,12 @@ function handleService(req, res) {
 
 function handleHook(req, res, path, query, body) {
   const json = (status, value) => send(res, status, JSON.stringify(value), { 'Content-Type': 'application/json' });
-  const input = body.length ? JSON.parse(body.toString('utf8')) : {};
+  let input = {};
+  try {
+    if (body.length) input = JSON.parse(body.toString('utf8'));
+  } catch (e) {
+    return json(400, { error: 'the hook takes a JSON body' });
+  }
   if (path === '/__peer/fail') {
     failures.push(Object.assign({ count: 1 }, input));
     return json(200, { ok: true });
