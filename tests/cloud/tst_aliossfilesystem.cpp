@@ -1,6 +1,7 @@
 // The file-system view against the local peer, run once in path style and once in virtual-host style.
 #include "cloud/oss/aliossfilesystem.h"
 #include "osspeer.h"
+#include "update/mythread.h"
 
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private slots:
     void readWriteUploadDownload();
     void volumes();
     void nothingWithoutVolume();
+    void worksOnATaskThread();
 
 private:
     std::unique_ptr<TAliOssFileSystem> fs() {
@@ -264,6 +266,31 @@ void TestAliOssFileSystem::nothingWithoutVolume() {
     // An invalid bucket name raises inside and answers false.
     f->ChangeVolumn("Bad_Name");
     QVERIFY(!f->ListDirectory("", files, true));
+}
+
+void TestAliOssFileSystem::worksOnATaskThread() {
+    // As a cloud job does: its own client on the task thread, the result reported on the UI thread.
+    QThread *ui = QThread::currentThread();
+    QStringList listed;
+    bool reportedOnUi = false;
+    TMyThread *t = RunThreadFunObj(
+        [&](TMyThread *, QObject *&) {
+            auto f = fs();
+            TAliOssFileInfoList files;
+            const bool ok = f->ListDirectory("Private/u", files, true);
+            TMyThread::Synchronize([&] {
+                reportedOnUi = QThread::currentThread() == ui;
+                if (ok)
+                    listed = describe(files);
+            });
+            return 1;
+        },
+        nullptr);
+    QVERIFY(t);
+    QPointer<TMyThread> alive(t);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 20000);
+    QVERIFY(reportedOnUi);
+    QCOMPARE(listed, QStringList({"f:a.tox", "d:sub"}));
 }
 
 int main(int argc, char **argv) {

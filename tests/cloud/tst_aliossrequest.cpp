@@ -61,6 +61,12 @@ private slots:
     void presignedUrlIsAccepted();
     void securityTokenIsSignedAndTraceHidesSecrets();
     void argumentErrorsSendNothing();
+    void uploadContentType_data();
+    void uploadContentType();
+    void listingParameters();
+    void directoryUpload();
+    void objectGroupSkipsMissingNames();
+    void traceGoesToTheDataFolder();
 
 private:
     OssPeer m_peer;
@@ -311,6 +317,95 @@ void TestAliOssRequest::argumentErrorsSendNothing() {
     QCOMPARE(message([&] { TAliOss("", "s", "h"); }), QStringLiteral("未设置OSS服务的ACCESS ID"));
     QCOMPARE(message([&] { TAliOss("i", "", "h"); }), QStringLiteral("未设置OSS服务的ACCESS KEY"));
     QVERIFY(m_peer.requests().isEmpty());
+}
+
+void TestAliOssRequest::uploadContentType_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("callerType");
+    QTest::addColumn<QString>("received");
+    const QString form = QStringLiteral("application/x-www-form-urlencoded");
+    QTest::newRow("dir/readme: no type of its own") << "dir/readme" << QString() << form;
+    QTest::newRow("a.b/c: extension c") << "a.b/c" << QString() << form;
+    QTest::newRow("x/a.b.TXT") << "x/a.b.TXT" << QString() << "text/plain";
+    QTest::newRow(".tox has none") << "a/b.tox" << QString() << form;
+    QTest::newRow("caller wins") << "a.txt" << "application/json" << "application/json";
+}
+
+void TestAliOssRequest::uploadContentType() {
+    QFETCH(QString, key);
+    QFETCH(QString, callerType);
+    QFETCH(QString, received);
+    auto oss = m_peer.client(true);
+    TAliOssOption options;
+    options.SetValue("content", "x");
+    if (!callerType.isEmpty())
+        options.SetValue("Content-Type", callerType);
+    QCOMPARE(oss->UploadFileByContent(kBucket, key, &options).status, 200);
+    QCOMPARE(m_peer.requests().at(0).toObject().value("headers").toObject().value("content-type").toString(),
+             received);
+}
+
+void TestAliOssRequest::listingParameters() {
+    auto oss = m_peer.client(false);
+    QCOMPARE(oss->ListObject(kBucket).status, 200);
+    TAliOssOption empty;
+    QCOMPARE(oss->ListObject(kBucket, &empty).status, 200);
+    TAliOssOption some;
+    some.SetValue("prefix", "动作 &+/");
+    some.SetValue("marker", "a");
+    some.SetValue("delimiter", "");
+    QCOMPARE(oss->ListObject(kBucket, &some).status, 200);
+    const QJsonArray reqs = m_peer.requests();
+    QCOMPARE(reqs[0].toObject().value("query").toObject(), QJsonObject());
+    QCOMPARE(reqs[1].toObject().value("query").toObject(), QJsonObject({{"delimiter", "/"}, {"max-keys", "1000"}}));
+    QCOMPARE(reqs[2].toObject().value("query").toObject(),
+             QJsonObject({{"prefix", "动作 &+/"}, {"marker", "a"}, {"max-keys", "1000"}}));
+    for (const auto &r : reqs)
+        QVERIFY(!r.toObject().value("headers").toObject().contains("prefix"));
+}
+
+void TestAliOssRequest::directoryUpload() {
+    QTemporaryDir local;
+    QDir(local.path()).mkpath("sub/deeper");
+    QDir(local.path()).mkpath("skip");
+    for (const QString &name : {"a.txt", "sub/b.tox", "sub/deeper/c.bin", "skip/d.txt", "Thumbs.db"}) {
+        QFile f(local.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    auto oss = m_peer.client(false);
+    oss->UploadDirByMultipart(kBucket, local.path() + "/", true, "skip|Thumbs.db");
+    QCOMPARE(m_peer.keys(kBucket), QStringList({"a.txt", "hello.txt", "sub/b.tox", "sub/deeper/c.bin"}));
+    m_peer.reset();
+    m_peer.seed(kBucket, {});
+    oss->UploadDirByMultipart(kBucket, local.path(), false, "");
+    QCOMPARE(m_peer.keys(kBucket), QStringList({"Thumbs.db", "a.txt"}));
+    try {
+        oss->UploadDirByMultipart(kBucket, local.filePath("missing"), true, "");
+        QFAIL("no exception");
+    } catch (const EAliOssException &e) {
+        QCOMPARE(e.message(), QStringLiteral("目录不存在"));
+    }
+}
+
+void TestAliOssRequest::objectGroupSkipsMissingNames() {
+    m_peer.seed(kBucket, {"a", "c"});
+    auto oss = m_peer.client(true);
+    const QString text = oss->BuildObjectGroupXml(kBucket, {"a", "b", "c"});
+    QVERIFY(text.startsWith("<CreateFileGroup><Part><PartNumber>1</PartNumber><PartName>a</PartName><ETag>\""));
+    QVERIFY(text.contains("<Part><PartNumber>2</PartNumber><PartName>c</PartName>"));
+    QVERIFY(!text.contains("<PartName>b</PartName>"));
+    QVERIFY(text.endsWith("</Part></CreateFileGroup>"));
+}
+
+void TestAliOssRequest::traceGoesToTheDataFolder() {
+    auto oss = m_peer.client(false);
+    oss->SetDebugMode(true);
+    QCOMPARE(oss->GetObject(kBucket, "hello.txt").status, 200);
+    const QString trace = QString::fromUtf8(fileBytes(m_dir.filePath("data/log.txt")));
+    QVERIFY(trace.contains("--RESPONSE DATA:"));
+    QVERIFY(trace.contains("hello.txt"));
+    QVERIFY(!trace.contains(OssPeer::accessId()));
 }
 
 QTEST_GUILESS_MAIN(TestAliOssRequest)

@@ -70,7 +70,6 @@ TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QStr
     m_settings.accessId = access_id;
     m_settings.accessKey = access_key;
     SetHostname(hostname.isEmpty() ? CloudSettings::load(AppPaths::configIni()).endpoint : hostname, -1);
-    m_logPath = QDir(AppPaths::dataDir()).filePath(QStringLiteral("log.txt"));
 }
 
 TAliOss::~TAliOss() = default;
@@ -192,9 +191,12 @@ void TAliOss::writeTrace(const OssRequestPlan &plan, const QByteArray &body, con
     t += QDateTime::currentDateTime().toString(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
                                                locale.timeFormat(QLocale::LongFormat)) +
          QStringLiteral(":\n---LOG END---------------------------------------------------------------------------\n\n");
-    QFile f(m_logPath);
+    // The trace goes to the application's data folder unless told otherwise.
+    const QString path =
+        m_logPath.isEmpty() ? QDir(AppPaths::dataDir()).filePath(QStringLiteral("log.txt")) : m_logPath;
+    QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Append))
         f.write(t.toUtf8());
     else
-        qCWarning(lcOss) << "cannot write the request trace" << m_logPath << f.errorString();
+        qCWarning(lcOss) << "cannot write the request trace" << path << f.errorString();
 }
