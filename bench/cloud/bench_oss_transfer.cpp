@@ -78,8 +78,8 @@ int main(int argc, char **argv) {
     env.insert("PEER_ACCESS_KEY_SECRET", OssPeer::accessSecret());
     sdk.setProcessEnvironment(env);
     sdk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{qEnvironmentVariable("ZELTRIX_SOURCE_DIR") + "/bench/cloud/sdk_bench.js",
-                     peer.pathStyleEndpoint(), "zeltrix", QString::number(repeats)};
+    QStringList args{qEnvironmentVariable("ZELTRIX_SOURCE_DIR") + "/bench/cloud/sdk_bench.js", peer.pathStyleEndpoint(),
+                     "zeltrix", QString::number(repeats)};
     for (qint64 s : sizes)
         args << QString::number(s);
     sdk.start(QStandardPaths::findExecutable("node"), args);
@@ -95,8 +95,8 @@ int main(int argc, char **argv) {
         const QJsonObject s = theirs.value(QString::number(size)).toObject();
         const double su = s.value("up").toDouble(), sd = s.value("down").toDouble();
         const auto &o = ours[size];
-        std::printf("%-8s %-9s %10.1f %10.1f %8.2f\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "upload",
-                    o.first, su, su > 0 ? o.first / su : 0.0);
+        std::printf("%-8s %-9s %10.1f %10.1f %8.2f\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "upload", o.first,
+                    su, su > 0 ? o.first / su : 0.0);
         std::printf("%-8s %-9s %10.1f %10.1f %8.2f\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "download",
                     o.second, sd, sd > 0 ? o.second / sd : 0.0);
     }

@@ -76,9 +76,9 @@ Invocation parse(const QStringList &args, QString *why) {
     }
     inv.command = args[i];
     inv.operands = args.mid(i + 1);
-    static const QHash<QString, QPair<int, int>> arity{
-        {"ls", {0, 1}}, {"put", {2, 2}}, {"get", {2, 2}}, {"mkdir", {1, 1}},
-        {"rmdir", {1, 1}}, {"rm", {1, 1}}, {"mv", {2, 2}}};
+    static const QHash<QString, QPair<int, int>> arity{{"ls", {0, 1}},    {"put", {2, 2}},   {"get", {2, 2}},
+                                                       {"mkdir", {1, 1}}, {"rmdir", {1, 1}}, {"rm", {1, 1}},
+                                                       {"mv", {2, 2}}};
     const auto it = arity.constFind(inv.command);
     if (it == arity.constEnd()) {
         *why = QStringLiteral("unknown command ") + inv.command;

@@ -27,7 +27,8 @@ CloudCredentialsLookup LoadCloudCredentials(const QProcessEnvironment &env, cons
 #ifndef Q_OS_WIN
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     if (info.permissions() & others) {
-        out.error = QStringLiteral("refusing %1: others can read it (chmod 600 it)").arg(QDir::toNativeSeparators(file));
+        out.error =
+            QStringLiteral("refusing %1: others can read it (chmod 600 it)").arg(QDir::toNativeSeparators(file));
         return out;
     }
 #endif

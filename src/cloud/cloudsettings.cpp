@@ -6,8 +6,12 @@
 
 CloudSettings::CloudSettings() : endpoint(defaultEndpoint()), bucket(defaultBucket()) {}
 
-QString CloudSettings::defaultEndpoint() { return QStringLiteral("https://oss-cn-hangzhou.aliyuncs.com"); }
-QString CloudSettings::defaultBucket() { return QStringLiteral("zeltrix"); }
+QString CloudSettings::defaultEndpoint() {
+    return QStringLiteral("https://oss-cn-hangzhou.aliyuncs.com");
+}
+QString CloudSettings::defaultBucket() {
+    return QStringLiteral("zeltrix");
+}
 
 CloudSettings CloudSettings::load(const QString &configIni) {
     CloudSettings s;

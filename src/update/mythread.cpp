@@ -84,7 +84,9 @@ template <typename Fun> TMyThread *runThread(Fun fun, QObject *data) {
 }
 } // namespace
 
-TMyThread *RunThreadFun(TThreadFun aThreadFun, QObject *aData) { return runThread(aThreadFun, aData); }
+TMyThread *RunThreadFun(TThreadFun aThreadFun, QObject *aData) {
+    return runThread(aThreadFun, aData);
+}
 
 TMyThread *RunThreadFunObj(TThreadFunObject aThreadFunObj, QObject *aData) {
     return runThread(std::move(aThreadFunObj), aData);

@@ -13,7 +13,9 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 
-OssPeer::~OssPeer() { stop(); }
+OssPeer::~OssPeer() {
+    stop();
+}
 
 bool OssPeer::start(QString *error, const QString &securityToken) {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
@@ -105,7 +107,9 @@ QJsonObject OssPeer::hook(const QByteArray &method, const QString &path, const Q
     return doc.isArray() ? QJsonObject{{QStringLiteral("array"), doc.array()}} : doc.object();
 }
 
-void OssPeer::reset() { hook("POST", QStringLiteral("/__peer/reset")); }
+void OssPeer::reset() {
+    hook("POST", QStringLiteral("/__peer/reset"));
+}
 
 void OssPeer::seed(const QString &bucket, const QStringList &keys) {
     hook("POST", QStringLiteral("/__peer/seed"),
@@ -137,4 +141,6 @@ QString OssPeer::acl(const QString &bucket) {
     return hook("GET", QStringLiteral("/__peer/state?bucket=") + bucket).value(QStringLiteral("acl")).toString();
 }
 
-QJsonArray OssPeer::requests() { return hook("GET", QStringLiteral("/__peer/requests")).value("array").toArray(); }
+QJsonArray OssPeer::requests() {
+    return hook("GET", QStringLiteral("/__peer/requests")).value("array").toArray();
+}

@@ -33,10 +33,10 @@ void TestAliOssDocuments::planParts_data() {
     QTest::newRow("12,000,000") << qint64(5242880) << qint64(12000000)
                                 << Parts{{0, 5242880}, {5242880, 5242880}, {10485760, 1514240}};
     QTest::newRow("small request") << qint64(1) << qint64(6000000) << Parts{{0, 5242880}, {5242880, 757120}};
-    QTest::newRow("100,000,000 part size") << qint64(100000000) << qint64(60000000)
-                                           << Parts{{0, 52428800}, {52428800, 7571200}};
-    QTest::newRow("600,000,000 part size") << qint64(600000000) << qint64(600000000)
-                                           << Parts{{0, 524288000}, {524288000, 75712000}};
+    QTest::newRow("100,000,000 part size")
+        << qint64(100000000) << qint64(60000000) << Parts{{0, 52428800}, {52428800, 7571200}};
+    QTest::newRow("600,000,000 part size")
+        << qint64(600000000) << qint64(600000000) << Parts{{0, 524288000}, {524288000, 75712000}};
     QTest::newRow("empty") << qint64(5242880) << qint64(0) << Parts{};
 }
 
@@ -68,10 +68,11 @@ void TestAliOssDocuments::deleteDocumentEscapesOnce() {
 }
 
 void TestAliOssDocuments::completeDocument() {
-    QCOMPARE(OssXml::completeDocument({"\"E1\"", "\"E2\""}),
-             QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><CompleteMultipartUpload>"
-                        "<Part><PartNumber>1</PartNumber><ETag>&quot;E1&quot;</ETag></Part>"
-                        "<Part><PartNumber>2</PartNumber><ETag>&quot;E2&quot;</ETag></Part></CompleteMultipartUpload>\n"));
+    QCOMPARE(
+        OssXml::completeDocument({"\"E1\"", "\"E2\""}),
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><CompleteMultipartUpload>"
+                   "<Part><PartNumber>1</PartNumber><ETag>&quot;E1&quot;</ETag></Part>"
+                   "<Part><PartNumber>2</PartNumber><ETag>&quot;E2&quot;</ETag></Part></CompleteMultipartUpload>\n"));
 }
 
 void TestAliOssDocuments::objectGroupText() {
@@ -131,7 +132,8 @@ void TestAliOssDocuments::malformedRepliesAreRejected() {
 void TestAliOssDocuments::parseDate_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
-    QTest::newRow("with ms") << "2015-12-09T03:54:27.120Z" << QDateTime(QDate(2015, 12, 9), QTime(3, 54, 27, 120), Qt::UTC);
+    QTest::newRow("with ms") << "2015-12-09T03:54:27.120Z"
+                             << QDateTime(QDate(2015, 12, 9), QTime(3, 54, 27, 120), Qt::UTC);
     QTest::newRow("no ms") << "2015-12-09T03:54:27Z" << QDateTime(QDate(2015, 12, 9), QTime(3, 54, 27), Qt::UTC);
     QTest::newRow("1900") << "1900-01-01T00:00:00.000Z" << QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
     QTest::newRow("garbage") << "09/12/2015" << QDateTime();

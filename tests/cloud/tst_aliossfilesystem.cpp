@@ -97,8 +97,8 @@ void TestAliOssFileSystem::dirNames() {
 }
 
 void TestAliOssFileSystem::prefixIsCaseSensitiveAndNonAsciiWorks() {
-    m_peer->seed(kBucket, {"private/u/lower.tox", "Private/用户/动作.tox", "Private/用户2/other.tox",
-                           "Private/用x.tox", "Private/u a&b+c/d.tox"});
+    m_peer->seed(kBucket, {"private/u/lower.tox", "Private/用户/动作.tox", "Private/用户2/other.tox", "Private/用x.tox",
+                           "Private/u a&b+c/d.tox"});
     auto f = fs();
     TAliOssFileInfoList files;
     QVERIFY(f->ListDirectory("Private/u", files, true));
@@ -151,8 +151,12 @@ void TestAliOssFileSystem::rename_data() {
     QTest::addColumn<QString>("src");
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("copiedBy"); // the request that made the new object
-    QTest::newRow("ascii: server-side copy") << "Private/u/a.tox" << "Private/u/c.tox" << "PUT copy";
-    QTest::newRow("non-ascii: through a local copy") << "Private/u/动作.tox" << "Private/u/新动作.tox" << "PUT";
+    QTest::newRow("ascii: server-side copy") << "Private/u/a.tox"
+                                             << "Private/u/c.tox"
+                                             << "PUT copy";
+    QTest::newRow("non-ascii: through a local copy") << "Private/u/动作.tox"
+                                                     << "Private/u/新动作.tox"
+                                                     << "PUT";
 }
 
 void TestAliOssFileSystem::rename() {
@@ -182,8 +186,7 @@ void TestAliOssFileSystem::removeDirectoryRemovesEverythingBelow() {
     m_peer->seed(kBucket, {"Private/u2/keep.tox"});
     auto f = fs();
     QVERIFY(f->RemoveDirectory("/Private/u"));
-    QCOMPARE(m_peer->keys(kBucket),
-             QStringList({"Private/", "Private/u2/keep.tox", "root.txt", "top/x.tox"}));
+    QCOMPARE(m_peer->keys(kBucket), QStringList({"Private/", "Private/u2/keep.tox", "root.txt", "top/x.tox"}));
     // The root is no directory to remove: nothing is deleted.
     QVERIFY(!f->RemoveDirectory(""));
     QVERIFY(!f->RemoveDirectory("/"));

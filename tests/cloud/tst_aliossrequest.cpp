@@ -146,11 +146,11 @@ void TestAliOssRequest::signedHeadersReachTheServerUnchanged() {
     // changed would fail it. Check the bodies' framing too.
     for (bool vhost : {false, true}) {
         auto oss = m_peer.client(vhost);
-        QCOMPARE(oss->CreateObjectDir(kBucket, "folder").status, 200);                        // PUT, no body
+        QCOMPARE(oss->CreateObjectDir(kBucket, "folder").status, 200); // PUT, no body
         TAliOssOption content;
         content.SetValue("content", "动作");
-        QCOMPARE(oss->UploadFileByContent(kBucket, "a.txt", &content).status, 200);           // PUT, text
-        QCOMPARE(oss->DeleteObjects(kBucket, {"a.txt"}).status, 200);                          // POST, MD5
+        QCOMPARE(oss->UploadFileByContent(kBucket, "a.txt", &content).status, 200); // PUT, text
+        QCOMPARE(oss->DeleteObjects(kBucket, {"a.txt"}).status, 200);               // POST, MD5
         const QJsonArray reqs = m_peer.requests();
         QCOMPARE(reqs.size(), 3);
         const QJsonObject put = reqs[0].toObject().value("headers").toObject();
@@ -328,7 +328,9 @@ void TestAliOssRequest::uploadContentType_data() {
     QTest::newRow("a.b/c: extension c") << "a.b/c" << QString() << form;
     QTest::newRow("x/a.b.TXT") << "x/a.b.TXT" << QString() << "text/plain";
     QTest::newRow(".tox has none") << "a/b.tox" << QString() << form;
-    QTest::newRow("caller wins") << "a.txt" << "application/json" << "application/json";
+    QTest::newRow("caller wins") << "a.txt"
+                                 << "application/json"
+                                 << "application/json";
 }
 
 void TestAliOssRequest::uploadContentType() {
@@ -341,8 +343,7 @@ void TestAliOssRequest::uploadContentType() {
     if (!callerType.isEmpty())
         options.SetValue("Content-Type", callerType);
     QCOMPARE(oss->UploadFileByContent(kBucket, key, &options).status, 200);
-    QCOMPARE(m_peer.requests().at(0).toObject().value("headers").toObject().value("content-type").toString(),
-             received);
+    QCOMPARE(m_peer.requests().at(0).toObject().value("headers").toObject().value("content-type").toString(), received);
 }
 
 void TestAliOssRequest::listingParameters() {

@@ -13,7 +13,9 @@ const QString kId = QStringLiteral("LTAIzeltrixTest1");
 const QString kSecret = QStringLiteral("zeltrixTestSecret0123456789abc");
 const QString kDate = QStringLiteral("Wed, 09 Dec 2015 03:54:27 GMT");
 
-QDateTime fixedNow() { return QDateTime(QDate(2015, 12, 9), QTime(3, 54, 27), Qt::UTC); }
+QDateTime fixedNow() {
+    return QDateTime(QDate(2015, 12, 9), QTime(3, 54, 27), Qt::UTC);
+}
 
 OssClientSettings settings(bool domainStyle) {
     OssClientSettings s;
@@ -68,22 +70,29 @@ void TestAliOssSigning::signing_data() {
     TAliOssOption worked = request("PUT", "zeltrix", "a/b.tox");
     worked.SetValue("Content-Type", "");
     worked.SetValue("fileUpload", "/nonexistent/b.tox");
-    QTest::newRow("worked example") << worked << true << "" << "http://zeltrix.oss.zeltrix.test/a/b.tox"
+    QTest::newRow("worked example") << worked << true << ""
+                                    << "http://zeltrix.oss.zeltrix.test/a/b.tox"
                                     << "PUT\n\n\n" + kDate + "\n/zeltrix/a/b.tox"
                                     << "3iHLmx5Vkw8jjeIXpqkV47TXCig=";
 
     const QString form = "\napplication/x-www-form-urlencoded\n";
-    QTest::newRow("bucket listing") << request("GET", "", "/") << true << "" << "http://oss.zeltrix.test"
-                                    << "GET\n" + form + kDate + "\n/" << "sY1DlRJKlVYqftiwCWqgcG8Oyyo=";
-    QTest::newRow("bucket listing, path style") << request("GET", "", "/") << false << "" << "http://oss.zeltrix.test"
-                                                << "GET\n" + form + kDate + "\n/" << "sY1DlRJKlVYqftiwCWqgcG8Oyyo=";
+    QTest::newRow("bucket listing") << request("GET", "", "/") << true << ""
+                                    << "http://oss.zeltrix.test"
+                                    << "GET\n" + form + kDate + "\n/"
+                                    << "sY1DlRJKlVYqftiwCWqgcG8Oyyo=";
+    QTest::newRow("bucket listing, path style") << request("GET", "", "/") << false << ""
+                                                << "http://oss.zeltrix.test"
+                                                << "GET\n" + form + kDate + "\n/"
+                                                << "sY1DlRJKlVYqftiwCWqgcG8Oyyo=";
 
     TAliOssOption acl = request("GET", "zeltrix", "/");
     acl.SetValue("sub_resource", "acl");
-    QTest::newRow("bucket acl, virtual host") << acl << true << "" << "http://zeltrix.oss.zeltrix.test?acl"
+    QTest::newRow("bucket acl, virtual host") << acl << true << ""
+                                              << "http://zeltrix.oss.zeltrix.test?acl"
                                               << "GET\n" + form + kDate + "\n/zeltrix/?acl"
                                               << "BonF1L993pQD5Rx4bponmxUIHYM=";
-    QTest::newRow("bucket acl, path style") << acl << false << "" << "http://oss.zeltrix.test/zeltrix/?acl"
+    QTest::newRow("bucket acl, path style") << acl << false << ""
+                                            << "http://oss.zeltrix.test/zeltrix/?acl"
                                             << "GET\n" + form + kDate + "\n/zeltrix/?acl"
                                             << "BonF1L993pQD5Rx4bponmxUIHYM=";
 
@@ -98,14 +107,17 @@ void TestAliOssSigning::signing_data() {
     TAliOssOption two = request("GET", "zeltrix", "k.txt");
     two.GetList("headers").SetValue("x-oss-meta-b", "2");
     two.GetList("headers").SetValue("X-OSS-Meta-A", "1");
-    QTest::newRow("two x-oss headers") << two << true << "" << "http://zeltrix.oss.zeltrix.test/k.txt"
+    QTest::newRow("two x-oss headers") << two << true << ""
+                                       << "http://zeltrix.oss.zeltrix.test/k.txt"
                                        << "GET\n" + form + kDate + "\nx-oss-meta-a:1\nx-oss-meta-b:2\n/zeltrix/k.txt"
                                        << "tjU1h+hMO4saoiRkoh207Jt8BGQ=";
 
     TAliOssOption empty = request("DELETE", "zeltrix", "k.txt");
     empty.SetValue("Content-Type", "");
-    QTest::newRow("empty headers") << empty << false << "" << "http://oss.zeltrix.test/zeltrix/k.txt"
-                                   << "DELETE\n\n\n" + kDate + "\n/zeltrix/k.txt" << "bUnIkCE8xM/66wwUsQ073+PUT1A=";
+    QTest::newRow("empty headers") << empty << false << ""
+                                   << "http://oss.zeltrix.test/zeltrix/k.txt"
+                                   << "DELETE\n\n\n" + kDate + "\n/zeltrix/k.txt"
+                                   << "bUnIkCE8xM/66wwUsQ073+PUT1A=";
 
     // The key is percent-encoded in the URL and raw in the string to sign; query parameters are not signed.
     TAliOssOption chinese = request("GET", "zeltrix", "Private/用户/a b&c+d?.tox");
@@ -113,7 +125,8 @@ void TestAliOssSigning::signing_data() {
     QTest::newRow("encoded key")
         << chinese << true << ""
         << "http://zeltrix.oss.zeltrix.test/Private/%E7%94%A8%E6%88%B7/a%20b%26c%2Bd%3F.tox?prefix=a%20b"
-        << "GET\n" + form + kDate + "\n/zeltrix/Private/用户/a b&c+d?.tox" << "dltFyC3BxZnp+gfQ7Fg7kHAsw20=";
+        << "GET\n" + form + kDate + "\n/zeltrix/Private/用户/a b&c+d?.tox"
+        << "dltFyC3BxZnp+gfQ7Fg7kHAsw20=";
 
     QTest::newRow("security token") << request("GET", "zeltrix", "k.txt") << true << "tok-123"
                                     << "http://zeltrix.oss.zeltrix.test/k.txt"
@@ -124,10 +137,11 @@ void TestAliOssSigning::signing_data() {
     content.SetValue("sub_resource", "delete");
     content.SetValue("Content-Type", "application/xml");
     content.SetValue("content", "hello world");
-    QTest::newRow("body with Content-MD5") << content << false << "" << "http://oss.zeltrix.test/zeltrix/?delete"
-                                           << "POST\nXrY7u+Ae7tCTyyK7j1rNww==\napplication/xml\n" + kDate +
-                                                  "\n/zeltrix/?delete"
-                                           << "ezg353BHHJ7TUpgLH8wLrc9fYS0=";
+    QTest::newRow("body with Content-MD5")
+        << content << false << ""
+        << "http://oss.zeltrix.test/zeltrix/?delete"
+        << "POST\nXrY7u+Ae7tCTyyK7j1rNww==\napplication/xml\n" + kDate + "\n/zeltrix/?delete"
+        << "ezg353BHHJ7TUpgLH8wLrc9fYS0=";
 }
 
 void TestAliOssSigning::signing() {
@@ -180,7 +194,8 @@ void TestAliOssSigning::headersSentAndSigned() {
 void TestAliOssSigning::presignedUrls_data() {
     QTest::addColumn<QString>("preauth");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zero: plain URL") << "0" << "http://zeltrix.oss.zeltrix.test/a/b.tox";
+    QTest::newRow("zero: plain URL") << "0"
+                                     << "http://zeltrix.oss.zeltrix.test/a/b.tox";
     QTest::newRow("time stamp") << "1450000000"
                                 << "http://zeltrix.oss.zeltrix.test/a/b.tox?OSSAccessKeyId=" + kId +
                                        "&Expires=1450000000&Signature=q5k9SOZPqa5TrxKUu%2BTPoiN1MXg%3D";
@@ -199,14 +214,22 @@ void TestAliOssSigning::presignedUrls() {
 void TestAliOssSigning::encodeObjectKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("space") << "a b" << "a%20b";
-    QTest::newRow("ampersand") << "a&b" << "a%26b";
-    QTest::newRow("plus") << "a+b" << "a%2Bb";
-    QTest::newRow("question mark") << "a?b" << "a%3Fb";
-    QTest::newRow("chinese") << "动作.tox" << "%E5%8A%A8%E4%BD%9C.tox";
-    QTest::newRow("slash stays") << "a/b/c" << "a/b/c";
-    QTest::newRow("other printable stays") << "~!$'(),;=@:-._" << "~!$'(),;=@:-._";
-    QTest::newRow("fifteen specials") << "*<>#%\"{}|\\^[]`" << "%2A%3C%3E%23%25%22%7B%7D%7C%5C%5E%5B%5D%60";
+    QTest::newRow("space") << "a b"
+                           << "a%20b";
+    QTest::newRow("ampersand") << "a&b"
+                               << "a%26b";
+    QTest::newRow("plus") << "a+b"
+                          << "a%2Bb";
+    QTest::newRow("question mark") << "a?b"
+                                   << "a%3Fb";
+    QTest::newRow("chinese") << "动作.tox"
+                             << "%E5%8A%A8%E4%BD%9C.tox";
+    QTest::newRow("slash stays") << "a/b/c"
+                                 << "a/b/c";
+    QTest::newRow("other printable stays") << "~!$'(),;=@:-._"
+                                           << "~!$'(),;=@:-._";
+    QTest::newRow("fifteen specials") << "*<>#%\"{}|\\^[]`"
+                                      << "%2A%3C%3E%23%25%22%7B%7D%7C%5C%5E%5B%5D%60";
     QTest::newRow("DEL and tab") << QString("a\x7f\tb") << "a%7F%09b";
 }
 
@@ -229,8 +252,7 @@ void TestAliOssSigning::validationErrors_data() {
     QTest::newRow("line break") << request("GET", "zeltrix", "a\nb") << "\"a\nb\"未通过Object名称规则校验";
     TAliOssOption acl = request("PUT", "zeltrix", "/");
     acl.GetList("headers").SetValue("x-oss-acl", "Public");
-    QTest::newRow("acl") << acl
-                         << "Public:ACL不在允许范围,目前仅允许(private,public-read,public-read-write三种权限)";
+    QTest::newRow("acl") << acl << "Public:ACL不在允许范围,目前仅允许(private,public-read,public-read-write三种权限)";
 }
 
 void TestAliOssSigning::validationErrors() {

@@ -123,7 +123,9 @@ void TestCloudCli::commands() {
     QCOMPARE(ls.exit, 0);
     const QStringList lines = ls.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY(QRegularExpression("^f\\t6\\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\\tb\\.tox$").match(lines[0]).hasMatch());
+    QVERIFY(QRegularExpression("^f\\t6\\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\\tb\\.tox$")
+                .match(lines[0])
+                .hasMatch());
     QCOMPARE(lines[1], QStringLiteral("d\tsub")); // the server's key order: UTF-8 bytes
     QVERIFY2(lines[2].startsWith("f\t6\t") && lines[2].endsWith("\t动作2.tox"), qPrintable(lines[2]));
 

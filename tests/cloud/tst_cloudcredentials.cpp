@@ -52,11 +52,12 @@ void TestCloudCredentials::fileMustBePrivate_data() {
     const QString full = "[Credentials]\r\naccessKeyID = fileid\r\naccessKeySecret = filesecret\r\nstsToken=t\r\n";
     QTest::newRow("0600") << full << int(QFile::ReadOwner | QFile::WriteOwner) << true;
     QTest::newRow("0400") << full << int(QFile::ReadOwner) << true;
-    QTest::newRow("0644 refused") << full << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                 QFile::ReadOther) << false;
+    QTest::newRow("0644 refused") << full
+                                  << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+                                  << false;
     QTest::newRow("0640 refused") << full << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) << false;
-    QTest::newRow("no secret") << "[Credentials]\naccessKeyID=fileid\n" << int(QFile::ReadOwner | QFile::WriteOwner)
-                               << false;
+    QTest::newRow("no secret") << "[Credentials]\naccessKeyID=fileid\n"
+                               << int(QFile::ReadOwner | QFile::WriteOwner) << false;
 }
 
 void TestCloudCredentials::fileMustBePrivate() {

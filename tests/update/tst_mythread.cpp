@@ -67,10 +67,12 @@ void TestMyThread::taskRunsOnceAndThreadDeletesItself() {
 
 void TestMyThread::zeroLoopsUntilTerminated() {
     std::atomic<int> n{0};
-    TMyThread *t = RunThreadFunObj([&](TMyThread *, QObject *&) {
-        ++n;
-        return 0;
-    }, nullptr);
+    TMyThread *t = RunThreadFunObj(
+        [&](TMyThread *, QObject *&) {
+            ++n;
+            return 0;
+        },
+        nullptr);
     QPointer<TMyThread> alive(t);
     QTRY_VERIFY(n.load() > 100);
     t->Terminate();
@@ -92,11 +94,13 @@ void TestMyThread::suspendsOnTwoUntilResumed() {
 void TestMyThread::terminateWinsOverTheResult() {
     for (int code : {0, 2}) {
         std::atomic<int> n{0};
-        TMyThread *t = RunThreadFunObj([&](TMyThread *self, QObject *&) {
-            ++n;
-            self->Terminate(); // as if from outside, while the call runs
-            return code;
-        }, nullptr);
+        TMyThread *t = RunThreadFunObj(
+            [&](TMyThread *self, QObject *&) {
+                ++n;
+                self->Terminate(); // as if from outside, while the call runs
+                return code;
+            },
+            nullptr);
         QPointer<TMyThread> alive(t);
         QTRY_VERIFY(alive.isNull());
         QCOMPARE(n.load(), 1);
@@ -121,15 +125,17 @@ void TestMyThread::synchronizeRunsOnTheUiThreadAndWaits() {
     QThread *ui = QThread::currentThread();
     std::atomic<bool> ranOnUi{false};
     std::atomic<bool> returnedAfter{false};
-    TMyThread *t = RunThreadFunObj([&](TMyThread *, QObject *&) {
-        bool done = false;
-        TMyThread::Synchronize([&] {
-            ranOnUi = QThread::currentThread() == ui;
-            done = true;
-        });
-        returnedAfter = done; // the call returned only after the method ran
-        return 1;
-    }, nullptr);
+    TMyThread *t = RunThreadFunObj(
+        [&](TMyThread *, QObject *&) {
+            bool done = false;
+            TMyThread::Synchronize([&] {
+                ranOnUi = QThread::currentThread() == ui;
+                done = true;
+            });
+            returnedAfter = done; // the call returned only after the method ran
+            return 1;
+        },
+        nullptr);
     QPointer<TMyThread> alive(t);
     QTRY_VERIFY(alive.isNull());
     QVERIFY(ranOnUi);

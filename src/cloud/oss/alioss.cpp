@@ -170,7 +170,8 @@ void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
 }
 
 void TAliOss::writeTrace(const OssRequestPlan &plan, const QByteArray &body, const OssHttpReply &reply) {
-    QString t = QStringLiteral("---LOG START---------------------------------------------------------------------------\n");
+    QString t =
+        QStringLiteral("---LOG START---------------------------------------------------------------------------\n");
     t += QStringLiteral("--REQUEST URL:-------------------------------------------------\n") + plan.url + '\n';
     t += QStringLiteral("--STRING TO SIGN:----------------------------------------------\n") +
          redactedStringToSign(plan.stringToSign) + '\n';

@@ -16,10 +16,10 @@
 // The result of one request. status is 0 when nothing was sent and -1 when no status line came back.
 struct TAliOssReturnType {
     int status = 0;
-    bool hasHeader = false;                       // false when no request was sent
-    QList<QPair<QByteArray, QByteArray>> header;  // response headers
-    QByteArray body;                              // empty for statuses of 400 and above
-    QString errorCode;                            // the Code of the server's error document, if any
+    bool hasHeader = false;                      // false when no request was sent
+    QList<QPair<QByteArray, QByteArray>> header; // response headers
+    QByteArray body;                             // empty for statuses of 400 and above
+    QString errorCode;                           // the Code of the server's error document, if any
 
     QString headerValue(const QString &name) const;
 };

@@ -7,8 +7,7 @@
 // The object-storage client's own exception: raised only for invalid arguments, before anything is sent.
 class EAliOssException : public std::runtime_error {
 public:
-    explicit EAliOssException(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EAliOssException(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

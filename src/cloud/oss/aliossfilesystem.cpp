@@ -104,8 +104,7 @@ bool TAliOssFileSystem::GetVolumnPermission(const QString &, TAliOssVolumnPermis
 bool TAliOssFileSystem::SetVolumnPermission(const QString &volumn, TAliOssVolumnPermission permission) {
     if (m_currentVolumn.isEmpty())
         return false;
-    return guarded("SetVolumnPermission",
-                   [&] { return note(m_oss->SetBucketACL(volumn, AclText(permission)), 200); });
+    return guarded("SetVolumnPermission", [&] { return note(m_oss->SetBucketACL(volumn, AclText(permission)), 200); });
 }
 
 bool TAliOssFileSystem::deleteKeys(const QString &volumn, const QStringList &keys) {
@@ -155,9 +154,8 @@ bool TAliOssFileSystem::ChangeVolumn(const QString &volumn) {
 bool TAliOssFileSystem::CreateDirectory(const QString &directory) {
     if (m_currentVolumn.isEmpty())
         return false;
-    return guarded("CreateDirectory", [&] {
-        return note(m_oss->CreateObjectDir(m_currentVolumn, StripLeadingSlash(directory)), 200);
-    });
+    return guarded("CreateDirectory",
+                   [&] { return note(m_oss->CreateObjectDir(m_currentVolumn, StripLeadingSlash(directory)), 200); });
 }
 
 bool TAliOssFileSystem::ListDirectory(const QString &directory, TAliOssFileInfoList &files, bool dirNames) {
@@ -210,9 +208,9 @@ bool TAliOssFileSystem::ListDirectory(const QString &directory, TAliOssFileInfoL
             }
             if (!page->truncated)
                 break;
-            const QString next =
-                !page->nextMarker.isEmpty() ? page->nextMarker
-                                            : (page->contents.isEmpty() ? QString() : page->contents.last().key);
+            const QString next = !page->nextMarker.isEmpty()
+                                     ? page->nextMarker
+                                     : (page->contents.isEmpty() ? QString() : page->contents.last().key);
             if (next.isEmpty() || next == marker)
                 return false; // a truncated page that does not move on: give up rather than loop
             marker = next;
@@ -282,8 +280,8 @@ bool TAliOssFileSystem::RenameFile(const QString &src, const QString &dest) {
         return false;
     return guarded("RenameFile", [&] {
         if (IsAsciiText(src)) {
-            const TAliOssReturnType r = m_oss->CopyObject(m_currentVolumn, StripLeadingSlash(src), m_currentVolumn,
-                                                          StripLeadingSlash(dest));
+            const TAliOssReturnType r =
+                m_oss->CopyObject(m_currentVolumn, StripLeadingSlash(src), m_currentVolumn, StripLeadingSlash(dest));
             return note(r, 200) && RemoveFile(src);
         }
         // Through a temporary copy that is removed again on every path.

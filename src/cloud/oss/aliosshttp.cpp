@@ -29,8 +29,8 @@ QNetworkAccessManager *OssHttpSender::manager() {
     return m_nam.get();
 }
 
-OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url,
-                                 const QList<QPair<QString, QString>> &headers, const QByteArray &body) {
+OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
+                                 const QByteArray &body) {
     OssHttpReply out;
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -13,11 +13,11 @@ class QNetworkAccessManager;
 class QThread;
 
 struct OssHttpReply {
-    int status = -1;                                 // -1: no status line (connection failure)
-    QString reason;                                  // the status line's reason phrase
+    int status = -1; // -1: no status line (connection failure)
+    QString reason;  // the status line's reason phrase
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QString error;                                   // the transport's error text, for the trace
+    QString error; // the transport's error text, for the trace
 };
 
 // Sends one request and blocks the calling thread until its reply is in. Every header given goes out
@@ -30,7 +30,10 @@ public:
     OssHttpSender(const OssHttpSender &) = delete;
     OssHttpSender &operator=(const OssHttpSender &) = delete;
 
-    void setProxy(const QNetworkProxy &proxy) { m_proxy = proxy; m_hasProxy = true; }
+    void setProxy(const QNetworkProxy &proxy) {
+        m_proxy = proxy;
+        m_hasProxy = true;
+    }
     // Longest time without any transfer before the request is given up (ms).
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
 

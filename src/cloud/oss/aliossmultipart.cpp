@@ -14,9 +14,8 @@ constexpr qint64 kMultipartThreshold = 5242880;
 
 void collectFiles(const QString &dir, QStringList &list, bool recursive, const QString &exclude) {
     const QString excluded = QLatin1Char('|') + exclude + QLatin1Char('|');
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &e : entries) {
         if (excluded.contains(QLatin1Char('|') + e.fileName() + QLatin1Char('|')))
             continue;
@@ -30,8 +29,7 @@ void collectFiles(const QString &dir, QStringList &list, bool recursive, const Q
 }
 } // namespace
 
-TAliOssReturnType TAliOss::InitiateMultipartUpload(const QString &bucket, const QString &obj,
-                                                   TAliOssOption *options) {
+TAliOssReturnType TAliOss::InitiateMultipartUpload(const QString &bucket, const QString &obj, TAliOssOption *options) {
     TAliOssOption own;
     own.SetValue(QStringLiteral("bucket"), bucket);
     own.SetValue(QStringLiteral("method"), QStringLiteral("POST"));
@@ -58,9 +56,8 @@ TAliOssReturnType TAliOss::UploadPart(const QString &bucket, const QString &obj,
     return ExecuteRequest(options, own);
 }
 
-TAliOssReturnType TAliOss::CompleteMultipartUpload(const QString &bucket, const QString &obj,
-                                                   const QString &upload_id, const QStringList &etags,
-                                                   TAliOssOption *options) {
+TAliOssReturnType TAliOss::CompleteMultipartUpload(const QString &bucket, const QString &obj, const QString &upload_id,
+                                                   const QStringList &etags, TAliOssOption *options) {
     TAliOssOption own;
     own.SetValue(QStringLiteral("bucket"), bucket);
     own.SetValue(QStringLiteral("method"), QStringLiteral("POST"));

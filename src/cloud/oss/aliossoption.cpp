@@ -8,10 +8,14 @@ const QString &emptyMarker() {
     static const QString marker(QChar(0));
     return marker;
 }
-QString readValue(const QString &stored) { return stored == emptyMarker() ? QString() : stored; }
+QString readValue(const QString &stored) {
+    return stored == emptyMarker() ? QString() : stored;
+}
 } // namespace
 
-TAliOssOption::TAliOssOption(const TAliOssOption &other) { *this = other; }
+TAliOssOption::TAliOssOption(const TAliOssOption &other) {
+    *this = other;
+}
 
 TAliOssOption &TAliOssOption::operator=(const TAliOssOption &other) {
     if (this == &other)
@@ -57,7 +61,9 @@ QString TAliOssOption::GetValue(const QString &name) const {
     return i < 0 ? QString() : readValue(m_entries[i].value);
 }
 
-bool TAliOssOption::HasValue(const QString &name) const { return indexOfValue(name) >= 0; }
+bool TAliOssOption::HasValue(const QString &name) const {
+    return indexOfValue(name) >= 0;
+}
 
 TAliOssOption &TAliOssOption::GetList(const QString &name) {
     int i = indexOfList(name);
@@ -68,7 +74,9 @@ TAliOssOption &TAliOssOption::GetList(const QString &name) {
     return *m_entries[i].list;
 }
 
-bool TAliOssOption::HasList(const QString &name) const { return indexOfList(name) >= 0; }
+bool TAliOssOption::HasList(const QString &name) const {
+    return indexOfList(name) >= 0;
+}
 
 void TAliOssOption::Merge(const TAliOssOption &other) {
     if (&other == this)

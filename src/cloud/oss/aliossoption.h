@@ -44,8 +44,8 @@ public:
 private:
     struct Entry {
         QString name;
-        QString value;                         // plain entry; the empty-value marker for an empty value
-        std::shared_ptr<TAliOssOption> list;   // nested entry when set
+        QString value;                       // plain entry; the empty-value marker for an empty value
+        std::shared_ptr<TAliOssOption> list; // nested entry when set
     };
     int indexOfValue(const QString &name) const;
     int indexOfList(const QString &name) const;

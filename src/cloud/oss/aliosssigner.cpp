@@ -8,7 +8,9 @@
 namespace {
 const QString kDefaultContentType = QStringLiteral("application/x-www-form-urlencoded");
 
-QString lower(const QString &s) { return s.toLower(); }
+QString lower(const QString &s) {
+    return s.toLower();
+}
 } // namespace
 
 QString OssRequestPlan::header(const QString &name) const {
@@ -48,9 +50,11 @@ OssRequestPlan OssSigning::plan(TAliOssOption &options, const OssClientSettings 
     // Validation.
     const bool bucketListing = object == QLatin1String("/") && bucket.isEmpty() && method == QLatin1String("GET");
     if (!bucketListing && !ValidateBucket(bucket))
-        throw EAliOssException(QLatin1Char('"') + bucket + QLatin1Char('"') + QStringLiteral("未通过Bucket名称规则校验"));
+        throw EAliOssException(QLatin1Char('"') + bucket + QLatin1Char('"') +
+                               QStringLiteral("未通过Bucket名称规则校验"));
     if (hasObject && !ValidateObject(object))
-        throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') + QStringLiteral("未通过Object名称规则校验"));
+        throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') +
+                               QStringLiteral("未通过Object名称规则校验"));
     TAliOssOption &extraHeaders = options.GetList(QStringLiteral("headers"));
     const QString acl = extraHeaders.GetValue(QStringLiteral("x-oss-acl"));
     if (!acl.isEmpty()) {
@@ -66,7 +70,8 @@ OssRequestPlan OssSigning::plan(TAliOssOption &options, const OssClientSettings 
     QString hostPart;
     QString hostHeader;
     if (s.domainStyle) {
-        hostPart = !s.vhost.isEmpty() ? s.vhost : (!bucket.isEmpty() ? bucket + QLatin1Char('.') + s.hostname : s.hostname);
+        hostPart =
+            !s.vhost.isEmpty() ? s.vhost : (!bucket.isEmpty() ? bucket + QLatin1Char('.') + s.hostname : s.hostname);
         hostHeader = hostPart;
     } else {
         hostPart = bucket.isEmpty() ? s.hostname : s.hostname + QLatin1Char('/') + bucket;
@@ -186,6 +191,7 @@ OssRequestPlan OssSigning::plan(TAliOssOption &options, const OssClientSettings 
             p.presignedUrl = p.url;
         return p;
     }
-    p.headers.append({QStringLiteral("Authorization"), QStringLiteral("OSS ") + s.accessId + QLatin1Char(':') + p.signature});
+    p.headers.append(
+        {QStringLiteral("Authorization"), QStringLiteral("OSS ") + s.accessId + QLatin1Char(':') + p.signature});
     return p;
 }

@@ -21,16 +21,16 @@ struct OssClientSettings {
 
 // One request, signed and ready to send (or a pre-signed URL when presigned is set).
 struct OssRequestPlan {
-    QString method;                          // empty when the list names none: nothing is sent
-    QString url;                             // request_url
-    QList<QPair<QString, QString>> headers;  // every header of the list in signing order, plus Authorization
+    QString method;                         // empty when the list names none: nothing is sent
+    QString url;                            // request_url
+    QList<QPair<QString, QString>> headers; // every header of the list in signing order, plus Authorization
     QString stringToSign;
     QString signature;
-    QByteArray body;                         // the text body ("content")
-    QString fileUpload;                      // or a file body
+    QByteArray body;    // the text body ("content")
+    QString fileUpload; // or a file body
     qint64 seekTo = -1;
     qint64 length = -1;
-    bool presigned = false;                  // no request: presignedUrl is the answer
+    bool presigned = false; // no request: presignedUrl is the answer
     QString presignedUrl;
 
     QString header(const QString &name) const;

@@ -47,7 +47,9 @@ QString DecodePercent(const QString &text) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1()));
 }
 
-QString EncodeQueryValue(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString EncodeQueryValue(const QString &text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
 QString Md5Base64(const QByteArray &data) {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toBase64());
@@ -57,7 +59,9 @@ QString HmacSha1Base64(const QByteArray &key, const QByteArray &message) {
     return QString::fromLatin1(QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1).toBase64());
 }
 
-QString StripLeadingSlash(const QString &path) { return path.startsWith(QLatin1Char('/')) ? path.mid(1) : path; }
+QString StripLeadingSlash(const QString &path) {
+    return path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+}
 
 std::optional<QDateTime> ParseOssDateTime(const QString &text) {
     static const QRegularExpression re(
@@ -82,4 +86,6 @@ bool IsAsciiText(const QString &text) {
     return true;
 }
 
-QString TempDirectory() { return QDir::tempPath() + QLatin1Char('/'); }
+QString TempDirectory() {
+    return QDir::tempPath() + QLatin1Char('/');
+}

@@ -79,8 +79,8 @@ QByteArray OssXml::deleteDocument(const QStringList &keys, const QString &quiet)
     QXmlStreamWriter w(&buf);
     startDocument(w, QStringLiteral("Delete"));
     if (!quiet.isEmpty())
-        w.writeTextElement(QStringLiteral("Quiet"), quiet == QLatin1String("true") ? QStringLiteral("true")
-                                                                                  : QStringLiteral("false"));
+        w.writeTextElement(QStringLiteral("Quiet"),
+                           quiet == QLatin1String("true") ? QStringLiteral("true") : QStringLiteral("false"));
     for (const QString &k : keys) {
         w.writeStartElement(QStringLiteral("Object"));
         w.writeTextElement(QStringLiteral("Key"), k);

@@ -145,6 +145,10 @@ const QHash<QString, QString> &table() {
 }
 } // namespace
 
-QString ContentTypeOf(const QString &extension) { return table().value(extension.toLower()); }
+QString ContentTypeOf(const QString &extension) {
+    return table().value(extension.toLower());
+}
 
-int ContentTypeCount() { return table().size(); }
+int ContentTypeCount() {
+    return table().size();
+}
