@@ -317,6 +317,24 @@ void TestAliOssRequest::argumentErrorsSendNothing() {
     QCOMPARE(message([&] { TAliOss("", "s", "h"); }), QStringLiteral("未设置OSS服务的ACCESS ID"));
     QCOMPARE(message([&] { TAliOss("i", "", "h"); }), QStringLiteral("未设置OSS服务的ACCESS KEY"));
     QVERIFY(m_peer.requests().isEmpty());
+
+    // Not raised, but not sent either: an unknown method, a file that vanished before it was read.
+    TAliOssOption patch;
+    patch.SetValue("bucket", kBucket);
+    patch.SetValue("object", "k");
+    patch.SetValue("method", "PATCH");
+    TAliOssReturnType r = oss->Auth(patch);
+    QCOMPARE(r.status, 0);
+    QVERIFY(!r.hasHeader);
+    TAliOssOption gone;
+    gone.SetValue("bucket", kBucket);
+    gone.SetValue("object", "k");
+    gone.SetValue("method", "PUT");
+    gone.SetValue("fileUpload", m_dir.filePath("vanished"));
+    r = oss->Auth(gone);
+    QCOMPARE(r.status, 0);
+    QVERIFY(m_peer.requests().isEmpty());
+    QVERIFY(!m_peer.keys(kBucket).contains("k"));
 }
 
 void TestAliOssRequest::uploadContentType_data() {

@@ -139,20 +139,23 @@ TAliOssReturnType TAliOss::Auth(TAliOssOption &options) {
 }
 
 void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
+    static const QStringList methods{QStringLiteral("GET"), QStringLiteral("PUT"), QStringLiteral("HEAD"),
+                                     QStringLiteral("POST"), QStringLiteral("DELETE")};
     QByteArray body = plan.body;
     OssHttpReply reply;
-    bool send = !plan.method.isEmpty();
-    if (send && !plan.fileUpload.isEmpty() && !readFileBody(plan, body, reply.error)) {
+    if (!methods.contains(plan.method)) {
+        qCWarning(lcOss) << "no request sent for method" << plan.method;
+        return; // nothing sent: status 0, no header
+    }
+    if (!plan.fileUpload.isEmpty() && !readFileBody(plan, body, reply.error)) {
         // An unreadable file is never sent as an empty body.
-        send = false;
         qCWarning(lcOss) << "cannot read the upload body" << plan.fileUpload << reply.error;
+        return;
     }
-    if (send) {
-        QList<QPair<QString, QString>> headers = plan.headers;
-        headers.append({QStringLiteral("User-Agent"),
-                        QStringLiteral("Mozilla/3.0 (compatible; ZeltrixOss/1.0.0; %1)").arg(OsVersionText())});
-        reply = m_http.send(plan.method, QUrl::fromEncoded(plan.url.toUtf8()), headers, body);
-    }
+    QList<QPair<QString, QString>> headers = plan.headers;
+    headers.append({QStringLiteral("User-Agent"),
+                    QStringLiteral("Mozilla/3.0 (compatible; ZeltrixOss/1.0.0; %1)").arg(OsVersionText())});
+    reply = m_http.send(plan.method, QUrl::fromEncoded(plan.url.toUtf8()), headers, body);
     qCDebug(lcOss).noquote() << plan.method << plan.url << "->" << reply.status << reply.error;
 
     result.status = reply.status;
