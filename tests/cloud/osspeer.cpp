@@ -116,12 +116,14 @@ void OssPeer::seed(const QString &bucket, const QStringList &keys) {
          {{QStringLiteral("bucket"), bucket}, {QStringLiteral("keys"), QJsonArray::fromStringList(keys)}});
 }
 
-void OssPeer::fail(int status, int count, const QString &method, const QString &query) {
+void OssPeer::fail(int status, int count, const QString &method, const QString &query, const QString &location) {
     QJsonObject o{{QStringLiteral("status"), status}, {QStringLiteral("count"), count}};
     if (!method.isEmpty())
         o.insert(QStringLiteral("method"), method);
     if (!query.isEmpty())
         o.insert(QStringLiteral("query"), query);
+    if (!location.isEmpty())
+        o.insert(QStringLiteral("location"), location);
     hook("POST", QStringLiteral("/__peer/fail"), o);
 }
 

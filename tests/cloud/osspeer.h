@@ -37,7 +37,8 @@ public:
 
     void reset();
     void seed(const QString &bucket, const QStringList &keys);
-    void fail(int status, int count, const QString &method = QString(), const QString &query = QString());
+    void fail(int status, int count, const QString &method = QString(), const QString &query = QString(),
+              const QString &location = QString());
     QStringList keys(const QString &bucket);
     int uploads(const QString &bucket);
     QString acl(const QString &bucket);

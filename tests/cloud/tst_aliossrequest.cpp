@@ -50,6 +50,7 @@ private slots:
     void retrySchedule_data();
     void retrySchedule();
     void connectionFailureIsStatusMinusOne();
+    void redirectsAreNotFollowed();
     void wrongSecretIsRefused();
     void signedHeadersReachTheServerUnchanged();
     void rangedGet();
@@ -130,6 +131,15 @@ void TestAliOssRequest::connectionFailureIsStatusMinusOne() {
     QCOMPARE(r.status, -1);
     QVERIFY(r.body.isEmpty());
     QCOMPARE(sleeps, 0);
+}
+
+void TestAliOssRequest::redirectsAreNotFollowed() {
+    m_peer.fail(302, 1, "GET", QString(), "/zeltrix/hello.txt?moved");
+    auto oss = m_peer.client(false);
+    const TAliOssReturnType r = oss->GetObject(kBucket, "hello.txt");
+    QCOMPARE(r.status, 302);
+    QCOMPARE(r.headerValue("location"), QStringLiteral("/zeltrix/hello.txt?moved"));
+    QCOMPARE(m_peer.requests().size(), 1);
 }
 
 void TestAliOssRequest::wrongSecretIsRefused() {
@@ -381,6 +391,16 @@ void TestAliOssRequest::listingParameters() {
              QJsonObject({{"prefix", "动作 &+/"}, {"marker", "a"}, {"max-keys", "1000"}}));
     for (const auto &r : reqs)
         QVERIFY(!r.toObject().value("headers").toObject().contains("prefix"));
+
+    // Multipart listing parameters move into the caller's query list; "uploads" stays the signed sub-resource.
+    TAliOssOption uploads;
+    uploads.SetValue("key-marker", "a b");
+    uploads.SetValue("max-uploads", "5");
+    QCOMPARE(oss->ListMultipartUploads(kBucket, &uploads).status, 200);
+    QVERIFY(uploads.GetValue("key-marker").isEmpty());
+    QCOMPARE(uploads.GetList("query_string").GetValue("key-marker"), QStringLiteral("a b"));
+    QCOMPARE(m_peer.requests().at(0).toObject().value("query").toObject(),
+             QJsonObject({{"uploads", ""}, {"key-marker", "a b"}, {"max-uploads", "5"}}));
 }
 
 void TestAliOssRequest::directoryUpload() {

@@ -9,6 +9,7 @@
 //   env PEER_ACCESS_KEY_ID, PEER_ACCESS_KEY_SECRET (required), PEER_SECURITY_TOKEN (optional: then required)
 // Prints "LISTENING <port>" once ready. Test hooks under /__peer/ are unsigned:
 //   POST /__peer/fail   {"status":503,"count":2,"method":"PUT","query":"partNumber"}  answer the next matches
+//                       ("location":"/x" makes it a redirect)
 //   POST /__peer/seed   {"bucket":"b","keys":["a","b/c"]}   create objects holding their own key
 //   GET  /__peer/state?bucket=b   {"keys":[...],"uploads":N}
 //   GET  /__peer/requests         recorded requests since the last call (method, url, headers, query)
@@ -456,6 +457,7 @@ function handle(req, res, body) {
     if (f.count > 0 && (!f.method || f.method === req.method) && (!f.query || query[f.query] !== undefined) &&
         (!f.key || f.key === key)) {
       f.count -= 1;
+      if (f.location) return send(res, f.status, null, { 'Location': f.location });
       return sendError(res, f.status, f.status === 503 ? 'ServiceUnavailable' : 'InternalError', 'injected failure');
     }
   }
