@@ -5,6 +5,9 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "link/ui/windowlink.h"
+#include "link/ui/linkcontroller.h"
+#include "link/transport.h"
 #include "posing/ui/servopanel.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
@@ -29,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSerialPortInfo>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,7 +47,10 @@ Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &a
     FormCreate(args);
 }
 
-Tmain::~Tmain() { delete m_configFile; }
+Tmain::~Tmain() {
+    delete m_link; // before the widgets and the config file it works on
+    delete m_configFile;
+}
 
 QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
 
@@ -171,7 +176,9 @@ void Tmain::FormCreate(const QStringList &args) {
     LoadConfig();
     m_argumentFile = args.value(0);
 
-    choosePortEntries();
+    m_link = new WindowLink(*this);
+    setCommandSink(m_link->transport());
+    m_link->controller()->fillPortList(m_config.COM);
     m_ListBoxFile->clear();
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
@@ -197,24 +204,6 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
     connect(m_menu->MenuChinese, &QAction::triggered, this, &Tmain::MenuChineseClick);
     connect(m_menu->MenuEnglish, &QAction::triggered, this, &Tmain::MenuEnglishClick);
-}
-
-void Tmain::choosePortEntries() {
-    QComboBox *box = m_toolbar->ComboBoxDeviceName;
-    box->clear();
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &p : ports)
-        box->addItem(p.systemLocation());
-    if (!ports.isEmpty())
-        m_toolbar->ButtonOpenClose->setEnabled(true);
-    box->setCurrentIndex(-1);
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemText(i).contains(m_config.COM)) {
-            box->setCurrentIndex(i);
-            break;
-        }
-    }
-    box->addItem(QStringLiteral("TCP"));
 }
 
 void Tmain::LoadConfig() {

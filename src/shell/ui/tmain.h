@@ -24,6 +24,7 @@ class SettingPanel;
 class Ps2Panel;
 class Nrf24Panel;
 class TiltPanel;
+class WindowLink;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -60,6 +61,7 @@ public:
     Ps2Panel *ps2Panel() const { return m_ps2; }
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
     TiltPanel *tiltPanel() const { return m_tilt; }
+    WindowLink *link() const { return m_link; }
 
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
@@ -99,7 +101,6 @@ private:
     void buildLayout();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
-    void choosePortEntries();
 
     Messages &m_messages;
     ProfileFile *m_configFile;
@@ -131,4 +132,5 @@ private:
     Nrf24Panel *m_nrf24 = nullptr;
     TiltPanel *m_tilt = nullptr;
     CommandSink *m_sink = nullptr;
+    WindowLink *m_link = nullptr;
 };
