@@ -7,6 +7,7 @@
 #include "link/ui/linkcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
+#include "link/ui/statusbar.h"
 #include "link/ui/windowlink.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
@@ -18,6 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -215,6 +219,80 @@ private Q_SLOTS:
         QCOMPARE(m_window->prompt()->isVisible(), !suppressed);
         if (!suppressed)
             QCOMPARE(m_window->prompt()->text(), m_messages->GetText("AGF"));
+    }
+
+    // The demo run: a config folder whose config.ini names the board; choosing "TCP" and pressing Connect is all.
+    void configuredAddressReachesBoard() {
+        QVERIFY(m_board->start());
+        ProfileFile config(m_dir->filePath("config.ini"));
+        QVERIFY(config.writeStrings("Config",
+                                    {{"TcpHost", "127.0.0.1"}, {"TcpPort", QString::number(m_board->tcpPort())}}));
+        m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
+        m_window->show();
+        QComboBox *names = m_window->toolBar()->ComboBoxDeviceName;
+        names->setCurrentIndex(names->findText("TCP"));
+        QVERIFY(m_window->toolBar()->Rectcp->isVisible());
+        button()->click();
+        QTRY_COMPARE(button()->text(), QString::fromUtf8("断开"));
+        QVERIFY(!m_window->toolBar()->Rectcp->isEnabled());
+        syncWithBoard();
+    }
+
+    void debugViewEchoesSerialSendsAndReceivedText_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<bool>("echoed");
+        QTest::newRow("tcp") << "tcp" << false;
+        QTest::newRow("pty") << "pty" << true;
+    }
+    void debugViewEchoesSerialSendsAndReceivedText() {
+        QFETCH(QString, via);
+        QFETCH(bool, echoed);
+        QVERIFY(connectWindow(via));
+        for (int i = 0; i < 8; ++i)
+            m_window->TabControl1Click();
+        QVERIFY(m_window->mlog()->isVisible());
+        StatusBarWidget *status = m_window->statusBar();
+        const QString idleTx = status->ColorBoxTX->styleSheet();
+        QVERIFY(m_window->SendData("#Flist\r\n")); // the board answers with its file list
+        QCOMPARE(m_window->mlog()->toPlainText().contains("#Flist"), echoed);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->mrx()->toPlainText().contains("Name:"), 5000);
+        if (echoed) {
+            // Serial traffic lights an indicator for 100 ms.
+            QTRY_COMPARE(status->ColorBoxTX->styleSheet(), idleTx);
+            Q_EMIT m_window->link()->transport()->txActivity();
+            QVERIFY(status->ColorBoxTX->styleSheet() != idleTx);
+            QTRY_COMPARE(status->ColorBoxTX->styleSheet(), idleTx);
+            QVERIFY(status->ColorBoxTX->isVisible());
+        } else {
+            QVERIFY(!status->ColorBoxTX->isVisible());
+        }
+    }
+
+    void settingsReadFillsPanelsAndConfig_data() { transports(); }
+    void settingsReadFillsPanelsAndConfig() {
+        QFETCH(QString, via);
+        QDir(m_dir->path()).mkpath("store");
+        QFile board(m_dir->filePath("store/desktop.ini"));
+        QVERIFY(board.open(QIODevice::WriteOnly));
+        board.write("Baud1=57600\r\nBaud2=19200\r\nPS2_L_U=#3GC2\r\n");
+        board.close();
+        QVERIFY(connectWindow(via));
+        m_window->settingPanel()->btnreadallset->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->prompt()->text(), m_messages->GetText("ReadSetOK"), 5000);
+        QVERIFY(m_window->settingPanel()->rau1[3]->isChecked()); // 57600
+        QVERIFY(m_window->settingPanel()->rau2[1]->isChecked()); // 19200
+        QCOMPARE(m_window->ps2Panel()->key(0)->text(), QString("#3GC2"));
+        QCOMPARE(m_window->ps2Panel()->key(1)->text(), QString("#GC1")); // PS2_L_D missing: its own default
+        QCOMPARE(m_window->ps2Panel()->key(2)->text(), QString("#0GC1"));
+        ProfileFile config(m_dir->filePath("config.ini"));
+        QCOMPARE(config.readString("Config", "Baud1"), QString("57600"));
+        QCOMPARE(config.readString("Config", "Baud2"), QString("19200"));
+        QCOMPARE(config.readString("Config", "PS2_L_U"), QString("#3GC2"));
+        QCOMPARE(config.readString("Config", "PS2_L_D"), QString("#GC1"));
+        QFile setIni(m_dir->filePath("set.ini"));
+        QVERIFY(setIni.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = setIni.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("[Config]\r"));
     }
 
     void vanishingPeerClosesPort_data() { transports(); }
