@@ -4,6 +4,7 @@
 
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "link/ui/filetab.h"
 #include "link/ui/linkcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
@@ -20,13 +21,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -252,7 +256,7 @@ private Q_SLOTS:
             m_window->TabControl1Click();
         QVERIFY(m_window->mlog()->isVisible());
         StatusBarWidget *status = m_window->statusBar();
-        const QString idleTx = status->ColorBoxTX->styleSheet();
+        const QString idleTx = StatusBarWidget().ColorBoxTX->styleSheet(); // the unlit look
         QVERIFY(m_window->SendData("#Flist\r\n")); // the board answers with its file list
         QCOMPARE(m_window->mlog()->toPlainText().contains("#Flist"), echoed);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->mrx()->toPlainText().contains("Name:"), 5000);
@@ -293,6 +297,50 @@ private Q_SLOTS:
         QVERIFY(setIni.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = setIni.readAll().split('\n');
         QCOMPARE(lines.first(), QByteArray("[Config]\r"));
+    }
+
+    void repliesReachTheirControls_data() { transports(); }
+    void repliesReachTheirControls() {
+        QFETCH(QString, via);
+        QDir(m_dir->path()).mkpath("store");
+        QFile group(m_dir->filePath("store/3.txt"));
+        QVERIFY(group.open(QIODevice::WriteOnly));
+        group.write("#1P1600T500\r\n#2P1400#3P1700T800\r\n");
+        group.close();
+        QVERIFY(connectWindow(via, {"--tilt", "-3,12,45"}));
+
+        // Gamepad key report.
+        QCOMPARE(m_board->command("key L_U D"), QString("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->labPS2key->text(), QString("L_UD"), 5000);
+
+        // File list and reading a group back.
+        QVERIFY(m_window->SendData("#Flist\r\n"));
+        QTableWidget *files = m_window->fileTab()->GridFile;
+        QTRY_VERIFY_WITH_TIMEOUT(!files->findItems("3.txt", Qt::MatchExactly).isEmpty(), 5000);
+        QVERIFY(dispatcher()->readFile("3.txt"));
+        QTableWidget *rows = m_window->fileTab()->StringGrid1;
+        QTRY_VERIFY_WITH_TIMEOUT(!dispatcher()->Freadbtn(), 5000);
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->item(0, 0)->text(), QString("01"));
+        QCOMPARE(rows->item(1, 1)->text(), QString("#2P1400#3P1700T800"));
+
+        // The tilt stream fills the live values.
+        TiltPanel *tilt = m_window->tiltPanel();
+        tilt->Menumpu6050Click();
+        tilt->CheckBoxshowmpu->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(tilt->LabelYaw->text(), QString("45"), 5000);
+        QCOMPARE(tilt->LabelPitch->value(), -3.0);
+        QCOMPARE(tilt->LabelRoll->value(), 12.0);
+        tilt->Button5Click();
+
+        // The download result completes the progress display and gives the work area back.
+        m_window->Rectangleall()->setEnabled(false);
+        QCOMPARE(m_board->command("send Down+OK+012"), QString("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->Label2->text(), QString("100%"), 5000);
+        QCOMPARE(m_window->statusBar()->ProgressBar->value(), 100);
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("DownOKtis") + " : 12\r\n");
+        m_window->prompt()->btnCancelClick();
+        QVERIFY(m_window->Rectangleall()->isEnabled());
     }
 
     void vanishingPeerClosesPort_data() { transports(); }
