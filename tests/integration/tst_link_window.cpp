@@ -133,10 +133,19 @@ private Q_SLOTS:
         QCOMPARE(moves, QStringList{"#5P1600T100"});
     }
 
-    void masterSliderSendsOneLineAfterLastChange_data() { transports(); }
+    void masterSliderSendsOneLineAfterLastChange_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("timeBox"); // empty: no command tab attached
+        QTest::newRow("tcp") << "tcp" << "";
+        QTest::newRow("pty") << "pty" << "";
+        QTest::newRow("tcp time box") << "tcp" << "750";
+    }
     void masterSliderSendsOneLineAfterLastChange() {
         QFETCH(QString, via);
+        QFETCH(QString, timeBox);
         QVERIFY(connectWindow(via));
+        if (!timeBox.isEmpty())
+            m_window->link()->setMoveTimeProvider([timeBox] { return timeBox; });
         QSlider *master = m_window->toolBar()->TrackBar1;
         QTimer *timer = dispatcher()->timer("TimerMessage");
         master->setValue(1700);
@@ -152,7 +161,7 @@ private Q_SLOTS:
         QString expected;
         for (int ch = 1; ch <= 32; ++ch)
             expected += QStringLiteral("#%1P1800").arg(ch);
-        expected += "T1000";
+        expected += "T" + (timeBox.isEmpty() ? QString("1000") : timeBox);
         QCOMPARE(m_board->traceMatching(QRegularExpression("^#\\d+P")), QStringList{expected});
         QCOMPARE(m_board->command("pulse 32", "pulse"), QString("pulse 32 1800"));
     }
