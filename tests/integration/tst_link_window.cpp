@@ -136,9 +136,12 @@ private Q_SLOTS:
     void masterSliderSendsOneLineAfterLastChange_data() {
         QTest::addColumn<QString>("via");
         QTest::addColumn<QString>("timeBox"); // empty: no command tab attached
-        QTest::newRow("tcp") << "tcp" << "";
-        QTest::newRow("pty") << "pty" << "";
-        QTest::newRow("tcp time box") << "tcp" << "750";
+        QTest::newRow("tcp") << "tcp"
+                             << "";
+        QTest::newRow("pty") << "pty"
+                             << "";
+        QTest::newRow("tcp time box") << "tcp"
+                                      << "750";
     }
     void masterSliderSendsOneLineAfterLastChange() {
         QFETCH(QString, via);
@@ -266,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(m_window->mlog()->isVisible());
         StatusBarWidget *status = m_window->statusBar();
         const QString idleTx = StatusBarWidget().ColorBoxTX->styleSheet(); // the unlit look
-        QVERIFY(m_window->SendData("#Flist\r\n")); // the board answers with its file list
+        QVERIFY(m_window->SendData("#Flist\r\n"));                         // the board answers with its file list
         QCOMPARE(m_window->mlog()->toPlainText().contains("#Flist"), echoed);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->mrx()->toPlainText().contains("Name:"), 5000);
         if (echoed) {
@@ -350,6 +353,28 @@ private Q_SLOTS:
         QCOMPARE(m_window->prompt()->text(), m_messages->GetText("DownOKtis") + " : 12\r\n");
         m_window->prompt()->btnCancelClick();
         QVERIFY(m_window->Rectangleall()->isEnabled());
+    }
+
+    // The client made fresh after a failed connect still reports its later connect and the peer's close.
+    void peerCloseAfterFailedConnectRestoresButton() {
+        QVERIFY(m_board->start());
+        m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
+        m_window->show();
+        PortToolBar *bar = m_window->toolBar();
+        bar->ComboBoxDeviceName->setCurrentIndex(bar->ComboBoxDeviceName->findText("TCP"));
+        bar->EditHost->setText("127.0.0.1");
+        bar->Editport->setText("0"); // no port at all
+        button()->click();
+        QTRY_COMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
+        m_window->prompt()->btnCancelClick();
+        bar->Editport->setText(QString::number(m_board->tcpPort()));
+        button()->click();
+        QTRY_COMPARE(button()->text(), QString::fromUtf8("断开"));
+        QVERIFY(!bar->Rectcp->isEnabled());
+        m_board->kill();
+        QTRY_COMPARE_WITH_TIMEOUT(button()->text(), QString::fromUtf8("联机"), 5000);
+        QVERIFY(bar->Rectcp->isEnabled());
+        QVERIFY(bar->ComboBoxDeviceName->isEnabled());
     }
 
     void vanishingPeerClosesPort_data() { transports(); }
