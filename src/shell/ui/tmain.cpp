@@ -7,6 +7,10 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "link/receivedispatcher.h"
+#include "link/ui/windowlink.h"
+#include "link/ui/linkcontroller.h"
+#include "link/transport.h"
 #include "posing/ui/servopanel.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
@@ -31,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSerialPortInfo>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,7 +50,10 @@ Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &a
     FormCreate(args);
 }
 
-Tmain::~Tmain() { delete m_configFile; }
+Tmain::~Tmain() {
+    delete m_link; // before the widgets and the config file it works on
+    delete m_configFile;
+}
 
 QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
 
@@ -149,7 +155,7 @@ void Tmain::buildLayout() {
     FileTabController::Hooks fileHooks;
     fileHooks.send = [this](const QString &text) { return SendData(text); };
     fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
-    fileHooks.readFile = [this](const QString &name) { return m_readFile ? m_readFile(name) : false; };
+    fileHooks.readFile = [this](const QString &name) { return m_link && m_link->dispatcher()->readFile(name); };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
         if (m_loadToCommandList) {
@@ -186,7 +192,9 @@ void Tmain::FormCreate(const QStringList &args) {
     LoadConfig();
     m_argumentFile = args.value(0);
 
-    choosePortEntries();
+    m_link = new WindowLink(*this);
+    setCommandSink(m_link->transport());
+    m_link->controller()->fillPortList(m_config.COM);
     m_ListBoxFile->clear();
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
@@ -212,24 +220,6 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
     connect(m_menu->MenuChinese, &QAction::triggered, this, &Tmain::MenuChineseClick);
     connect(m_menu->MenuEnglish, &QAction::triggered, this, &Tmain::MenuEnglishClick);
-}
-
-void Tmain::choosePortEntries() {
-    QComboBox *box = m_toolbar->ComboBoxDeviceName;
-    box->clear();
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &p : ports)
-        box->addItem(p.systemLocation());
-    if (!ports.isEmpty())
-        m_toolbar->ButtonOpenClose->setEnabled(true);
-    box->setCurrentIndex(-1);
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemText(i).contains(m_config.COM)) {
-            box->setCurrentIndex(i);
-            break;
-        }
-    }
-    box->addItem(QStringLiteral("TCP"));
 }
 
 void Tmain::LoadConfig() {

@@ -25,6 +25,7 @@ class Ps2Panel;
 class Nrf24Panel;
 class TiltPanel;
 class FileTabController;
+class WindowLink;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -61,14 +62,14 @@ public:
     Ps2Panel *ps2Panel() const { return m_ps2; }
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
     TiltPanel *tiltPanel() const { return m_tilt; }
+    WindowLink *link() const { return m_link; }
 
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
     void setCommandSink(CommandSink *sink) { m_sink = sink; }
     CommandSink *commandSink() const { return m_sink; }
     FileTabController *fileController() const { return m_fileController; }
-    // The board file read (the dispatcher's) and the command list's replacement, plugged in by their owners.
-    void setReadFileHook(std::function<bool(const QString &)> hook) { m_readFile = std::move(hook); }
+    // The command list's replacement, plugged in by its owner.
     void setLoadToCommandListHook(std::function<void(const QStringList &)> hook) {
         m_loadToCommandList = std::move(hook);
     }
@@ -107,7 +108,6 @@ private:
     void buildLayout();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
-    void choosePortEntries();
 
     Messages &m_messages;
     ProfileFile *m_configFile;
@@ -140,6 +140,6 @@ private:
     TiltPanel *m_tilt = nullptr;
     CommandSink *m_sink = nullptr;
     FileTabController *m_fileController = nullptr;
-    std::function<bool(const QString &)> m_readFile;
     std::function<void(const QStringList &)> m_loadToCommandList;
+    WindowLink *m_link = nullptr;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class Messages;
+class PortToolBar;
+class ProfileFile;
+class PromptPanel;
+class QPlainTextEdit;
+class StatusBarWidget;
+class Transport;
+
+// The tool bar's transport controls over a Transport: the port list, the serial/TCP switch of the tool bar,
+// the baud box, the connect button and its two looks, the RX/TX indicators, the transport's prompts and the
+// echo of serial sends into the debug memo.
+class LinkController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int IndicatorMs = 100;
+
+    LinkController(Transport *transport, PortToolBar *toolBar, StatusBarWidget *statusBar, PromptPanel *prompt,
+                   Messages &messages, ProfileFile &config, QPlainTextEdit *mlog, QObject *parent = nullptr);
+
+    Transport *transport() const { return m_transport; }
+
+    // Start-up fill: the system's serial ports, the entry holding the configured COM value selected, then "TCP".
+    // No entry is selected when none holds it.
+    void fillPortList(const QString &configuredCom);
+    // The entry the tool bar is set up for (the last ComboBoxDeviceNameChange).
+    const QString &appliedEntry() const { return m_appliedEntry; }
+
+    // The window is closing: the transport no longer updates controls.
+    void setFDisableUpdate() { m_FDisableUpdate = true; }
+    bool FDisableUpdate() const { return m_FDisableUpdate; }
+
+public Q_SLOTS:
+    void ComboBoxDeviceNameClick();
+    void ComboBoxDeviceNameChange();
+    void ComboBoxDeviceBaudChange();
+    void ToggleConnection();
+    void UpdatePortControls();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refillPorts(const QString &keepText);
+    void setButtonLook(bool open);
+    void onTcpStateChanged(bool connected);
+    void onPromptRequested(int kind, const QString &key, const QString &literal);
+    void onSerialSent(const QString &text);
+    void writeConfig(const QList<QPair<QString, QString>> &pairs);
+
+    Transport *m_transport;
+    PortToolBar *m_bar;
+    StatusBarWidget *m_status;
+    PromptPanel *m_prompt;
+    Messages &m_messages;
+    ProfileFile &m_config;
+    QPlainTextEdit *m_mlog;
+    QString m_appliedEntry;
+    bool m_FDisableUpdate = false;
+    QTimer m_rxTimer;
+    QTimer m_txTimer;
+};

@@ -1,0 +1,59 @@
+#include "link/ui/windowlink.h"
+
+#include "link/receivedispatcher.h"
+#include "link/transport.h"
+#include "link/ui/linkcontroller.h"
+#include "link/ui/settingspanels.h"
+#include "link/ui/windowdispatcherview.h"
+#include "posing/ui/servopanel.h"
+#include "shell/ui/tmain.h"
+
+#include <QPushButton>
+
+WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
+    m_transport = new Transport(this);
+    m_controller = new LinkController(m_transport, window.toolBar(), window.statusBar(), window.prompt(),
+                                      window.messages(), window.configFile(), window.mlog(), this);
+
+    WindowDispatcherView::Widgets w;
+    w.window = &window;
+    w.workArea = window.Rectangleall();
+    w.prompt = window.prompt();
+    w.mlog = window.mlog();
+    w.mrx = window.mrx();
+    w.statusBar = window.statusBar();
+    w.setting = window.settingPanel();
+    w.ps2 = window.ps2Panel();
+    w.nrf24 = window.nrf24Panel();
+    w.tilt = window.tiltPanel();
+    w.fileTab = window.fileTab();
+    m_view = std::make_unique<WindowDispatcherView>(w, window.configFile(), window.messages());
+
+    ServoPanel *servos = window.ServopanelX();
+    m_dispatcher =
+        new ReceiveDispatcher(m_transport, m_transport, servos, &m_rows, m_view.get(), &window.messages(), this);
+
+    // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
+    connect(servos, &ServoPanel::servoChanged, m_dispatcher, [this, servos](int channel) {
+        if (!servos->donotsend())
+            m_dispatcher->ServoChang(QString::number(channel));
+    });
+    // The master slider: nothing per widget; one line for all visible channels after the last move.
+    connect(servos, &ServoPanel::masterSliderTracking, m_dispatcher, [this] {
+        m_dispatcher->setDonotsend(true);
+        m_dispatcher->startMasterSend();
+    });
+    connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, m_dispatcher,
+            [this] { m_dispatcher->readSettings(); });
+    connect(&window, &Tmain::closing, this, [this] {
+        m_controller->setFDisableUpdate();
+        m_dispatcher->stop();
+    });
+    m_dispatcher->start();
+}
+
+WindowLink::~WindowLink() {
+    // The dispatcher holds the view; both go before the transport they read.
+    delete m_dispatcher;
+    m_dispatcher = nullptr;
+}

@@ -1,0 +1,156 @@
+// The tool bar's transport controls in the real window, without a board: the serial/TCP switch of the
+// tool bar, what the connect button writes to config.ini, a failed TCP connect, a port that cannot open.
+#include "link/transport.h"
+#include "link/ui/linkcontroller.h"
+#include "link/ui/porttoolbar.h"
+#include "link/ui/statusbar.h"
+#include "link/ui/windowlink.h"
+#include "shell/messages.h"
+#include "shell/profilefile.h"
+#include "shell/ui/promptpanel.h"
+#include "shell/ui/stylebook.h"
+#include "shell/ui/tmain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestLinkController : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Messages> m_messages;
+    std::unique_ptr<Tmain> m_window;
+
+    PortToolBar *bar() const { return m_window->toolBar(); }
+    QString config(const QString &key) const {
+        return ProfileFile(m_dir->filePath("config.ini")).readString("Config", key, "<missing>");
+    }
+    void choose(const QString &entry) {
+        QComboBox *box = bar()->ComboBoxDeviceName;
+        const int i = box->findText(entry);
+        if (i >= 0)
+            box->setCurrentIndex(i);
+        else
+            box->setEditText(entry);
+        m_window->link()->controller()->ComboBoxDeviceNameChange();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("ZELTRIX_CONFIG_DIR", m_dir->path().toUtf8());
+        m_messages = std::make_unique<Messages>();
+        m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
+        m_window->show();
+    }
+    void cleanup() {
+        m_window.reset();
+        m_messages.reset();
+        m_dir.reset();
+    }
+
+    void portListEndsWithTcp() {
+        QComboBox *box = bar()->ComboBoxDeviceName;
+        QVERIFY(box->count() >= 1);
+        QCOMPARE(box->itemText(box->count() - 1), QString("TCP"));
+        // The default COM6 names no device here: nothing is chosen, the TCP panel stays hidden.
+        if (box->findText("COM6", Qt::MatchContains) < 0) {
+            QCOMPARE(box->currentText(), QString());
+            QVERIFY(!bar()->Rectcp->isVisible());
+        }
+        // Opening the list reads it anew and keeps the entry in use.
+        choose("TCP");
+        m_window->link()->controller()->ComboBoxDeviceNameClick();
+        QCOMPARE(box->currentText(), QString("TCP"));
+        QCOMPARE(box->itemText(box->count() - 1), QString("TCP"));
+    }
+
+    void tcpAndSerialEntriesSwitchTheToolBar() {
+        StatusBarWidget *status = m_window->statusBar();
+        choose("TCP");
+        QVERIFY(bar()->Rectcp->isVisible());
+        QCOMPARE(bar()->Rectcp->pos(), QPoint(104, 0));
+        QCOMPARE(bar()->ButtonOpenClose->pos(), QPoint(320, 4));
+        QVERIFY(!bar()->ComboBoxDeviceBaud->isVisible());
+        QVERIFY(!status->ColorBoxRX->isVisible());
+        QVERIFY(!status->ColorBoxTX->isVisible());
+        QVERIFY(bar()->ButtonOpenClose->isEnabled());
+
+        choose("/dev/zeltrix-no-such-device");
+        QVERIFY(!bar()->Rectcp->isVisible());
+        QCOMPARE(bar()->ButtonOpenClose->pos(), QPoint(191, 4));
+        QVERIFY(bar()->ComboBoxDeviceBaud->isVisible());
+        QVERIFY(status->ColorBoxRX->isVisible());
+        QVERIFY(status->ColorBoxTX->isVisible());
+        QVERIFY(m_window->link()->transport()->serialPortName().endsWith("zeltrix-no-such-device"));
+    }
+
+    void noEntryDoesNothing() {
+        bar()->ComboBoxDeviceName->setCurrentIndex(-1);
+        bar()->ComboBoxDeviceName->setEditText(QString());
+        m_window->link()->controller()->ToggleConnection();
+        QCOMPARE(config("COM"), QString("<missing>"));
+        QCOMPARE(config("TcpHost"), QString("<missing>"));
+        QVERIFY(!m_window->prompt()->isVisible());
+    }
+
+    void failedTcpConnectPromptsAndSavesAddress_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void failedTcpConnectPromptsAndSavesAddress() {
+        QFETCH(bool, english);
+        if (english)
+            m_window->MenuEnglishClick();
+        // A port that was just free: nothing listens there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        choose("TCP");
+        bar()->EditHost->setText(" 127.0.0.1 ");
+        bar()->Editport->setText(port + " ");
+        bar()->ButtonOpenClose->click();
+        QTRY_VERIFY(m_window->prompt()->isVisible());
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
+        QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
+        QCOMPARE(StyleBook::styleLookup(bar()->ButtonOpenClose), QString("Connectbtn"));
+        // Saved as typed, whether or not the attempt succeeded.
+        QCOMPARE(config("TcpHost"), QString(" 127.0.0.1 "));
+        QCOMPARE(config("TcpPort"), port + " ");
+    }
+
+    void portBoxThatIsNoNumberFailsQuietlyAsTcp() {
+        choose("TCP");
+        bar()->Editport->setText("60x0");
+        bar()->ButtonOpenClose->click();
+        QTRY_VERIFY(m_window->prompt()->isVisible());
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
+        QVERIFY(!m_window->link()->transport()->tcpConnected());
+    }
+
+    void serialThatCannotOpenStaysClosed() {
+        choose("/dev/zeltrix-no-such-device");
+        bar()->ComboBoxDeviceBaud->setCurrentIndex(bar()->ComboBoxDeviceBaud->findText("9600"));
+        bar()->ButtonOpenClose->click();
+        // Written on every press, before the attempt.
+        QCOMPARE(config("COM"), QString("/dev/zeltrix-no-such-device"));
+        QCOMPARE(config("Baud"), QString("9600"));
+        QVERIFY(!m_window->link()->transport()->isSerialOpen());
+        QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
+        QVERIFY(!m_window->prompt()->isVisible());
+        QVERIFY(bar()->ComboBoxDeviceName->isEnabled());
+        QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
+    }
+};
+
+QTEST_MAIN(TestLinkController)
+#include "tst_linkcontroller.moc"
