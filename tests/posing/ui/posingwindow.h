@@ -12,6 +12,8 @@
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/tmain.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
