@@ -4,6 +4,7 @@
 #include "shell/ui/gridcolumn.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("GridCmd"));
@@ -41,9 +42,6 @@ CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(
         if (index.isValid())
             Q_EMIT rowClicked(index.row());
     });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.isValid() ? index.row() : -1); });
-
     m_columnIdent = new GridColumn(this, QStringLiteral("ColumnIdent"), CommandListModel::ColumnIdent);
     m_columnCmd = new GridColumn(this, QStringLiteral("ColumnCmd"), CommandListModel::ColumnCmd);
     m_columnIdent->setWidth(IdentWidth);
@@ -58,6 +56,12 @@ void CommandGrid::RecalcColumnWidth() {
 void CommandGrid::resizeEvent(QResizeEvent *event) {
     QTableView::resizeEvent(event);
     RecalcColumnWidth();
+}
+
+void CommandGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    Q_EMIT rowDoubleClicked(index.isValid() ? index.row() : -1);
 }
 
 void CommandGrid::showModelSelection() {

@@ -26,10 +26,12 @@ public:
 
 Q_SIGNALS:
     void rowClicked(int row);       // GridCmdClick
-    void rowDoubleClicked(int row); // GridCmdDblClick
+    void rowDoubleClicked(int row); // GridCmdDblClick; -1 below the last row
 
 protected:
     void resizeEvent(QResizeEvent *event) override; // GridCmdResize
+    // GridCmdDblClick: anywhere on the grid, so that an empty list can be typed into the text editor.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void showModelSelection();

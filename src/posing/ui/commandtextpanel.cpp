@@ -1,11 +1,13 @@
 #include "posing/ui/commandtextpanel.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
 constexpr int TopMargin = 35;
 constexpr int CloseSize = 28;
+constexpr int BottomMargin = 10;
 } // namespace
 
 CommandTextPanel::CommandTextPanel(QWidget *window) : QFrame(window) {
@@ -24,10 +26,24 @@ CommandTextPanel::CommandTextPanel(QWidget *window) : QFrame(window) {
     move(10, 60);
     resize(980, 400);
     hide();
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool CommandTextPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitToWindow();
+    return QFrame::eventFilter(watched, event);
+}
+
+void CommandTextPanel::fitToWindow() {
+    if (QWidget *window = parentWidget())
+        resize(width(), std::max(CloseSize + TopMargin, window->height() - y() - BottomMargin));
 }
 
 void CommandTextPanel::open(const QString &rowsText) {
     m_memo->setPlainText(rowsText);
+    fitToWindow();
     show();
     raise();
     m_memo->setFocus();

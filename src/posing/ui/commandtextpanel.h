@@ -6,7 +6,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The text editor overlay Rectanglecmd: the whole list as text in the memo cmdmemo, closed with Button4.
-// Closing always hands the memo's text back (the list is then rebuilt from it, changed or not).
+// Closing always hands the memo's text back (the list is then rebuilt from it, changed or not). It reaches
+// from its place down to the window's bottom edge, covering the grid while it is open.
 class CommandTextPanel : public QFrame {
     Q_OBJECT
 public:
@@ -24,8 +25,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitToWindow();
+
     QPlainTextEdit *m_memo;
     QPushButton *m_close;
 };

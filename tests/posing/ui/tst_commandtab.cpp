@@ -244,6 +244,31 @@ private Q_SLOTS:
         QCOMPARE(w->rows().at(119), QString("#1P1119T10"));
     }
 
+    void textEditorOnEmptyListAndOverGrid() {
+        auto *grid = w->tab->GridCmd;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+        auto *overlay = w->window->findChild<QWidget *>("Rectanglecmd");
+        QTRY_VERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry().topLeft(), QPoint(10, 60));
+        QCOMPARE(overlay->width(), 980);
+        // It covers the grid while open.
+        const QRect gridRect(grid->mapTo(w->window.get(), QPoint(0, 0)), grid->size());
+        QVERIFY(overlay->geometry().contains(gridRect.center()));
+        w->window->findChild<QPlainTextEdit *>("cmdmemo")->setPlainText("#1P1500T100\n#MP3-Pause");
+        QTest::mouseClick(w->window->findChild<QPushButton *>("Button4"), Qt::LeftButton);
+        QCOMPARE(w->rows(), (QStringList{"#1P1500T100", "#MP3-Pause"}));
+    }
+
+    void rowIndexAsCaptionInDebugView() {
+        for (int i = 0; i < 8; ++i)
+            w->window->TabControl1Click();
+        QVERIFY(w->window->debugVisible());
+        w->fillRows({"#1P1500T100", "#1P1600T100"});
+        w->clickRow(1);
+        QTRY_COMPARE(w->sink.sent.size(), 1);
+        QCOMPARE(w->window->windowTitle(), QString("1"));
+    }
+
     void mp3AndLedGroups() {
         w->tab->btnmp3led->click();
         QVERIFY(!w->tab->MP3Rectangle->isVisible());
