@@ -23,7 +23,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedWidth(width);
-    b->setFocusPolicy(Qt::NoFocus); // the time box keeps the keyboard while recording
     return b;
 }
 
