@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -20,6 +21,14 @@ public:
 
     Playback &playback() const { return m_playback; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Playback &m_playback;
+    const Messages &m_messages;
+    QPushButton *m_btnplay;
+    QPushButton *m_btncplay;
+    QString m_playKey = QStringLiteral("Play");
+    QString m_cyclePlayKey = QStringLiteral("CyclePlay");
 };

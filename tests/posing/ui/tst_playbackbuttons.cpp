@@ -86,6 +86,18 @@ private Q_SLOTS:
         QCOMPARE(w->tab->btnplay->text(), text("Play"));
     }
 
+    void runningCaptionSurvivesLanguageSwitch() {
+        w->fillRows({"#1P1600T5000"});
+        w->tab->btncplay->click();
+        w->window->MenuEnglishClick();
+        QTRY_COMPARE(w->tab->btnplay->text(), QString("Play"));
+        QTRY_COMPARE(w->tab->btncplay->text(), QString("Stop"));
+        w->tab->btncplay->click();
+        QCOMPARE(w->tab->btncplay->text(), QString("Cycle Play"));
+        w->window->MenuChineseClick();
+        QTRY_COMPARE(w->tab->btncplay->text(), QString::fromUtf8("循环运行"));
+    }
+
     void stopButtonSendsBoardStopWhileRowsGoOn() {
         w->fillRows({"#1P1600T30", "#1P1700T0"});
         w->tab->btnplay->click();
