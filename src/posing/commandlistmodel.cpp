@@ -32,6 +32,19 @@ void CommandListModel::setHeaderTexts(const QString &ident, const QString &cmd) 
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, 1);
 }
 
+bool CommandListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    if (section == ColumnIdent)
+        m_identHeader = value.toString();
+    else if (section == ColumnCmd)
+        m_cmdHeader = value.toString();
+    else
+        return false;
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
 QString CommandListModel::rowNumber(int row) const {
     return CmdRows::rowNumber(row + 1);
 }

@@ -18,6 +18,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Header texts of the two columns in the current language ("序号"/"NO.", "命令"/"Data").
     void setHeaderTexts(const QString &ident, const QString &cmd);
+    // One column's header text (the window's caption table sets them this way).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     int count() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.isEmpty(); }

@@ -10,6 +10,19 @@
 
 #include <QPushButton>
 
+namespace {
+// Whatever the window sends through: its transport, or a sink a test hands it.
+class WindowSink : public CommandSink {
+public:
+    explicit WindowSink(Tmain &w) : m_w(w) {}
+    bool sendData(const QString &text) override { return m_w.SendData(text); }
+    bool isOpen() const override { return m_w.commandSink() && m_w.commandSink()->isOpen(); }
+
+private:
+    Tmain &m_w;
+};
+} // namespace
+
 WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
     m_transport = new Transport(this);
     m_controller = new LinkController(m_transport, window.toolBar(), window.statusBar(), window.prompt(),
@@ -30,8 +43,9 @@ WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
     m_view = std::make_unique<WindowDispatcherView>(w, window.configFile(), window.messages());
 
     ServoPanel *servos = window.ServopanelX();
+    m_sink = std::make_unique<WindowSink>(window);
     m_dispatcher =
-        new ReceiveDispatcher(m_transport, m_transport, servos, &m_rows, m_view.get(), &window.messages(), this);
+        new ReceiveDispatcher(m_transport, m_sink.get(), servos, &m_rows, m_view.get(), &window.messages(), this);
 
     // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
     connect(servos, &ServoPanel::servoChanged, m_dispatcher, [this, servos](int channel) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <memory>
 
+class CommandSink;
 class LinkController;
 class ReceiveDispatcher;
 class Tmain;
@@ -34,6 +35,7 @@ private:
     Transport *m_transport;
     LinkController *m_controller;
     std::unique_ptr<WindowDispatcherView> m_view;
+    std::unique_ptr<CommandSink> m_sink;
     CommandRowsHook m_rows;
     ReceiveDispatcher *m_dispatcher;
 };

@@ -11,6 +11,10 @@
 #include "link/ui/windowlink.h"
 #include "link/ui/linkcontroller.h"
 #include "link/transport.h"
+#include "link/actiondownload.h"
+#include "posing/commandlistmodel.h"
+#include "posing/ui/commandtab.h"
+#include "posing/ui/posingworkbench.h"
 #include "posing/ui/servopanel.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
@@ -146,10 +150,19 @@ void Tmain::buildLayout() {
     m_ps2 = new Ps2Panel(this, *m_configFile, send);
     m_nrf24 = new Nrf24Panel(this, *m_configFile, send);
     m_tilt = new TiltPanel(this, *m_configFile, send, m_setting);
-    QFrame *cmdPanel = makeFloatingPanel("Rectanglecmd", QSize(980, 400));
-    auto *cmdmemo = new QPlainTextEdit(cmdPanel);
-    cmdmemo->setObjectName(QStringLiteral("cmdmemo"));
-    cmdmemo->setGeometry(0, 35, 980, 365);
+    // The command list tab, playback, action files and the layout menu; the text editor overlay Rectanglecmd.
+    PosingWorkbench::Parts posing;
+    posing.window = this;
+    posing.servoPanel = m_servopanelX;
+    posing.tabcmd = tabcmd;
+    posing.menu = m_menu;
+    posing.messages = &m_messages;
+    posing.config = m_configFile;
+    posing.sink = [this] { return m_sink; };
+    posing.showMessage = [this](const QString &key) { showMessage(key); };
+    posing.showText = [this](const QString &text) { m_prompt->showtip(2, text); };
+    posing.debugVisible = [this] { return debugVisible(); };
+    m_posing = new PosingWorkbench(posing, this);
     m_prompt = new PromptPanel(this, m_rectangleall);
 
     FileTabController::Hooks fileHooks;
@@ -191,10 +204,20 @@ void Tmain::FormCreate(const QStringList &args) {
 
     LoadConfig();
     m_argumentFile = args.value(0);
+    m_posing->FormCreate(m_maincaption, m_config.ServoSet, m_argumentFile);
+    setLayoutTextProvider([this] { return m_posing->layoutText(); });
 
     m_link = new WindowLink(*this);
     setCommandSink(m_link->transport());
     m_link->controller()->fillPortList(m_config.COM);
+
+    // The command list as the link sees it: download rows, the row-click send, the master slider's time.
+    CommandTab *commands = m_posing->commandTab();
+    m_link->setCommandRows(commands);
+    m_link->setMoveTimeProvider([commands] { return commands->moveTime(); });
+    commands->setRowClickHandler([this] { m_link->dispatcher()->startRowSend(); });
+    connect(commands->btndown, &QPushButton::clicked, this, [this] { m_link->dispatcher()->download()->btndownClick(); });
+    setLoadToCommandListHook([this](const QStringList &rows) { m_posing->model().setTexts(rows); });
     m_ListBoxFile->clear();
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));

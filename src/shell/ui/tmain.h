@@ -19,6 +19,7 @@ class QTimer;
 class QFrame;
 class QListWidget;
 class ServoPanel;
+class PosingWorkbench;
 class CommandSink;
 class SettingPanel;
 class Ps2Panel;
@@ -58,6 +59,7 @@ public:
     QPlainTextEdit *mlog() const { return m_mlog; }
     QPlainTextEdit *mrx() const { return m_mrx; }
     ServoPanel *ServopanelX() const { return m_servopanelX; }
+    PosingWorkbench *posing() const { return m_posing; }
     SettingPanel *settingPanel() const { return m_setting; }
     Ps2Panel *ps2Panel() const { return m_ps2; }
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
@@ -124,6 +126,7 @@ private:
     QWidget *m_rectangleall = nullptr;
     PortToolBar *m_toolbar = nullptr;
     ServoPanel *m_servopanelX = nullptr;
+    PosingWorkbench *m_posing = nullptr;
     QSplitter *m_splitter = nullptr;
     QWidget *m_tabtang = nullptr;
     QTabWidget *m_tabs = nullptr;

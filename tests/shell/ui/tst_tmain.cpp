@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,9 +69,9 @@ class TestTmain : public QObject {
             else if (auto *page = qobject_cast<QWidget *>(o); page && w.TabControl1()->indexOf(page) >= 0)
                 t = w.TabControl1()->tabText(w.TabControl1()->indexOf(page));
             else if (o->property("headerColumn").isValid()) {
-                auto *table = qobject_cast<QTableWidget *>(o->parent());
-                if (table && table->horizontalHeaderItem(o->property("headerColumn").toInt()))
-                    t = table->horizontalHeaderItem(o->property("headerColumn").toInt())->text();
+                auto *view = qobject_cast<QTableView *>(o->parent());
+                if (view && view->model())
+                    t = view->model()->headerData(o->property("headerColumn").toInt(), Qt::Horizontal).toString();
             } else
                 continue;
             texts.insert(path, t);

@@ -1,0 +1,122 @@
+#include "posing/ui/actionfilecontroller.h"
+
+#include "posing/actionfiles.h"
+#include "posing/fileassociation.h"
+#include "posing/posinglog.h"
+#include "shell/messages.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QWidget>
+
+ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages,
+                                           ShowText showTip, ShowText eero, QObject *parent)
+    : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
+      m_dialogs(standardDialogs(window)) {
+    connect(&files, &ActionFiles::captionChanged, window, &QWidget::setWindowTitle);
+    connect(&files, &ActionFiles::failed, this, [this](const QString &text) {
+        if (m_showTip)
+            m_showTip(text);
+    });
+    connect(&files, &ActionFiles::eeroMessage, this, [eero = std::move(eero)](const QString &text) {
+        if (eero)
+            eero(text);
+    });
+}
+
+QString ActionFileController::openFilter() {
+    return QString::fromUtf8("配置文件(*.tox);;原始文件(*.txt)");
+}
+QString ActionFileController::textFilter() {
+    return QString::fromUtf8("原始文件(*.txt)");
+}
+QString ActionFileController::saveFilter() {
+    return QString::fromUtf8("配置文件(*.tox)");
+}
+
+ActionFileController::FileDialogs ActionFileController::standardDialogs(QWidget *parent) {
+    FileDialogs d;
+    d.openAction = [parent] { return QFileDialog::getOpenFileName(parent, QString(), QString(), openFilter()); };
+    d.openText = [parent] { return QFileDialog::getOpenFileName(parent, QString(), QString(), textFilter()); };
+    d.saveAction = [parent] {
+        QFileDialog dialog(parent, QString(), QString(), saveFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("tox"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                       : QString();
+    };
+    return d;
+}
+
+void ActionFileController::FormCreate(const QString &maincaption, const QString &argumentFile) {
+    m_files.setMaincaption(maincaption);
+    m_window->setWindowTitle(maincaption);
+    if (!argumentFile.isEmpty())
+        m_files.OpenConfig(argumentFile, true);
+}
+
+void ActionFileController::connectMenu(QAction *open, QAction *save, QAction *saveAs, QAction *close,
+                                       QAction *association) {
+    connect(open, &QAction::triggered, this, &ActionFileController::MenuopenClick);
+    connect(save, &QAction::triggered, this, &ActionFileController::MenusaveClick);
+    connect(saveAs, &QAction::triggered, this, &ActionFileController::MenusaveasClick);
+    connect(close, &QAction::triggered, this, &ActionFileController::MenucloseClick);
+    connect(association, &QAction::triggered, this, &ActionFileController::MenufileguanlianClick);
+}
+
+void ActionFileController::connectImports(QAction *relative, QAction *complete) {
+    connect(relative, &QAction::triggered, this, &ActionFileController::MenuinputtxtxdClick);
+    connect(complete, &QAction::triggered, this, &ActionFileController::MenuinputtxtwzClick);
+}
+
+void ActionFileController::MenuopenClick() {
+    const QString path = m_dialogs.openAction ? m_dialogs.openAction() : QString();
+    if (!path.isEmpty())
+        m_files.MenuopenClick(path);
+}
+
+bool ActionFileController::MenusaveClick() {
+    return m_files.Save(m_dialogs.saveAction) == ActionFiles::SaveResult::Saved;
+}
+
+void ActionFileController::MenusaveasClick() {
+    const QString path = m_dialogs.saveAction ? m_dialogs.saveAction() : QString();
+    if (!path.isEmpty())
+        m_files.MenusaveasClick(path);
+}
+
+void ActionFileController::MenucloseClick() {
+    m_files.MenucloseClick();
+}
+
+void ActionFileController::importText(bool wanzheng) {
+    const QString path = m_dialogs.openText ? m_dialogs.openText() : QString();
+    if (!path.isEmpty())
+        m_files.MenuinputtxtClick(path, wanzheng);
+}
+
+void ActionFileController::MenuinputtxtxdClick() {
+    importText(false);
+}
+void ActionFileController::MenuinputtxtwzClick() {
+    importText(true);
+}
+void ActionFileController::MenuItem11Click() {
+    m_files.MenuItem11Click();
+}
+
+void ActionFileController::MenufileguanlianClick() {
+    if (!FileAssociation::hasRequiredRights()) {
+        if (m_showTip)
+            m_showTip(m_messages.GetText(QStringLiteral("FileAssociationsAdmin")));
+        return;
+    }
+    const FileAssociation::Result result = FileAssociation::registerToxType(
+        QCoreApplication::applicationFilePath(), m_messages.GetText(QStringLiteral("ZeltrixFile")));
+    if (result.ok) {
+        qCInfo(lcPosing) << "file association written:" << result.written << "refreshed:" << result.refreshed;
+    } else if (m_showTip) {
+        m_showTip(QStringLiteral("The file association could not be registered: %1").arg(result.error));
+    }
+}

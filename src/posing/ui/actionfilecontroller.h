@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ActionFiles;
+class Messages;
+class QAction;
+class QWidget;
+
+// Action files in the window: the File menu's Open, Save, Save As and Close, the two text imports of the
+// command list's menu, Load file as the relative value (MenuItem11), the file association, and the
+// window caption naming the open file. The dialogs are a seam (FileDialogs) so that tests give paths.
+// A failed open or save shows its text in the prompt panel and changes nothing.
+class ActionFileController : public QObject {
+    Q_OBJECT
+public:
+    // Each answers the chosen path, or an empty text when the user cancelled.
+    struct FileDialogs {
+        std::function<QString()> openAction; // OpenDialogXml: .tox (or .txt)
+        std::function<QString()> openText;   // OpenDialogtxt: .txt
+        std::function<QString()> saveAction; // SaveDialogXml: .tox
+    };
+    using ShowText = std::function<void(const QString &text)>;
+
+    // window: the dialogs' parent and the widget whose caption names the file.
+    ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages, ShowText showTip, ShowText eero,
+                         QObject *parent = nullptr);
+
+    ActionFiles &files() const { return m_files; }
+    void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
+    static FileDialogs standardDialogs(QWidget *parent);
+    // Filters of the dialogs, the same in both languages.
+    static QString openFilter();
+    static QString textFilter();
+    static QString saveFilter();
+
+    // Start-up: the base caption, then the action file named on the command line (if any), opened completely.
+    void FormCreate(const QString &maincaption, const QString &argumentFile);
+
+    void connectMenu(QAction *open, QAction *save, QAction *saveAs, QAction *close, QAction *association);
+    void connectImports(QAction *relative, QAction *complete);
+
+public Q_SLOTS:
+    void MenuopenClick();
+    bool MenusaveClick(); // true when the file was written
+    void MenusaveasClick();
+    void MenucloseClick();
+    void MenuinputtxtxdClick();
+    void MenuinputtxtwzClick();
+    void MenuItem11Click();
+    void MenufileguanlianClick();
+
+private:
+    void importText(bool wanzheng);
+
+    ActionFiles &m_files;
+    QWidget *m_window;
+    const Messages &m_messages;
+    ShowText m_showTip;
+    FileDialogs m_dialogs;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTableView>
+
+class CommandListModel;
+class GridColumn;
+
+// The command grid GridCmd: a view over the action list with its two named columns ColumnIdent and
+// ColumnCmd. Whole rows are selected, one at a time, and the selection mirrors the model's selected row
+// both ways. A mouse click on a row raises rowClicked (GridCmdClick); keyboard moves do not.
+class CommandGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 20;
+    static constexpr int IdentWidth = 41;
+    static constexpr int WidthReserve = 25; // room for the scroll bar
+
+    explicit CommandGrid(CommandListModel &model, QWidget *parent = nullptr);
+
+    CommandListModel &listModel() const { return m_model; }
+    GridColumn *ColumnIdent() const { return m_columnIdent; }
+    GridColumn *ColumnCmd() const { return m_columnCmd; }
+
+    // ColumnCmd takes the grid's width minus ColumnIdent's 41 and 25 more.
+    void RecalcColumnWidth();
+
+Q_SIGNALS:
+    void rowClicked(int row);       // GridCmdClick
+    void rowDoubleClicked(int row); // GridCmdDblClick; -1 below the last row
+
+protected:
+    void resizeEvent(QResizeEvent *event) override; // GridCmdResize
+    // GridCmdDblClick: anywhere on the grid, so that an empty list can be typed into the text editor.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void showModelSelection();
+    void takeViewSelection();
+
+    CommandListModel &m_model;
+    GridColumn *m_columnIdent;
+    GridColumn *m_columnCmd;
+    bool m_syncing = false; // the view's selection is being changed by the model, not by the user
+};

@@ -1,0 +1,236 @@
+#include "posing/ui/commandtab.h"
+
+#include "posing/cmdrows.h"
+#include "posing/commandeditor.h"
+#include "posing/commandlistmodel.h"
+#include "posing/ui/commandgrid.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, int width = 60) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedWidth(width);
+    return b;
+}
+
+QAction *makeAction(QMenu *menu, const char *name) {
+    auto *a = menu->addAction(QString());
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+bool english() {
+    // The catalogue is installed as a translator; an untranslated id comes back as itself.
+    return qtTrId("msg.Play") == QLatin1String("Play");
+}
+} // namespace
+
+CommandTab::CommandTab(CommandEditor &editor, QWidget *parent) : QWidget(parent), m_editor(editor) {
+    setObjectName(QStringLiteral("CommandTab"));
+    m_rowClick = [this] { m_editor.GridCmdClick(); };
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(buildStrip());
+    GridCmd = new CommandGrid(editor.model(), this);
+    layout->addWidget(GridCmd, 1);
+    buildMenu();
+    wire();
+    retranslate();
+}
+
+QWidget *CommandTab::buildStrip() {
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("CmdStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+
+    labtime = new QLabel(QString::fromUtf8("时间"), strip);
+    labtime->setObjectName(QStringLiteral("labtime"));
+    Edittime = new QLineEdit(m_editor.timeText(), strip);
+    Edittime->setObjectName(QStringLiteral("Edittime"));
+    Edittime->setAlignment(Qt::AlignCenter);
+    Edittime->setFixedWidth(60);
+    labms = new QLabel(QStringLiteral("ms"), strip);
+    labms->setObjectName(QStringLiteral("labms"));
+    btnaddcmd = makeButton(strip, "btnaddcmd", QString::fromUtf8("增加"));
+    btnchangcmd = makeButton(strip, "btnchangcmd", QString::fromUtf8("修改"));
+    btncmdInsert = makeButton(strip, "btncmdInsert", QString::fromUtf8("插入"));
+    btndown = makeButton(strip, "btndown", QString::fromUtf8("下载"));
+    btnplay = makeButton(strip, "btnplay", QString::fromUtf8("运行"), 70);
+    btncplay = makeButton(strip, "btncplay", QString::fromUtf8("循环运行"), 80);
+    btnmp3led = makeButton(strip, "btnmp3led", QStringLiteral("MP3"), 50);
+    for (QWidget *w : std::initializer_list<QWidget *>{labtime, Edittime, labms, btnaddcmd, btnchangcmd, btncmdInsert,
+                                                       btndown, btnplay, btncplay, btnmp3led})
+        row->addWidget(w);
+
+    // The MP3 and LED groups share one place; one of them is shown.
+    MP3Rectangle = new QFrame(strip);
+    MP3Rectangle->setObjectName(QStringLiteral("MP3Rectangle"));
+    auto *mp3 = new QHBoxLayout(MP3Rectangle);
+    mp3->setContentsMargins(0, 0, 0, 0);
+    mp3->setSpacing(2);
+    editmp3name = new QLineEdit(QStringLiteral("0001"), MP3Rectangle);
+    editmp3name->setObjectName(QStringLiteral("editmp3name"));
+    editmp3name->setFixedWidth(50);
+    editmp3name->setAlignment(Qt::AlignCenter);
+    editmp3name->setStyleSheet(QStringLiteral("QLineEdit#editmp3name { font-weight: bold; color: coral; }"));
+    btnmp3paly = makeButton(MP3Rectangle, "btnmp3paly", QString::fromUtf8("播放"), 50);
+    btnmp3palyadd = makeButton(MP3Rectangle, "btnmp3palyadd", QStringLiteral("V"), 24);
+    btnmp3stop = makeButton(MP3Rectangle, "btnmp3stop", QString::fromUtf8("停止"), 50);
+    btnmp3stopadd = makeButton(MP3Rectangle, "btnmp3stopadd", QStringLiteral("V"), 24);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{editmp3name, btnmp3paly, btnmp3palyadd, btnmp3stop, btnmp3stopadd})
+        mp3->addWidget(w);
+
+    LEDRectangle = new QFrame(strip);
+    LEDRectangle->setObjectName(QStringLiteral("LEDRectangle"));
+    auto *led = new QHBoxLayout(LEDRectangle);
+    led->setContentsMargins(0, 0, 0, 0);
+    led->setSpacing(2);
+    CornerL = makeButton(LEDRectangle, "CornerL", QStringLiteral("L"), 30);
+    CornerR = makeButton(LEDRectangle, "CornerR", QStringLiteral("R"), 30);
+    CornerL->setCheckable(true); // a toggle stays pressed until clicked again
+    CornerR->setCheckable(true);
+    Button11 = makeButton(LEDRectangle, "Button11", QStringLiteral("V"), 24);
+    led->addWidget(CornerL);
+    led->addWidget(CornerR);
+    led->addWidget(Button11);
+    LEDRectangle->hide();
+
+    row->addWidget(MP3Rectangle);
+    row->addWidget(LEDRectangle);
+    row->addStretch(1);
+
+    Edittime->installEventFilter(this);
+    editmp3name->installEventFilter(this);
+    return strip;
+}
+
+void CommandTab::buildMenu() {
+    MenuCMD = new QMenu(GridCmd);
+    MenuCMD->setObjectName(QStringLiteral("MenuCMD"));
+    ItemCopy = makeAction(MenuCMD, "ItemCopy");
+    ItemReplace = makeAction(MenuCMD, "ItemReplace");
+    ItemDelete = makeAction(MenuCMD, "ItemDelete");
+    itemclear = makeAction(MenuCMD, "itemclear");
+    ItemCopy->setData(int(CommandEditor::TagCopy));
+    ItemReplace->setData(int(CommandEditor::TagReplace));
+    ItemDelete->setData(int(CommandEditor::TagDelete));
+    MenuCMD->addSeparator();
+    Menuinputtxtxd = makeAction(MenuCMD, "Menuinputtxtxd");
+    Menuinputtxtwz = makeAction(MenuCMD, "Menuinputtxtwz");
+}
+
+void CommandTab::wire() {
+    CommandEditor &ed = m_editor;
+    connect(Edittime, &QLineEdit::textChanged, &ed, &CommandEditor::setTimeText);
+    connect(&ed, &CommandEditor::timeTextChanged, Edittime, [this](const QString &text) {
+        if (Edittime->text() != text)
+            Edittime->setText(text);
+    });
+    connect(btnaddcmd, &QPushButton::clicked, &ed, &CommandEditor::btnaddcmdClick);
+    connect(btnchangcmd, &QPushButton::clicked, &ed, &CommandEditor::btnchangcmdClick);
+    connect(btncmdInsert, &QPushButton::clicked, &ed, &CommandEditor::btncmdInsertClick);
+    connect(btnmp3led, &QPushButton::clicked, this, &CommandTab::btnmp3ledClick);
+    connect(btnmp3paly, &QPushButton::clicked, this, [this] { m_editor.btnmp3palyClick(editmp3name->text()); });
+    connect(btnmp3stop, &QPushButton::clicked, this, [this] { m_editor.btnmp3stopClick(editmp3name->text()); });
+    connect(btnmp3palyadd, &QPushButton::clicked, this, [this] { m_editor.btnmp3palyaddClick(editmp3name->text()); });
+    connect(btnmp3stopadd, &QPushButton::clicked, this, [this] { m_editor.btnmp3stopaddClick(editmp3name->text()); });
+    connect(CornerL, &QPushButton::clicked, &ed, &CommandEditor::CornerLClick);
+    connect(CornerR, &QPushButton::clicked, &ed, &CommandEditor::CornerRClick);
+    connect(Button11, &QPushButton::clicked, this,
+            [this] { m_editor.Button11Click(CornerL->isChecked(), CornerR->isChecked()); });
+
+    // Copy, Replace and Delete are one action chosen by the entry's tag.
+    for (QAction *item : {ItemCopy, ItemReplace, ItemDelete}) {
+        connect(item, &QAction::triggered, this, [this, item] {
+            const int tag = item->data().toInt();
+            const QString clip = tag == CommandEditor::TagReplace ? QGuiApplication::clipboard()->text() : QString();
+            m_editor.ItemTagClick(tag, clip);
+        });
+    }
+    connect(&ed, &CommandEditor::copyToClipboard, this,
+            [](const QString &text) { QGuiApplication::clipboard()->setText(text); });
+    connect(itemclear, &QAction::triggered, &ed, &CommandEditor::itemclearClick);
+    connect(GridCmd, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { MenuCMD->popup(GridCmd->viewport()->mapToGlobal(pos)); });
+    connect(GridCmd, &CommandGrid::rowClicked, this, [this](int) { GridCmdClick(); });
+    connect(GridCmd, &CommandGrid::rowDoubleClicked, this, [this](int) { GridCmdDblClick(); });
+}
+
+void CommandTab::GridCmdClick() {
+    if (m_rowClick)
+        m_rowClick();
+}
+
+void CommandTab::btnmp3ledClick() {
+    const bool showLed = MP3Rectangle->isVisibleTo(this);
+    MP3Rectangle->setVisible(!showLed);
+    LEDRectangle->setVisible(showLed);
+    btnmp3led->setText(showLed ? QStringLiteral("LED") : QStringLiteral("MP3"));
+}
+
+bool CommandTab::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == Edittime || watched == editmp3name) && event->type() == QEvent::KeyPress) {
+        // Only typed characters are filtered: pasted text and keys without text (arrows) pass.
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty() && !CmdRows::acceptsTypedChar(text.at(0)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CommandTab::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+// Texts outside the caption table; the table's own (Add, Play, the menu's edit entries…) arrive through it.
+void CommandTab::retranslate() {
+    const bool en = english();
+    Menuinputtxtxd->setText(en ? QStringLiteral("Import .txt (relative) file")
+                               : QString::fromUtf8("导入.txt(相对)文件"));
+    Menuinputtxtwz->setText(en ? QStringLiteral("Import .txt (complete) file")
+                               : QString::fromUtf8("导入.txt(完整)文件"));
+    if (ItemCopy->text().isEmpty()) {
+        ItemCopy->setText(en ? QStringLiteral("Copy") : QString::fromUtf8("复制"));
+        ItemReplace->setText(en ? QStringLiteral("Replace") : QString::fromUtf8("替换"));
+        ItemDelete->setText(en ? QStringLiteral("Delete") : QString::fromUtf8("删除"));
+        itemclear->setText(en ? QStringLiteral("Clear") : QString::fromUtf8("清空"));
+    }
+}
+
+int CommandTab::rowCount() const {
+    return m_editor.rowCount();
+}
+QString CommandTab::rowText(int row) const {
+    return m_editor.rowText(row);
+}
+bool CommandTab::selectRow(int row) {
+    return m_editor.selectRow(row);
+}
+int CommandTab::selectedRow() const {
+    return m_editor.selectedRow();
+}
+void CommandTab::applyRowToServos(const QString &rowText) {
+    m_editor.applyRowToServos(rowText);
+}
+QString CommandTab::moveTime() const {
+    return m_editor.moveTime();
+}

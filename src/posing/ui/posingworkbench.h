@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ActionFileController;
+class ActionFiles;
+class CommandEditor;
+class CommandListModel;
+class CommandSink;
+class CommandTab;
+class CommandTextPanel;
+class MainMenu;
+class Messages;
+class Playback;
+class PlaybackController;
+class ProfileFile;
+class QWidget;
+class ServoLayoutController;
+class ServoPanel;
+class ServoReferenceTable;
+
+// Posing in the window: the command list (tab, grid, text editor), playback, action files and the servo
+// panel's layout menu, over the core's objects, which it owns. The window hands it the parts it needs.
+class PosingWorkbench : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        QWidget *window = nullptr; // parent of the text editor overlay, the dialogs, and whose caption changes
+        ServoPanel *servoPanel = nullptr;
+        QWidget *tabcmd = nullptr; // the Tabcmd page; the command tab goes into its layout
+        MainMenu *menu = nullptr;
+        Messages *messages = nullptr;
+        ProfileFile *config = nullptr;
+        std::function<CommandSink *()> sink;                 // the open link now, or nullptr
+        std::function<void(const QString &key)> showMessage; // a catalogue message in the prompt panel
+        std::function<void(const QString &text)> showText;   // a literal text in the prompt panel
+        std::function<bool()> debugVisible;                  // the debug memos are shown
+    };
+
+    explicit PosingWorkbench(const Parts &parts, QObject *parent = nullptr);
+    ~PosingWorkbench() override;
+
+    // Start-up: the stored layout (ServoSet) with nothing sent, the base caption, then the command-line file.
+    void FormCreate(const QString &maincaption, const QString &servoSet, const QString &argumentFile);
+    // The layout string for ServoSet at close.
+    QString layoutText() const;
+
+    // The plain message box of a layout entry without "D"; a non-modal box unless replaced.
+    void setEeroHandler(std::function<void(const QString &)> handler) { m_eero = std::move(handler); }
+
+    CommandListModel &model() const { return *m_model; }
+    ServoReferenceTable &servocankao() const { return *m_servocankao; }
+    CommandEditor &editor() const { return *m_editor; }
+    Playback &playback() const { return *m_playback; }
+    ActionFiles &files() const { return *m_files; }
+    CommandTab *commandTab() const { return m_tab; }
+    CommandTextPanel *textPanel() const { return m_textPanel; }
+    ActionFileController *fileController() const { return m_fileController; }
+    ServoLayoutController *layoutController() const { return m_layout; }
+    PlaybackController *playbackController() const { return m_playbackController; }
+
+private:
+    void showEero(const QString &text);
+
+    Parts m_parts;
+    std::unique_ptr<CommandSink> m_sink; // forwards to whatever link the window has open
+    std::unique_ptr<CommandListModel> m_model;
+    std::unique_ptr<ServoReferenceTable> m_servocankao;
+    CommandEditor *m_editor = nullptr;
+    Playback *m_playback = nullptr;
+    ActionFiles *m_files = nullptr;
+    CommandTab *m_tab = nullptr;
+    CommandTextPanel *m_textPanel = nullptr;
+    ActionFileController *m_fileController = nullptr;
+    ServoLayoutController *m_layout = nullptr;
+    PlaybackController *m_playbackController = nullptr;
+    std::function<void(const QString &)> m_eero;
+};

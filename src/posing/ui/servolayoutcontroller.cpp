@@ -1,0 +1,73 @@
+#include "posing/ui/servolayoutcontroller.h"
+
+#include "posing/layoutstring.h"
+#include "posing/posecommands.h"
+#include "posing/posinglog.h"
+#include "posing/presetlayouts.h"
+#include "posing/servoreferencetable.h"
+#include "posing/ui/servopanel.h"
+#include "shell/configvalues.h"
+#include "shell/profilefile.h"
+
+ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config,
+                                             Send send, Notice eero, QObject *parent)
+    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_config(config), m_send(std::move(send)),
+      m_eero(std::move(eero)) {
+    connect(&panel, &ServoPanel::resetLayoutRequested, this, &ServoLayoutController::Menu2_ResetClick);
+    connect(&panel, &ServoPanel::hexapodLayoutRequested, this, &ServoLayoutController::Menu2_HexapodClick);
+    connect(&panel, &ServoPanel::humanoidLayoutRequested, this, &ServoLayoutController::Menu2_17dofClick);
+    connect(&panel, &ServoPanel::armLayoutRequested, this, &ServoLayoutController::Menu2_armClick);
+    connect(&panel, &ServoPanel::setReferenceRequested, this, &ServoLayoutController::MenuItem8Click);
+    connect(&panel, &ServoPanel::returnToReferenceRequested, this, &ServoLayoutController::MenuItem9Click);
+    connect(&panel, &ServoPanel::layoutSaveRequested, this, &ServoLayoutController::saveLayout);
+}
+
+void ServoLayoutController::applyLayout(const QString &text) {
+    int missing = 0;
+    {
+        ServoPanel::QuietChanges quiet(m_panel); // XMLtoServoXY sets donotsend itself; no change is reported either
+        missing = ServoLayout::XMLtoServoXY(m_panel, m_servocankao, true, text);
+    }
+    for (int i = 0; i < missing; ++i) {
+        if (m_eero)
+            m_eero(ServoLayout::eeroText());
+    }
+}
+
+QString ServoLayoutController::layoutText() const {
+    return ServoLayout::ServoXYtoXML(m_panel);
+}
+
+void ServoLayoutController::Menu2_ResetClick() {
+    applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Reset));
+}
+void ServoLayoutController::Menu2_HexapodClick() {
+    applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Hexapod));
+}
+void ServoLayoutController::Menu2_17dofClick() {
+    applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Humanoid17));
+}
+void ServoLayoutController::Menu2_armClick() {
+    applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Arm));
+}
+
+void ServoLayoutController::MenuItem8Click() {
+    const QString refer = PoseCommands::setReferState(m_panel);
+    if (!m_config.writeString(ConfigValues::section(), QStringLiteral("ReferPosition"), refer))
+        qCWarning(lcPosing) << "ReferPosition could not be written:" << m_config.errorString();
+}
+
+void ServoLayoutController::MenuItem9Click() {
+    QString line;
+    {
+        ServoPanel::QuietChanges quiet(m_panel);
+        line = PoseCommands::returnToReferState(m_panel);
+    }
+    if (m_send)
+        m_send(line);
+}
+
+void ServoLayoutController::saveLayout() {
+    if (!m_config.writeString(ConfigValues::section(), QStringLiteral("ServoSet"), layoutText()))
+        qCWarning(lcPosing) << "ServoSet could not be written:" << m_config.errorString();
+}

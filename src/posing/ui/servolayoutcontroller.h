@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ProfileFile;
+class ServoPanel;
+class ServoReferenceTable;
+
+// The servo panel's menu on the core: the four preset layouts, Set to refer State (ReferPosition),
+// Returns to refer State (the "T2000" move), and the layout string kept under ServoSet in config.ini —
+// applied at start, written when move mode is left by a double click and at close (layoutText()).
+class ServoLayoutController : public QObject {
+    Q_OBJECT
+public:
+    using Send = std::function<bool(const QString &line)>; // one command line, CR LF added by the sender
+    using Notice = std::function<void(const QString &text)>;
+
+    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config, Send send,
+                          Notice eero, QObject *parent = nullptr);
+
+    // XMLtoServoXY(true, text) with nothing sent; used at start with the stored ServoSet and by the presets.
+    void applyLayout(const QString &text);
+    // ServoXYtoXML of the panel now.
+    QString layoutText() const;
+
+    void Menu2_ResetClick();
+    void Menu2_HexapodClick();
+    void Menu2_17dofClick();
+    void Menu2_armClick();
+    void MenuItem8Click(); // Set to refer State
+    void MenuItem9Click(); // Returns to refer State
+    void saveLayout();     // ServoSet := layoutText()
+
+private:
+    ServoPanel &m_panel;
+    ServoReferenceTable &m_servocankao;
+    ProfileFile &m_config;
+    Send m_send;
+    Notice m_eero;
+};
