@@ -1,5 +1,6 @@
 #include "link/ui/windowdispatcherview.h"
 
+#include "link/boardsettingsfile.h"
 #include "link/linklog.h"
 #include "link/ui/filetab.h"
 #include "link/ui/settingspanels.h"
@@ -95,32 +96,19 @@ void WindowDispatcherView::setTiltReading(const Protocol::TiltReading &r) {
     m_w.tilt->setAttitude(r.pitch, r.roll, r.yaw);
 }
 
-QStringList WindowDispatcherView::gamepadDefaults() {
-    QStringList defaults;
-    for (const QString &key : ConfigValues::ps2Keys())
-        defaults << (key == QLatin1String("PS2_L_D") ? QStringLiteral("#GC1") : QStringLiteral("#0GC1"));
-    return defaults;
-}
-
 void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
-    const ProfileFile setIni(path);
-    const QString section = ConfigValues::section();
-    const QString baud1 = setIni.readString(section, QStringLiteral("Baud1"), QStringLiteral("9600"));
-    const QString baud2 = setIni.readString(section, QStringLiteral("Baud2"), QStringLiteral("9600"));
+    const BoardSettingsFile board = BoardSettingsFile::read(path);
     for (const QString &rate : ConfigValues::boardBaudRates()) {
-        if (baud1.contains(rate))
+        if (board.Baud1.contains(rate))
             m_w.setting->checkBaud(1, rate);
-        if (baud2.contains(rate))
+        if (board.Baud2.contains(rate))
             m_w.setting->checkBaud(2, rate);
     }
-    const QStringList keys = ConfigValues::ps2Keys();
-    const QStringList defaults = gamepadDefaults();
-    QStringList values;
-    for (int i = 0; i < keys.size(); ++i)
-        values << setIni.readString(section, keys.at(i), defaults.at(i));
-    m_w.ps2->setKeyTexts(values);
+    m_w.ps2->setKeyTexts(board.Ps2);
 
-    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), baud1}, {QStringLiteral("Baud2"), baud2}};
+    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), board.Baud1},
+                                         {QStringLiteral("Baud2"), board.Baud2}};
+    const QStringList &keys = ConfigValues::ps2Keys();
     const QStringList shown = m_w.ps2->keyTexts();
     for (int i = 0; i < keys.size(); ++i)
         pairs.append({keys.at(i), shown.value(i)});
@@ -129,13 +117,7 @@ void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
     m_w.prompt->showtip(1, m_messages.GetText(QStringLiteral("ReadSetOK")));
 }
 
-void WindowDispatcherView::setFileList(const QList<Protocol::BoardFile> &files) {
-    QList<QPair<QString, QString>> rows;
-    rows.reserve(files.size());
-    for (const Protocol::BoardFile &f : files)
-        rows.append({f.name, f.size});
-    m_w.fileTab->setFiles(rows);
-}
+void WindowDispatcherView::setFileList(const QList<Protocol::BoardFile> &files) { m_w.fileTab->setFiles(files); }
 
 void WindowDispatcherView::clearReadBack() {
     m_w.fileTab->StringGrid1->setRowCount(0);
@@ -146,9 +128,5 @@ int WindowDispatcherView::readBackRowCount() const {
 }
 
 void WindowDispatcherView::appendReadBackRow(const QString &number, const QString &command) {
-    QTableWidget *grid = m_w.fileTab->StringGrid1;
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    grid->setItem(row, 0, new QTableWidgetItem(number));
-    grid->setItem(row, 1, new QTableWidgetItem(command));
+    m_w.fileTab->appendReadBackRow(number, command);
 }
