@@ -1,6 +1,7 @@
 #include "link/ui/windowdispatcherview.h"
 
 #include "link/boardsettingsfile.h"
+
 #include "link/linklog.h"
 #include "link/ui/filetab.h"
 #include "link/ui/settingspanels.h"
@@ -97,18 +98,14 @@ void WindowDispatcherView::setTiltReading(const Protocol::TiltReading &r) {
 }
 
 void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
-    const BoardSettingsFile board = BoardSettingsFile::read(path);
-    for (const QString &rate : ConfigValues::boardBaudRates()) {
-        if (board.Baud1.contains(rate))
-            m_w.setting->checkBaud(1, rate);
-        if (board.Baud2.contains(rate))
-            m_w.setting->checkBaud(2, rate);
-    }
-    m_w.ps2->setKeyTexts(board.Ps2);
+    const BoardSettingsFile snapshot = BoardSettingsFile::read(path);
+    m_w.setting->checkBaud(1, snapshot.Baud1);
+    m_w.setting->checkBaud(2, snapshot.Baud2);
+    m_w.ps2->setKeyTexts(snapshot.Ps2);
 
-    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), board.Baud1},
-                                         {QStringLiteral("Baud2"), board.Baud2}};
     const QStringList &keys = ConfigValues::ps2Keys();
+    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), snapshot.Baud1},
+                                         {QStringLiteral("Baud2"), snapshot.Baud2}};
     const QStringList shown = m_w.ps2->keyTexts();
     for (int i = 0; i < keys.size(); ++i)
         pairs.append({keys.at(i), shown.value(i)});

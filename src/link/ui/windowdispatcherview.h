@@ -53,13 +53,14 @@ public:
     void hideGamepadPanel() override;
     void hideRemotePanel() override;
     void setTiltReading(const Protocol::TiltReading &r) override;
-    // ApplyBoardSettingsFile: set.ini's board baud rates and gamepad keys into the panels and config.ini.
     void applyBoardSettingsFile(const QString &path) override;
 
     void setFileList(const QList<Protocol::BoardFile> &files) override;
     void clearReadBack() override;
     int readBackRowCount() const override;
     void appendReadBackRow(const QString &number, const QString &command) override;
+
+    // ApplyBoardSettingsFile: set.ini's board baud rates and gamepad keys into the panels and config.ini.
 
 private:
     bool writeConfigPairs(const QList<QPair<QString, QString>> &pairs);

@@ -43,7 +43,6 @@ WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
         m_dispatcher->setDonotsend(true);
         m_dispatcher->startMasterSend();
     });
-    window.setReadFileHook([this](const QString &name) { return m_dispatcher->readFile(name); });
     connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, m_dispatcher,
             [this] { m_dispatcher->readSettings(); });
     connect(&window, &Tmain::closing, this, [this] {

@@ -7,6 +7,7 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "link/receivedispatcher.h"
 #include "link/ui/windowlink.h"
 #include "link/ui/linkcontroller.h"
 #include "link/transport.h"
@@ -154,7 +155,7 @@ void Tmain::buildLayout() {
     FileTabController::Hooks fileHooks;
     fileHooks.send = [this](const QString &text) { return SendData(text); };
     fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
-    fileHooks.readFile = [this](const QString &name) { return m_readFile ? m_readFile(name) : false; };
+    fileHooks.readFile = [this](const QString &name) { return m_link && m_link->dispatcher()->readFile(name); };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
         if (m_loadToCommandList) {

@@ -24,8 +24,8 @@ class SettingPanel;
 class Ps2Panel;
 class Nrf24Panel;
 class TiltPanel;
-class WindowLink;
 class FileTabController;
+class WindowLink;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -69,8 +69,7 @@ public:
     void setCommandSink(CommandSink *sink) { m_sink = sink; }
     CommandSink *commandSink() const { return m_sink; }
     FileTabController *fileController() const { return m_fileController; }
-    // The board file read (the dispatcher's) and the command list's replacement, plugged in by their owners.
-    void setReadFileHook(std::function<bool(const QString &)> hook) { m_readFile = std::move(hook); }
+    // The command list's replacement, plugged in by its owner.
     void setLoadToCommandListHook(std::function<void(const QStringList &)> hook) {
         m_loadToCommandList = std::move(hook);
     }
@@ -140,8 +139,7 @@ private:
     Nrf24Panel *m_nrf24 = nullptr;
     TiltPanel *m_tilt = nullptr;
     CommandSink *m_sink = nullptr;
-    WindowLink *m_link = nullptr;
     FileTabController *m_fileController = nullptr;
-    std::function<bool(const QString &)> m_readFile;
     std::function<void(const QStringList &)> m_loadToCommandList;
+    WindowLink *m_link = nullptr;
 };
