@@ -109,6 +109,14 @@ private Q_SLOTS:
         QVERIFY(connectWindow(via));
         QCOMPARE(StyleBook::styleLookup(button()), QString("disConnectbtn"));
         QVERIFY(!m_window->toolBar()->ComboBoxDeviceName->isEnabled());
+        if (via == QLatin1String("pty")) {
+            // A new rate applies to the open port at once.
+            QComboBox *baud = m_window->toolBar()->ComboBoxDeviceBaud;
+            baud->setCurrentIndex(baud->findText("9600"));
+            QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
+            QVERIFY(m_window->link()->transport()->isSerialOpen());
+            syncWithBoard();
+        }
         // The button keeps the connected look across a language switch.
         m_window->MenuEnglishClick();
         QTRY_COMPARE(button()->text(), QString("DisConnect"));
