@@ -5,6 +5,7 @@
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "link/ui/filetab.h"
+#include "link/ui/filetabcontroller.h"
 #include "link/ui/linkcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
@@ -108,6 +109,14 @@ private Q_SLOTS:
         QVERIFY(connectWindow(via));
         QCOMPARE(StyleBook::styleLookup(button()), QString("disConnectbtn"));
         QVERIFY(!m_window->toolBar()->ComboBoxDeviceName->isEnabled());
+        if (via == QLatin1String("pty")) {
+            // A new rate applies to the open port at once.
+            QComboBox *baud = m_window->toolBar()->ComboBoxDeviceBaud;
+            baud->setCurrentIndex(baud->findText("9600"));
+            QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
+            QVERIFY(m_window->link()->transport()->isSerialOpen());
+            syncWithBoard();
+        }
         // The button keeps the connected look across a language switch.
         m_window->MenuEnglishClick();
         QTRY_COMPARE(button()->text(), QString("DisConnect"));
@@ -329,7 +338,10 @@ private Q_SLOTS:
         QVERIFY(m_window->SendData("#Flist\r\n"));
         QTableWidget *files = m_window->fileTab()->GridFile;
         QTRY_VERIFY_WITH_TIMEOUT(!files->findItems("3.txt", Qt::MatchExactly).isEmpty(), 5000);
-        QVERIFY(dispatcher()->readFile("3.txt"));
+        // Read from the file tab's menu: through the window's hook into the poll.
+        files->selectRow(files->findItems("3.txt", Qt::MatchExactly).first()->row());
+        m_window->fileController()->MenufileopenClick();
+        QVERIFY(dispatcher()->Freadbtn());
         QTableWidget *rows = m_window->fileTab()->StringGrid1;
         QTRY_VERIFY_WITH_TIMEOUT(!dispatcher()->Freadbtn(), 5000);
         QCOMPARE(rows->rowCount(), 2);

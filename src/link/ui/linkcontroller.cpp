@@ -122,15 +122,10 @@ void LinkController::ComboBoxDeviceNameChange() {
     if (entry == m_appliedEntry || entry.isEmpty())
         return;
     m_appliedEntry = entry;
-    if (Transport::isTcpEntry(entry)) {
-        m_transport->closeSerial();
-        m_bar->showTcpControls(true);
-        m_status->setIndicatorsVisible(false);
-    } else {
-        m_bar->showTcpControls(false);
-        m_transport->setSerialPortName(entry);
-        m_status->setIndicatorsVisible(true);
-    }
+    m_transport->selectEntry(entry);
+    const bool tcp = Transport::isTcpEntry(entry);
+    m_bar->showTcpControls(tcp);
+    m_status->setIndicatorsVisible(!tcp);
     m_bar->ButtonOpenClose->setEnabled(true);
 }
 
