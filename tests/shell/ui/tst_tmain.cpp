@@ -7,6 +7,10 @@
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/tmain.h"
 #include "shell/ui/aboutbox.h"
+#include "link/ui/settingspanels.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -127,6 +131,10 @@ private Q_SLOTS:
         QCOMPARE(w->fileTab()->GridFile->item(1, 1)->text(), QString("300"));
         QVERIFY(w->config().DonotTipAGF);
         QCOMPARE(ConfigValues::boardBaudIndex(w->config().Baud1), 4);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(w->settingPanel()->rau1[i]->isChecked(), i == 4); // 115200 holds neither 19200 nor 9600
+        QVERIFY(w->settingPanel()->rau2[0]->isChecked());                // Baud2 default 9600
+        QVERIFY(w->settingPanel()->CheckBoxagf->isChecked());            // an empty value means checked
         QCOMPARE(w->menu()->Menu_file->title(), QString("File"));
     }
 
