@@ -58,8 +58,8 @@ struct BoardProcess {
     QProcess process;
     quint16 port = 0;
     bool start(int ackDelay) {
-        process.start(QStringLiteral(ZELTRIX_BOARD_PATH), {"--tcp", "0", "--store", store.path(), "--ack-delay",
-                                                            QString::number(ackDelay)});
+        process.start(QStringLiteral(ZELTRIX_BOARD_PATH),
+                      {"--tcp", "0", "--store", store.path(), "--ack-delay", QString::number(ackDelay)});
         while (process.waitForReadyRead(10000)) {
             while (process.canReadLine()) {
                 const QByteArray line = process.readLine().trimmed();
