@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 using namespace CliProcess;
 
 namespace {
@@ -281,20 +283,37 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("Play Finish"), r.err.constData());
     }
 
-    // A loop runs until Ctrl-C (here SIGTERM, handled the same), which stops it cleanly with status 0.
-    void playLoopInterrupted() {
+    // Ctrl-C ends a loop cleanly (status 0) and cuts a single run short (status 1); either way between rows.
+    void playInterrupted_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QByteArray>("seen");
+        QTest::addColumn<int>("status");
+        QTest::newRow("loop") << true << QByteArray("#1P1000T10\r\n#1P2000T10\r\n") << QByteArray("#1P2000T10\n#1P1000")
+                              << 0;
+        QTest::newRow("single") << false << QByteArray("#1P1000T60000\r\n#1P2000T10\r\n")
+                                << QByteArray("#1P1000T60000\n") << 1;
+    }
+    void playInterrupted() {
+        QFETCH(bool, loop);
+        QFETCH(QByteArray, rows);
+        QFETCH(QByteArray, seen);
+        QFETCH(int, status);
         Fixture f;
         QVERIFY(f.start());
-        const QString txt = f.dir.filePath("loop.txt");
-        writeFile(txt, "#1P1000T10\r\n#1P2000T10\r\n");
+        const QString txt = f.dir.filePath("rows.txt");
+        writeFile(txt, rows);
         QProcess cli;
-        start(cli, f.link("tcp") + QStringList{"play", txt, "--loop"}, f.config);
-        QTRY_VERIFY_WITH_TIMEOUT(f.traced().count("#1P2000T10") >= 3, WaitMs);
-        cli.terminate();
+        start(cli, f.link("tcp") + QStringList{"play", txt} + (loop ? QStringList{"--loop"} : QStringList{}), f.config);
+        QTRY_VERIFY_WITH_TIMEOUT(f.traced().contains(seen), WaitMs);
+        ::kill(pid_t(cli.processId()), SIGINT);
         const Result r = finish(cli);
-        CHECK_EXIT(r, 0);
-        // Whole lines only: the run stopped between rows.
-        QVERIFY(f.traced().endsWith("T10\n"));
+        CHECK_EXIT(r, status);
+        QVERIFY(f.traced().endsWith("\n"));
+        if (!loop) {
+            QVERIFY(r.err.contains("Interrupted."));
+            QVERIFY(!f.traced().contains("#1P2000"));
+        }
     }
 
     void linkFailure_data() {
