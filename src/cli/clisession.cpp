@@ -33,6 +33,11 @@ CliSession::CliSession(const CliArgs::Options &options, const Messages &messages
     connect(&m_transport, &Transport::dataReceived, &m_dispatcher, &ReceiveDispatcher::poll);
     connect(&m_dispatcher, &ReceiveDispatcher::polled, this, &CliSession::recheck);
     connect(&m_view, &CliView::changed, this, &CliSession::recheck);
+    connect(&m_dispatcher, &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
+        if (!m_recognised.contains(kind))
+            m_recognised.append(kind);
+        recheck();
+    });
     connect(&m_transport, &Transport::tcpStateChanged, this, [this](bool connected) {
         if (!connected)
             onLinkDown();

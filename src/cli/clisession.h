@@ -48,6 +48,9 @@ public:
     // Prints the message of a wait that did not end in Done and answers the exit status for it.
     int failure(Wait wait);
 
+    // Whether the poll has acted on a board reply of this kind since the session began.
+    bool recognised(Protocol::ReplyKind kind) const { return m_recognised.contains(kind); }
+
     // The --timeout of the options, or def.
     int timeout(int def) const { return m_options.timeoutMs > 0 ? m_options.timeoutMs : def; }
 
@@ -79,6 +82,7 @@ private:
     ReceiveDispatcher m_dispatcher;
     ActionFiles m_files;
 
+    QList<Protocol::ReplyKind> m_recognised;
     bool m_open = false;
     bool m_linkLost = false;
     QEventLoop *m_loop = nullptr;

@@ -18,15 +18,13 @@ namespace {
 constexpr int ReplyTimeoutMs = 3000;    // as the download's step time-out
 constexpr int FormatTimeoutMs = 180000; // the board formats for about a minute
 
-// Sends a command and waits for the catalogue prompt `key` that the poll shows for the board's answer.
-int exchange(CliSession &session, const QString &command, const char *key, int idleMs) {
+// Sends a command and waits until the poll has acted on the board's answer `reply` (and shown its prompt).
+int exchange(CliSession &session, const QString &command, Protocol::ReplyKind reply, int idleMs) {
     if (!session.transport().sendData(command)) {
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
     }
-    const QString expected = session.texts().message(key);
-    const CliSession::Wait wait =
-        session.waitFor([&session, &expected] { return session.view().hasTip(expected); }, idleMs);
+    const CliSession::Wait wait = session.waitFor([&session, reply] { return session.recognised(reply); }, idleMs);
     return session.failure(wait);
 }
 
@@ -81,27 +79,29 @@ int run(CliSession &session, const CliArgs::Options &options) {
         return Done;
     }
     // A group may run for a long time: no limit unless --timeout asks for one.
-    return exchange(session, command, "AGF", session.timeout(0));
+    return exchange(session, command, Protocol::ReplyKind::GroupFinished, session.timeout(0));
 }
 
 int offline(CliSession &session, const CliArgs::Options &options) {
     if (options.disable)
-        return exchange(session, Protocol::disableOffline(), "DisableOK", session.timeout(ReplyTimeoutMs));
+        return exchange(session, Protocol::disableOffline(), Protocol::ReplyKind::DisableOk,
+                        session.timeout(ReplyTimeoutMs));
     return exchange(session, Protocol::enableOffline(Protocol::groupOf(options.name), QString::number(options.times)),
-                    "EnableOK", session.timeout(ReplyTimeoutMs));
+                    Protocol::ReplyKind::EnableOk, session.timeout(ReplyTimeoutMs));
 }
 
 int remove(CliSession &session, const CliArgs::Options &options) {
-    return exchange(session, Protocol::fileDelete(options.name), "FileDelOK", session.timeout(ReplyTimeoutMs));
+    return exchange(session, Protocol::fileDelete(options.name), Protocol::ReplyKind::FileDeleted,
+                    session.timeout(ReplyTimeoutMs));
 }
 
 int format(CliSession &session, const CliArgs::Options &) {
-    const int started = exchange(session, Protocol::format(), "StartFormat", session.timeout(ReplyTimeoutMs));
+    const int started =
+        exchange(session, Protocol::format(), Protocol::ReplyKind::FormatStart, session.timeout(ReplyTimeoutMs));
     if (started != Done)
         return started;
-    const QString expected = session.texts().message("FormatOK");
-    const CliSession::Wait wait = session.waitFor([&session, &expected] { return session.view().hasTip(expected); },
-                                                  session.timeout(FormatTimeoutMs));
+    const CliSession::Wait wait = session.waitFor(
+        [&session] { return session.recognised(Protocol::ReplyKind::FormatOk); }, session.timeout(FormatTimeoutMs));
     return session.failure(wait);
 }
 

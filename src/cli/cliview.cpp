@@ -4,10 +4,9 @@ CliView::CliView(QObject *parent) : QObject(parent) {}
 
 void CliView::showTip(int kind, const QString &text) {
     Q_UNUSED(kind);
-    // Prompt texts may end in CR LF (the download's number); the list keeps them trimmed.
+    // Prompt texts may end in CR LF (the download's number).
     finishProgress();
-    m_tips << text.trimmed();
-    const QByteArray bytes = m_tips.constLast().toUtf8();
+    const QByteArray bytes = text.trimmed().toUtf8();
     std::fprintf(stderr, "%s\n", bytes.constData());
     std::fflush(stderr);
     Q_EMIT changed();

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-// What the poll shows, for the command line: prompts are collected (and announced), the file list and the
+// What the poll shows, for the command line: prompts are printed on stderr, the file list and the
 // read-back rows are kept, and the download's progress is drawn as a bar on stderr when that is a terminal.
 class CliView : public QObject, public DispatcherView {
     Q_OBJECT
@@ -21,8 +21,6 @@ public:
     // Ends a bar that was drawn with a line break.
     void finishProgress();
 
-    const QStringList &tips() const { return m_tips; }
-    bool hasTip(const QString &text) const { return m_tips.contains(text); }
     bool hasFileList() const { return m_hasFileList; }
     const QList<Protocol::BoardFile> &files() const { return m_files; }
     const QStringList &readBack() const { return m_readBack; }
@@ -41,7 +39,6 @@ Q_SIGNALS:
 private:
     bool m_progressBar = false;
     int m_lastPercent = -1;
-    QStringList m_tips;
     bool m_hasFileList = false;
     QList<Protocol::BoardFile> m_files;
     QStringList m_readBack;

@@ -1,6 +1,7 @@
-// zeltrix-cli: the workbench's board commands for scripts and computers without a screen.
+// zeltrix-cli: the workbench's board and cloud commands for scripts and computers without a screen.
 
 #include "cli/cliapp.h"
+#include "cli/cloudcommand.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -15,8 +16,12 @@ int main(int argc, char **argv) {
     // Output is for the user and for scripts: the subsystems' debug traces only on request (QT_LOGGING_RULES).
     QLoggingCategory::setFilterRules(QStringLiteral("zeltrix.*.debug=false\nzeltrix.*.info=false"));
     const QStringList arguments = app.arguments().mid(1);
-    // The first word picks the part of the program; "cloud" goes to the cloud commands.
-    const int status = runBoardCli(arguments);
+    // The first word picks the part of the program.
+    int status = 0;
+    if (arguments.value(0) == QLatin1String("cloud"))
+        status = runCloudCommand(arguments.mid(1));
+    else
+        status = runBoardCli(arguments);
     std::fflush(stdout);
     return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -138,3 +139,6 @@ QList<BoardFile> readfilename(const QString &data, bool *ok = nullptr);
 QString fileListText(const QList<BoardFile> &files);
 
 } // namespace Protocol
+
+Q_DECLARE_METATYPE(Protocol::ReplyKind)
+Q_DECLARE_METATYPE(Protocol::BoardFile)

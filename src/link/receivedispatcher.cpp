@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 namespace {
 // Stands in when the caller shows nothing (the CLI's quiet mode, fuzzing).
@@ -109,6 +110,10 @@ bool ReceiveDispatcher::readSettings() {
 // ---- The poll ----
 
 void ReceiveDispatcher::poll() {
+    // A view that runs an event loop inside a prompt must not start a second poll over the same buffer.
+    if (m_polling)
+        return;
+    const QScopedValueRollback<bool> guard(m_polling, true);
     QString chunk;
     if (m_source && !m_source->takeReceived(&chunk))
         return; // a serial read failure ends this poll; the next one tries again
@@ -174,6 +179,7 @@ bool ReceiveDispatcher::stepFileRead() {
         b.remove(0, nl + 2);
         if (line.contains(QLatin1String(Protocol::Reply::ReadEnd))) {
             m_freadbtn = false; // the end line itself is not shown
+            Q_EMIT fileReadFinished();
             return true;
         }
         if (line.isEmpty())
@@ -185,6 +191,7 @@ bool ReceiveDispatcher::stepFileRead() {
     if (end >= 0) {
         m_freadbtn = false;
         b.remove(0, end + 4);
+        Q_EMIT fileReadFinished();
         return true;
     }
     return false;
@@ -266,13 +273,16 @@ bool ReceiveDispatcher::stepReplies() {
             return false;
         const QString reply = b;
         consumeThrough(b.indexOf(nl, p) + 2);
-        if (!m_download->downOk(reply))
+        const bool goOn = m_download->downOk(reply);
+        Q_EMIT replyRecognised(ReplyKind::DownOk);
+        if (!goOn)
             return false;
     }
     // 9.
     if (int p = at(Reply::FileDeleted); p >= 0) {
         consumeThrough(p + 7);
         prompt("FileDelOK");
+        Q_EMIT replyRecognised(ReplyKind::FileDeleted);
     }
     // 10, 11. Board baud rate confirmed: "Baud1+" rate "+OK".
     for (int port = 1; port <= 2; ++port) {
@@ -293,18 +303,21 @@ bool ReceiveDispatcher::stepReplies() {
                 m_view->checkBoardBaud(port, r);
         }
         m_view->writeConfig(QStringLiteral("Baud%1").arg(port), rate);
+        Q_EMIT replyRecognised(port == 1 ? ReplyKind::Baud1 : ReplyKind::Baud2);
     }
     // 12.
     if (int p = at(Reply::GamepadOk); p >= 0) {
         consumeThrough(p + 6);
         m_view->hideGamepadPanel();
         prompt("PS2SetOK");
+        Q_EMIT replyRecognised(ReplyKind::GamepadOk);
     }
     // 13. Gamepad key event, taken once its line has ended.
     if (int p = at(Reply::Key); p >= 0) {
         if (!keyReportComplete(b))
             return false;
         m_view->setGamepadKey(keyReport(b));
+        Q_EMIT replyRecognised(ReplyKind::Key);
         m_view->setLogText(b);
         consumeThrough(b.indexOf(nl, p) + 2);
     }
@@ -312,50 +325,60 @@ bool ReceiveDispatcher::stepReplies() {
     if (int p = at(Reply::FormatStart); p >= 0) {
         consumeThrough(p + 12);
         prompt("StartFormat");
+        Q_EMIT replyRecognised(ReplyKind::FormatStart);
     }
     // 15.
     if (int p = at(Reply::GroupFinished); p >= 0) {
         consumeThrough(p + 3);
         if (!m_view->agfPromptSuppressed())
             prompt("AGF");
+        Q_EMIT replyRecognised(ReplyKind::GroupFinished);
     }
     // 16.
     if (int p = at(Reply::RemoteOk); p >= 0) {
         consumeThrough(p + 11);
         m_view->hideRemotePanel();
         prompt("Nrf24L01OK");
+        Q_EMIT replyRecognised(ReplyKind::RemoteOk);
     }
     // 17.
     if (int p = at(Reply::TiltOk); p >= 0) {
         consumeThrough(p + 9);
         prompt("MPU6050OK");
+        Q_EMIT replyRecognised(ReplyKind::TiltOk);
     }
     // 18. Tilt-sensor values, taken once the line has ended.
     if (int p = at(Reply::TiltValues); p >= 0) {
         if (!tiltReadingComplete(b))
             return false;
         m_view->setTiltReading(tiltReading(b));
+        Q_EMIT replyRecognised(ReplyKind::TiltValues);
         consumeThrough(b.indexOf(nl, p) + 2);
     }
     // 19 to 21.
     if (int p = at(Reply::EnableOk); p >= 0) {
         consumeThrough(p + 9);
         prompt("EnableOK");
+        Q_EMIT replyRecognised(ReplyKind::EnableOk);
     }
     if (int p = at(Reply::FormatOk); p >= 0) {
         consumeThrough(p + 9);
         prompt("FormatOK");
+        Q_EMIT replyRecognised(ReplyKind::FormatOk);
     }
     if (int p = at(Reply::DisableOk); p >= 0) {
         consumeThrough(p + 10);
         prompt("DisableOK");
+        Q_EMIT replyRecognised(ReplyKind::DisableOk);
     }
     // 22. The file list.
     if (b.contains(QLatin1String(Reply::FileEntry)) && b.contains(nl)) {
         bool ok = false;
         const QList<BoardFile> files = readfilename(b, &ok);
-        if (ok)
+        if (ok) {
             m_view->setFileList(files);
+            Q_EMIT fileListReceived(files);
+        }
         consumeThrough(0);
     }
     // 23. Complete lines that matched nothing are dropped.

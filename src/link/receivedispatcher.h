@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/protocol.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -86,6 +88,10 @@ Q_SIGNALS:
     // set.ini was written at path after a settings read; delayreadset applies it a second later.
     void settingsSaved(const QString &path);
     void polled();
+    // The poll acted on a board reply (the CLI waits for these; the window needs only the view).
+    void replyRecognised(Protocol::ReplyKind kind);
+    void fileListReceived(const QList<Protocol::BoardFile> &files);
+    void fileReadFinished();
 
 private:
     bool stepFileRead();
@@ -111,6 +117,7 @@ private:
     QTimer *m_delayreadset;
 
     QString m_usbrxdata;
+    bool m_polling = false;
     bool m_freadbtn = false;
     bool m_readsetbtn = false;
     QStringList m_readsetfilestr;

@@ -203,6 +203,13 @@ void Transport::ReCreateTCPClient() {
         Q_EMIT tcpStateChanged(false);
 }
 
+void Transport::selectEntry(const QString &entry) {
+    if (isTcpEntry(entry))
+        closeSerial();
+    else if (isSerialEntry(entry))
+        setSerialPortName(entry);
+}
+
 bool Transport::toggleConnection(const QString &entry) {
     if (isTcpEntry(entry)) {
         if (tcpConnected())

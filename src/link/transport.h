@@ -63,6 +63,9 @@ public:
     // TCP text delivered and not yet taken by the poll.
     const QString &tcpdatatemp() const { return m_tcpdatatemp; }
 
+    // ComboBoxDeviceNameChange: the TCP entry closes the serial port; a serial entry becomes the device.
+    void selectEntry(const QString &entry);
+
     // ToggleConnection for an entry: TCP connects or disconnects, a serial entry opens or closes.
     // Answers whether the entry's transport is open afterwards. An empty entry does nothing.
     bool toggleConnection(const QString &entry);

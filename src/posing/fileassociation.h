@@ -35,7 +35,7 @@ bool hasRequiredRights();
 // description: the type's name in the current language (message "ZeltrixFile").
 Result registerToxType(const QString &executablePath, const QString &description);
 
-// The Exec value for a .desktop entry: the program quoted and escaped as the Desktop Entry specification
+// The Exec value for a .desktop entry: the program quoted and escaped by the desktop-entry quoting rules
 // asks, then %f. Empty when the path cannot be written there (a line break in it).
 QString desktopExecLine(const QString &executablePath);
 

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 namespace ToxDocument {
@@ -32,30 +31,29 @@ Table1 readTable(QXmlStreamReader &xml) {
     return table;
 }
 
-// Text content with the markup characters escaped. Line breaks and tabs inside a row (pasted text) are
-// written as character references, so that they come back exactly and never break the line layout;
-// characters XML cannot hold at all are left out.
+// Text content as ASCII: markup characters escaped, and line breaks, tabs and every character beyond ASCII
+// (rows pasted or typed by hand) written as character references, so that the file is ASCII whatever code
+// page reads it and the text comes back exactly. Characters XML cannot hold at all are left out.
 QString escapedText(const QString &text) {
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const ushort u = c.unicode();
-        if (c == QLatin1Char('&'))
+        if (c == QLatin1Char('&')) {
             out += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<'))
+        } else if (c == QLatin1Char('<')) {
             out += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>'))
+        } else if (c == QLatin1Char('>')) {
             out += QLatin1String("&gt;");
-        else if (u == '\r' || u == '\n' || u == '\t')
+        } else if (u >= 0x20 && u < 0x7f) {
+            out += c;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else if (u == '\r' || u == '\n' || u == '\t' || (u >= 0x7f && !c.isSurrogate() && u < 0xfffe)) {
             out += QStringLiteral("&#%1;").arg(u);
-        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (u < 0x20 || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        else
-            out += c;
+        }
     }
     return out;
 }
@@ -141,8 +139,7 @@ QByteArray write(const QString &layoutString, const QVector<Row> &rows) {
         text += QLatin1String("  </") + TableName + QLatin1String(">") + eol;
     }
     text += QLatin1String("</") + RootName + QLatin1String(">") + eol;
-    QStringEncoder gbk("GB18030");
-    return gbk.isValid() ? QByteArray(gbk.encode(text)) : text.toUtf8();
+    return text.toLatin1(); // ASCII only, see escapedText
 }
 
 bool isActionDocumentName(const QString &fileName) {

@@ -44,8 +44,8 @@ QStringList textLines(const QByteArray &bytes);
 // of Table1 other than ServoPosition and Cmd, are skipped.
 ReadResult read(const QByteArray &bytes);
 
-// The bytes of a document. Text that is not ASCII (rows typed by hand) is written in GB18030, which the
-// declared GB2312 names; line breaks inside a row are written as character references.
+// The bytes of a document, ASCII only: characters beyond ASCII and line breaks inside a row (text typed or
+// pasted by hand) are written as character references.
 QByteArray write(const QString &layoutString, const QVector<Row> &rows);
 
 // An action document by name: the last five characters contain ".tox" or ".~tmp", in any case.

@@ -1,5 +1,7 @@
 #include "shell/configvalues.h"
 
+#include "link/protocol.h"
+#include "posing/presetlayouts.h"
 #include "shell/profilefile.h"
 
 ConfigValues::ConfigValues() : ServoSet(standardLayout()), HelpUrl(defaultHelpUrl()) {
@@ -12,19 +14,9 @@ const QString &ConfigValues::section() {
     return s;
 }
 
-const QStringList &ConfigValues::ps2Keys() {
-    static const QStringList keys = {
-        QStringLiteral("PS2_L_U"), QStringLiteral("PS2_L_D"), QStringLiteral("PS2_L_L"), QStringLiteral("PS2_L_R"),
-        QStringLiteral("PS2_L_1"), QStringLiteral("PS2_L_2"), QStringLiteral("PS2_R_U"), QStringLiteral("PS2_R_D"),
-        QStringLiteral("PS2_R_L"), QStringLiteral("PS2_R_R"), QStringLiteral("PS2_R_1"), QStringLiteral("PS2_R_2")};
-    return keys;
-}
+const QStringList &ConfigValues::ps2Keys() { return Protocol::gamepadKeys(); }
 
-const QStringList &ConfigValues::boardBaudRates() {
-    static const QStringList rates = {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                                      QStringLiteral("57600"), QStringLiteral("115200")};
-    return rates;
-}
+const QStringList &ConfigValues::boardBaudRates() { return Protocol::boardBaudRates(); }
 
 int ConfigValues::boardBaudIndex(const QString &value) {
     int checked = -1;
@@ -34,14 +26,7 @@ int ConfigValues::boardBaudIndex(const QString &value) {
     return checked;
 }
 
-QString ConfigValues::standardLayout() {
-    static const int xs[] = {5, 108, 210, 312, 414, 516, 618, 720};
-    static const int ys[] = {5, 95, 185, 275};
-    QString s;
-    for (int n = 1; n <= 32; ++n)
-        s += QStringLiteral("#%1SV1X%2Y%3P1500D0").arg(n).arg(xs[(n - 1) % 8]).arg(ys[(n - 1) / 8]);
-    return s;
-}
+QString ConfigValues::standardLayout() { return PresetLayouts::standardLayout(); }
 
 QString ConfigValues::defaultHelpUrl() { return QStringLiteral("https://update.zeltrix.com/help.htm"); }
 

@@ -147,6 +147,23 @@ private Q_SLOTS:
         QCOMPARE(rig.d.usbrxdata(), rest);
     }
 
+    // What the CLI waits for: one signal per reply acted on, the list, and the end of a file read.
+    void recognisedReplies() {
+        Rig rig;
+        QSignalSpy kinds(&rig.d, &ReceiveDispatcher::replyRecognised);
+        QSignalSpy lists(&rig.d, &ReceiveDispatcher::fileListReceived);
+        QSignalSpy readEnd(&rig.d, &ReceiveDispatcher::fileReadFinished);
+        rig.pollAll({QStringLiteral("Baud2+9600+OK\r\n"), QStringLiteral("AGF\r\n"), QStringLiteral("R+OK+\r\n"),
+                     QStringLiteral("Name:1.txt--Size:3--\r\n")});
+        QCOMPARE(kinds.count(), 2);
+        QCOMPARE(kinds.at(0).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::Baud2);
+        QCOMPARE(kinds.at(1).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::GroupFinished);
+        QCOMPARE(lists.count(), 1);
+        QVERIFY(rig.d.readFile(QStringLiteral("1.txt")));
+        rig.pollAll({QStringLiteral("#Start\r\nX\r\n#End\r\n")});
+        QCOMPARE(readEnd.count(), 1);
+    }
+
     void readEndsWithItsEndLine() {
         Rig rig;
         QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
@@ -230,6 +247,27 @@ private Q_SLOTS:
         QVERIFY(!rig.d.readsetbtn());
         QVERIFY(rig.d.readsetfilestr().isEmpty());
         QVERIFY(!QFile::exists(rig.d.settingsPath()));
+    }
+
+    // A prompt that runs an event loop (and so a timer poll) inside the poll does not take the next chunk early.
+    void nestedPollIsIgnored() {
+        struct NestingView : RecordingView {
+            void showTip(int kind, const QString &text) override {
+                RecordingView::showTip(kind, text);
+                if (d)
+                    d->poll();
+            }
+            ReceiveDispatcher *d = nullptr;
+        } view;
+        RecordingSink sink;
+        ScriptSource source;
+        ReceiveDispatcher d(&source, &sink, nullptr, nullptr, &view, nullptr);
+        view.d = &d;
+        source.chunks = QStringList{QStringLiteral("AGF\r\n"), QStringLiteral("FDel+OK\r\n")};
+        d.poll();
+        QCOMPARE(view.events, QStringList{QStringLiteral("tip1:AGF")});
+        d.poll();
+        QCOMPARE(view.events, (QStringList{QStringLiteral("tip1:AGF"), QStringLiteral("tip1:FileDelOK")}));
     }
 
     void debugViewGetsEveryChunk() {

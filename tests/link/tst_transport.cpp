@@ -145,7 +145,9 @@ private Q_SLOTS:
         QCOMPARE(t.baudRate(), 9600);
         QVERIFY(t.isSerialOpen());
 
-        t.closeSerial();
+        // Choosing the TCP entry closes the serial port.
+        t.selectEntry(QStringLiteral("TCP"));
+        QVERIFY(!t.isSerialOpen());
         QCOMPARE(state.count(), 2);
         QCOMPARE(state.last().at(0).toBool(), false);
     }

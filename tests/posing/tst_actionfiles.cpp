@@ -132,6 +132,8 @@ private Q_SLOTS:
         for (const QString &r : rows)
             f.model.AddCmd(r);
         QVERIFY(f.files.SaveConfig(path("typed.tox")));
+        for (const char c : readRaw(path("typed.tox")))
+            QVERIFY(uchar(c) < 0x80); // ASCII whatever the rows hold
         Fixture g;
         QVERIFY(g.files.OpenConfig(path("typed.tox"), true));
         QCOMPARE(g.model.count(), 4);

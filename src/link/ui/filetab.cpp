@@ -2,6 +2,8 @@
 
 #include "shell/ui/gridcolumn.h"
 
+#include <QResizeEvent>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,27 +11,30 @@
 #include <QVBoxLayout>
 
 namespace {
-QTableWidget *makeGrid(QWidget *parent, const char *name) {
+QTableWidget *makeGrid(QWidget *parent, const char *name, int rowHeight) {
     auto *g = new QTableWidget(0, 2, parent);
     g->setObjectName(QLatin1String(name));
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->setDefaultSectionSize(rowHeight);
     return g;
 }
 } // namespace
 
 FileTab::FileTab(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tabfile"));
-    GridFile = makeGrid(this, "GridFile");
+    GridFile = makeGrid(this, "GridFile", 21);
+    GridFile->setFixedWidth(313);
+    GridFile->horizontalHeader()->setSectionsMovable(true);
     colfilename = new GridColumn(GridFile, QStringLiteral("colfilename"), 0);
     colfilesize = new GridColumn(GridFile, QStringLiteral("colfilesize"), 1);
     GridFile->setHorizontalHeaderLabels({QString::fromUtf8("文件名"), QString::fromUtf8("大小")});
+    colfilename->setWidth(150);
+    colfilesize->setWidth(70);
 
-    StringGrid1 = makeGrid(this, "StringGrid1");
+    StringGrid1 = makeGrid(this, "StringGrid1", 20);
     StringColumn1 = new GridColumn(StringGrid1, QStringLiteral("StringColumn1"), 0);
     StringColumn2 = new GridColumn(StringGrid1, QStringLiteral("StringColumn2"), 1);
     StringGrid1->setHorizontalHeaderLabels({QString::fromUtf8("序号"), QString::fromUtf8("命令")});
@@ -43,33 +48,45 @@ FileTab::FileTab(QWidget *parent) : QWidget(parent) {
     right->addWidget(btnopenwithcmd, 0, Qt::AlignRight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(GridFile, 2);
-    layout->addLayout(right, 3);
+    layout->addWidget(GridFile);
+    layout->addLayout(right, 1);
 }
 
-QString FileTab::fileListText() const {
-    QString text;
+QList<Protocol::BoardFile> FileTab::files() const {
+    QList<Protocol::BoardFile> files;
     for (int r = 0; r < GridFile->rowCount(); ++r) {
         const auto *name = GridFile->item(r, 0);
         const auto *size = GridFile->item(r, 1);
-        text += QStringLiteral("Name:") + (name ? name->text() : QString()) + QStringLiteral("--Size:") +
-                (size ? size->text() : QString()) + QStringLiteral("--");
+        files.append({name ? name->text() : QString(), size ? size->text() : QString()});
     }
-    return text;
+    return files;
 }
 
-void FileTab::setFiles(const QList<QPair<QString, QString>> &files) {
+QString FileTab::fileListText() const { return Protocol::fileListText(files()); }
+
+void FileTab::setFiles(const QList<Protocol::BoardFile> &files) {
     GridFile->setRowCount(0);
     for (const auto &f : files) {
         const int r = GridFile->rowCount();
         GridFile->insertRow(r);
-        GridFile->setItem(r, 0, new QTableWidgetItem(f.first));
-        GridFile->setItem(r, 1, new QTableWidgetItem(f.second));
+        GridFile->setItem(r, 0, new QTableWidgetItem(f.name));
+        GridFile->setItem(r, 1, new QTableWidgetItem(f.size));
     }
 }
 
+void FileTab::appendReadBackRow(const QString &number, const QString &command) {
+    const int r = StringGrid1->rowCount();
+    StringGrid1->insertRow(r);
+    StringGrid1->setItem(r, 0, new QTableWidgetItem(number));
+    StringGrid1->setItem(r, 1, new QTableWidgetItem(command));
+}
+
 void FileTab::RecalcColumnWidth() {
-    const int sizeWidth = 80;
-    colfilesize->setWidth(sizeWidth);
-    colfilename->setWidth(qMax(40, GridFile->viewport()->width() - sizeWidth));
+    // StringColumn2 takes the read-back grid's width less the number column and a scroll-bar's room.
+    StringColumn2->setWidth(qMax(40, StringGrid1->width() - 41 - 25));
+}
+
+void FileTab::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    RecalcColumnWidth(); // StringGrid1Resize
 }

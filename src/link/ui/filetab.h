@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/protocol.h"
+
 #include <QWidget>
 
 class QTableWidget;
@@ -20,7 +22,11 @@ public:
 
     // The text kept under `FileList`: "Name:" + name + "--Size:" + size + "--" per row, in order.
     QString fileListText() const;
-    void setFiles(const QList<QPair<QString, QString>> &files);
-    // Column widths follow the grid width (the name column takes what the size column leaves).
+    QList<Protocol::BoardFile> files() const;
+    void setFiles(const QList<Protocol::BoardFile> &files);
+    void appendReadBackRow(const QString &number, const QString &command);
     void RecalcColumnWidth();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 };

@@ -1,5 +1,6 @@
 #include "link/ui/settingspanels.h"
 
+#include "link/protocol.h"
 #include "shell/configvalues.h"
 #include "shell/profilefile.h"
 #include "shell/ui/stylebook.h"
@@ -17,19 +18,6 @@
 #include <QSvgRenderer>
 
 namespace {
-const char *const kCrLf = "\r\n";
-
-// Tilt number forms (to be served by the protocol module).
-QString angleField(double v, const QString &text) {
-    if (v < 0)
-        return QLatin1Char('-') + QString::number(qAbs(qRound(v))).rightJustified(3, QLatin1Char('0'));
-    return text.isEmpty() ? QString() : QLatin1Char('+') + text.rightJustified(3, QLatin1Char('0'));
-}
-QString mpuCommand(double p, const QString &pt, double r, const QString &rt, const QString &e, const QString &c) {
-    return QStringLiteral("#Mpu.1.") + angleField(p, pt) + QLatin1Char('.') + angleField(r, rt) + QLatin1Char('.') +
-           (e.isEmpty() ? e : e.rightJustified(2, QLatin1Char('0'))) + QLatin1Char('.') + c;
-}
-
 void setupPanel(QFrame *panel, const char *name, QSize size, QColor colour) {
     panel->setObjectName(QLatin1String(name));
     panel->setFixedSize(size);
@@ -120,7 +108,7 @@ SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, LineSender send
 
 void SettingPanel::rauClick(int port, int index) {
     const QString rate = ConfigValues::boardBaudRates().at(index);
-    m_send(QStringLiteral("#Baud%1=").arg(port) + rate + QLatin1String(kCrLf));
+    m_send(Protocol::baud(port, rate));
     if (port == 1 && index == 0) {
         // 9600 on port 1 stays unchecked until the board confirms it.
         QButtonGroup *g = rau1[0]->group();
@@ -195,12 +183,7 @@ void Ps2Panel::setKeyTexts(const QStringList &texts) {
         m_keys[i]->setText(texts[i]);
 }
 
-QString Ps2Panel::mapCommand(const QStringList &keys) {
-    QString s = QStringLiteral("#PS2");
-    for (int i = 0; i < 12; ++i)
-        s += QStringLiteral("#%1K").arg(i + 1) + keys.value(i);
-    return s;
-}
+QString Ps2Panel::mapCommand(const QStringList &keys) { return Protocol::gamepadMap(keys); }
 
 void Ps2Panel::Menups2Click() {
     const QPoint at(24, 112);
@@ -213,7 +196,7 @@ void Ps2Panel::ps2btnokClick() {
     for (int i = 0; i < 12; ++i)
         pairs.append({ConfigValues::ps2Keys().at(i), keys[i]});
     m_config.writeStrings(ConfigValues::section(), pairs);
-    m_send(mapCommand(keys) + QLatin1String(kCrLf)); // stays open until the board confirms
+    m_send(mapCommand(keys)); // stays open until the board confirms
 }
 
 void Ps2Panel::Button2Click() { hide(); }
@@ -248,12 +231,7 @@ Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send)
     connect(close, &QPushButton::clicked, this, &Nrf24Panel::Button9Click);
 }
 
-QString Nrf24Panel::mapCommand(const QStringList &keys) {
-    QString s = QStringLiteral("#Nrf");
-    for (int i = 0; i < 12; ++i)
-        s += QStringLiteral("#%1K").arg(i + 1) + keys.value(i);
-    return s;
-}
+QString Nrf24Panel::mapCommand(const QStringList &keys) { return Protocol::remoteMap(keys); }
 
 void Nrf24Panel::Menunrf24l01Click() { bringToFront(this); }
 
@@ -265,7 +243,7 @@ void Nrf24Panel::Button8Click() {
         pairs.append({QStringLiteral("Nrf24L%1").arg(i + 1, 2, 10, QLatin1Char('0')), keys.last()});
     }
     m_config.writeStrings(ConfigValues::section(), pairs);
-    m_send(mapCommand(keys) + QLatin1String(kCrLf));
+    m_send(mapCommand(keys));
 }
 
 void Nrf24Panel::Button9Click() { hide(); }
@@ -340,15 +318,14 @@ void TiltPanel::Button7Click() {
     m_config.writeStrings(ConfigValues::section(), {{QStringLiteral("3DOF_Pitch"), Labelp->text()},
                                                     {QStringLiteral("3DOF_Roll"), Labelr->text()},
                                                     {QStringLiteral("3DOF_wu"), Labelw->text()}});
-    const QString cmd = mpuCommand(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(),
-                                              LabelRoll->text(), Labelwu->text(), Edit1ag->text());
-    m_send(cmd + QLatin1String(kCrLf));
+    m_send(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
+                                  Labelwu->text(), Edit1ag->text()));
     if (m_setting)
         m_setting->hide();
 }
 
 void TiltPanel::Button5Click() {
-    m_send(QStringLiteral("#NMPU6050\r\n"));
+    m_send(Protocol::tiltStreamStop());
     hide();
     CheckBoxshowmpu->setChecked(false); // when it was on, its handler sends the stop a second time
 }
@@ -356,5 +333,5 @@ void TiltPanel::Button5Click() {
 void TiltPanel::Button6Click() { Button5Click(); }
 
 void TiltPanel::CheckBoxshowmpuChange() {
-    m_send(CheckBoxshowmpu->isChecked() ? QStringLiteral("#SMPU6050\r\n") : QStringLiteral("#NMPU6050\r\n"));
+    m_send(CheckBoxshowmpu->isChecked() ? Protocol::tiltStreamStart() : Protocol::tiltStreamStop());
 }

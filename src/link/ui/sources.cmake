@@ -1,5 +1,6 @@
 target_sources(zeltrix_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/filetab.cpp ${CMAKE_CURRENT_LIST_DIR}/filetab.h
+    ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.cpp ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.h
     ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.cpp ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.h
     ${CMAKE_CURRENT_LIST_DIR}/settingspanels.cpp ${CMAKE_CURRENT_LIST_DIR}/settingspanels.h
     ${CMAKE_CURRENT_LIST_DIR}/statusbar.cpp ${CMAKE_CURRENT_LIST_DIR}/statusbar.h

@@ -2,6 +2,8 @@
 
 #include "link/ui/filetab.h"
 #include "link/commandsink.h"
+#include "link/protocol.h"
+#include "link/ui/filetabcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
@@ -143,6 +145,19 @@ void Tmain::buildLayout() {
     cmdmemo->setObjectName(QStringLiteral("cmdmemo"));
     cmdmemo->setGeometry(0, 35, 980, 365);
     m_prompt = new PromptPanel(this, m_rectangleall);
+
+    FileTabController::Hooks fileHooks;
+    fileHooks.send = [this](const QString &text) { return SendData(text); };
+    fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
+    fileHooks.readFile = [this](const QString &name) { return m_readFile ? m_readFile(name) : false; };
+    fileHooks.debugMode = [this] { return debugVisible(); };
+    fileHooks.loadToCommandList = [this](const QStringList &rows) {
+        if (m_loadToCommandList) {
+            m_loadToCommandList(rows);
+            m_tabs->setCurrentIndex(0);
+        }
+    };
+    m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, fileHooks, this);
 }
 
 void Tmain::FormCreate(const QStringList &args) {
@@ -233,18 +248,10 @@ void Tmain::LoadConfig() {
     }
     m_servopanelX->applyShowAngle(m_config.ServoShowAngle);
     // FileList: the stored text in the form the board sends its list in.
-    QList<QPair<QString, QString>> files;
-    const QStringList parts = m_config.FileList.split(QStringLiteral("Name:"), Qt::SkipEmptyParts);
-    for (const QString &p : parts) {
-        const int sz = p.indexOf(QStringLiteral("--Size:"));
-        if (sz < 0)
-            continue;
-        QString size = p.mid(sz + 7);
-        if (size.endsWith(QStringLiteral("--")))
-            size.chop(2);
-        files.append({p.left(sz), size});
-    }
-    m_fileTab->setFiles(files);
+    bool listed = false;
+    const QList<Protocol::BoardFile> files = Protocol::readfilename(m_config.FileList + QStringLiteral("\r\n"), &listed);
+    if (listed)
+        m_fileTab->setFiles(files);
     m_setting->checkBaud(1, m_config.Baud1);
     m_setting->checkBaud(2, m_config.Baud2);
     m_ps2->setKeyTexts(m_config.Ps2);

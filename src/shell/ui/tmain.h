@@ -24,6 +24,7 @@ class SettingPanel;
 class Ps2Panel;
 class Nrf24Panel;
 class TiltPanel;
+class FileTabController;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -64,6 +65,13 @@ public:
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
     void setCommandSink(CommandSink *sink) { m_sink = sink; }
+    CommandSink *commandSink() const { return m_sink; }
+    FileTabController *fileController() const { return m_fileController; }
+    // The board file read (the dispatcher's) and the command list's replacement, plugged in by their owners.
+    void setReadFileHook(std::function<bool(const QString &)> hook) { m_readFile = std::move(hook); }
+    void setLoadToCommandListHook(std::function<void(const QStringList &)> hook) {
+        m_loadToCommandList = std::move(hook);
+    }
 
     // Shows a catalogue message in the prompt panel (kind 1).
     void showMessage(const QString &key);
@@ -131,4 +139,7 @@ private:
     Nrf24Panel *m_nrf24 = nullptr;
     TiltPanel *m_tilt = nullptr;
     CommandSink *m_sink = nullptr;
+    FileTabController *m_fileController = nullptr;
+    std::function<bool(const QString &)> m_readFile;
+    std::function<void(const QStringList &)> m_loadToCommandList;
 };

@@ -6,6 +6,10 @@
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/tmain.h"
+#include "shell/ui/aboutbox.h"
+
+#include <QDesktopServices>
+#include <QEnterEvent>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +24,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+// Catches what the window asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
 
 class TestTmain : public QObject {
     Q_OBJECT
@@ -206,6 +219,33 @@ private Q_SLOTS:
         }
         QCOMPARE(readConfig(configPath(), "ServoSet"), QString("#1SV0X5Y5P1500D0"));
         QCOMPARE(readConfig(configPath(), "FileList"), QString("Name:1.txt--Size:20--Name:2.txt--Size:31--"));
+    }
+
+    void aboutBoxShowsCaptionAndTurnsRedOnHover() {
+        auto w = makeWindow();
+        TfrmAbout about(w->maincaption(), w.get());
+        about.show();
+        QCOMPARE(about.findChild<QLabel *>("Text1")->text(), w->maincaption());
+        auto *cube = about.findChild<CubeView *>();
+        QVERIFY(cube);
+        const qreal before = cube->angle();
+        QTRY_VERIFY(cube->angle() != before); // it turns
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(cube, &enter);
+        QTRY_COMPARE(cube->colour(), QColor(Qt::red));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(cube, &leave);
+        QTRY_VERIFY(cube->colour() != QColor(Qt::red));
+    }
+
+    void helpOpensConfiguredAddress() {
+        ProfileFile(configPath()).writeString("Config", "HelpUrl", "https://help.test/zeltrix/help.htm");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        auto w = makeWindow();
+        w->menu()->Menuhelp->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://help.test/zeltrix/help.htm")});
     }
 
     void closeWithoutChangesStillWrites() {

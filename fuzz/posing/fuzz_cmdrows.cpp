@@ -1,0 +1,24 @@
+// Command rows come from action files, text imports and the text editor.
+#include "posing/cmdrows.h"
+#include "posing/servochannels.h"
+#include "posing/servoreferencetable.h"
+
+#include <QString>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString row = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    ServoValues channels;
+    channels.setReference(1, 600);
+    channels.setReference(2, 2400);
+    ServoReferenceTable cankao;
+    cankao.set(3, -5);
+    const QString relative = CmdRows::CmdtoXD(row, channels);
+    CmdRows::XDtocmd(true, row, channels, cankao);
+    CmdRows::XDtocmd(false, relative, channels, cankao);
+    CmdRows::CmdtoServoPosition(channels, row);
+    CmdRows::rowTime(row);
+    CmdRows::parseInteger(row);
+    return 0;
+}

@@ -1,0 +1,206 @@
+#include "cloud/oss/alioss.h"
+
+#include "cloud/cloudsettings.h"
+#include "cloud/oss/aliossexception.h"
+#include "cloud/oss/aliossutil.h"
+#include "cloud/oss/aliossxml.h"
+#include "cloud/oss/osslog.h"
+#include "shell/apppaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QThread>
+
+namespace {
+constexpr int kTraceBodyLimit = 64 * 1024;
+
+QString traceBody(const QByteArray &body) {
+    if (body.size() <= kTraceBodyLimit)
+        return QString::fromUtf8(body);
+    return QString::fromUtf8(body.left(kTraceBodyLimit)) +
+           QStringLiteral("\n[... %1 more bytes]").arg(body.size() - kTraceBodyLimit);
+}
+
+// The string to sign without the security token's value.
+QString redactedStringToSign(const QString &text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.startsWith(QLatin1String("x-oss-security-token:")))
+            l = QStringLiteral("x-oss-security-token:[redacted]");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool readFileBody(const OssRequestPlan &plan, QByteArray &body, QString &error) {
+    QFile f(plan.fileUpload);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    if (plan.seekTo < 0) {
+        body = f.readAll();
+    } else {
+        if (plan.length < 0 || !f.seek(plan.seekTo)) {
+            error = QStringLiteral("cannot seek to %1").arg(plan.seekTo);
+            return false;
+        }
+        body = f.read(plan.length);
+        if (body.size() != plan.length) {
+            error = QStringLiteral("file shorter than the part");
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+QString TAliOssReturnType::headerValue(const QString &name) const {
+    const QByteArray n = name.toLatin1();
+    for (const auto &h : header)
+        if (h.first.compare(n, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(h.second);
+    return QString();
+}
+
+TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QString &hostname) {
+    if (access_id.isEmpty())
+        throw EAliOssException(QStringLiteral("未设置OSS服务的ACCESS ID"));
+    if (access_key.isEmpty())
+        throw EAliOssException(QStringLiteral("未设置OSS服务的ACCESS KEY"));
+    m_settings.accessId = access_id;
+    m_settings.accessKey = access_key;
+    SetHostname(hostname.isEmpty() ? CloudSettings::load(AppPaths::configIni()).endpoint : hostname, -1);
+}
+
+TAliOss::~TAliOss() = default;
+
+void TAliOss::SetHostname(const QString &hostname, int port) {
+    QString host = hostname.trimmed();
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        m_settings.useSsl = false;
+        host = host.mid(7);
+    } else if (host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        m_settings.useSsl = true;
+        host = host.mid(8);
+    }
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    if (port != -1) {
+        host += QLatin1Char(':') + QString::number(port);
+        m_port = port;
+    }
+    m_settings.hostname = host;
+}
+
+bool TAliOss::ValidateContent(const TAliOssOption *options) {
+    if (!options || !options->HasValue(QStringLiteral("content")))
+        throw EAliOssException(QStringLiteral("为设置Http Body"));
+    if (options->GetValue(QStringLiteral("content")).isEmpty())
+        throw EAliOssException(QStringLiteral("Http Body的内容非法"));
+    return true;
+}
+
+TAliOssReturnType TAliOss::ExecuteRequest(TAliOssOption *options, TAliOssOption &own) {
+    if (options)
+        own.Merge(*options);
+    return Auth(own);
+}
+
+TAliOssReturnType TAliOss::Auth(TAliOssOption &options) {
+    struct ResetRedirects {
+        int &r;
+        ~ResetRedirects() { r = 0; }
+    } reset{m_redirects};
+
+    TAliOssReturnType result;
+    for (;;) {
+        const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+        const OssRequestPlan plan = OssSigning::plan(options, m_settings, now);
+        m_requestUrl = plan.url;
+        if (plan.presigned) {
+            result.body = plan.presignedUrl.toUtf8();
+            return result;
+        }
+        sendOnce(plan, result);
+        const bool serverError = result.status == 400 || result.status == 500 || result.status == 503;
+        if (!serverError || m_redirects > m_maxRetries)
+            break;
+        int pause = 100;
+        for (int i = 0; i < m_redirects; ++i)
+            pause *= 4;
+        qCDebug(lcOss) << "status" << result.status << "- repeating in" << pause << "ms";
+        if (m_sleeper)
+            m_sleeper(pause);
+        else
+            QThread::msleep(pause);
+        ++m_redirects;
+    }
+    return result;
+}
+
+void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
+    static const QStringList methods{QStringLiteral("GET"), QStringLiteral("PUT"), QStringLiteral("HEAD"),
+                                     QStringLiteral("POST"), QStringLiteral("DELETE")};
+    QByteArray body = plan.body;
+    OssHttpReply reply;
+    if (!methods.contains(plan.method)) {
+        qCWarning(lcOss) << "no request sent for method" << plan.method;
+        return; // nothing sent: status 0, no header
+    }
+    if (!plan.fileUpload.isEmpty() && !readFileBody(plan, body, reply.error)) {
+        // An unreadable file is never sent as an empty body.
+        qCWarning(lcOss) << "cannot read the upload body" << plan.fileUpload << reply.error;
+        return;
+    }
+    QList<QPair<QString, QString>> headers = plan.headers;
+    headers.append({QStringLiteral("User-Agent"),
+                    QStringLiteral("Mozilla/3.0 (compatible; ZeltrixOss/1.0.0; %1)").arg(OsVersionText())});
+    reply = m_http.send(plan.method, QUrl::fromEncoded(plan.url.toUtf8()), headers, body);
+    qCDebug(lcOss).noquote() << plan.method << plan.url << "->" << reply.status << reply.error;
+
+    result.status = reply.status;
+    result.header = reply.headers;
+    result.hasHeader = true;
+    if (reply.status >= 400) {
+        result.errorCode = OssXml::readErrorCode(reply.body);
+        result.body.clear();
+    } else {
+        result.errorCode.clear();
+        result.body = reply.body;
+    }
+    if (m_debugMode)
+        writeTrace(plan, body, reply);
+}
+
+void TAliOss::writeTrace(const OssRequestPlan &plan, const QByteArray &body, const OssHttpReply &reply) {
+    QString t =
+        QStringLiteral("---LOG START---------------------------------------------------------------------------\n");
+    t += QStringLiteral("--REQUEST URL:-------------------------------------------------\n") + plan.url + '\n';
+    t += QStringLiteral("--STRING TO SIGN:----------------------------------------------\n") +
+         redactedStringToSign(plan.stringToSign) + '\n';
+    t += QStringLiteral("--REQUEST HEADERS:---------------------------------------------\n");
+    for (const auto &h : plan.headers)
+        t += h.first + QStringLiteral(": ") + OssSigning::redactedHeaderValue(h.first, h.second) + '\n';
+    t += '\n';
+    t += QStringLiteral("--REQUEST DATA:-----------------------------------------------\n") + traceBody(body) + '\n';
+    t += QStringLiteral("--RESPONSE HEADERS:--------------------------------------------\n");
+    for (const auto &h : reply.headers)
+        t += QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromLatin1(h.second) + '\n';
+    t += '\n';
+    t += QStringLiteral("--RESPONSE TEXT:--------------------------------------------\n");
+    t += (reply.status < 0 ? reply.error : QStringLiteral("HTTP/1.1 %1 %2").arg(reply.status).arg(reply.reason)) + '\n';
+    t += QStringLiteral("--RESPONSE DATA:-----------------------------------------------\n") + traceBody(reply.body) +
+         '\n';
+    const QLocale locale;
+    t += QDateTime::currentDateTime().toString(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+                                               locale.timeFormat(QLocale::LongFormat)) +
+         QStringLiteral(":\n---LOG END---------------------------------------------------------------------------\n\n");
+    // The trace goes to the application's data folder unless told otherwise.
+    const QString path =
+        m_logPath.isEmpty() ? QDir(AppPaths::dataDir()).filePath(QStringLiteral("log.txt")) : m_logPath;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(t.toUtf8());
+    else
+        qCWarning(lcOss) << "cannot write the request trace" << path << f.errorString();
+}

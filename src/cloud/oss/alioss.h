@@ -1,0 +1,120 @@
+#pragma once
+
+#include "cloud/oss/aliosshttp.h"
+#include "cloud/oss/aliossoption.h"
+#include "cloud/oss/aliosssigner.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The result of one request. status is 0 when nothing was sent and -1 when no status line came back.
+struct TAliOssReturnType {
+    int status = 0;
+    bool hasHeader = false;                      // false when no request was sent
+    QList<QPair<QByteArray, QByteArray>> header; // response headers
+    QByteArray body;                             // empty for statuses of 400 and above
+    QString errorCode;                           // the Code of the server's error document, if any
+
+    QString headerValue(const QString &name) const;
+};
+
+// Client of the object store's REST API (header signature). One instance per thread at a time.
+class TAliOss {
+public:
+    using Clock = std::function<QDateTime()>;
+    using Sleeper = std::function<void(int ms)>;
+
+    // hostname: the endpoint, "http://" or "https://" in front choosing the scheme (HTTPS when there is none).
+    // An empty hostname takes the installation's endpoint setting.
+    TAliOss(const QString &access_id, const QString &access_key, const QString &hostname);
+    ~TAliOss();
+    TAliOss(const TAliOss &) = delete;
+    TAliOss &operator=(const TAliOss &) = delete;
+
+    void SetDebugMode(bool debug_mode) { m_debugMode = debug_mode; }
+    void SetMaxRetries(int max_retries) { m_maxRetries = max_retries; }
+    int GetMaxRetries() const { return m_maxRetries; }
+    void SetVHost(const QString &vhost) { m_settings.vhost = vhost; }
+    void SetEnableDomainStyle(bool enable) { m_settings.domainStyle = enable; }
+    // port -1 keeps hostname as given; otherwise ":port" is appended.
+    void SetHostname(const QString &hostname, int port);
+    void SetSecurityToken(const QString &token) { m_settings.securityToken = token; }
+    void SetProxy(const QNetworkProxy &proxy) { m_http.setProxy(proxy); }
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
+    void SetDebugLogPath(const QString &path) { m_logPath = path; }
+
+    QString RequestUrl() const { return m_requestUrl; }
+    QString Hostname() const { return m_settings.hostname; }
+    bool UseSsl() const { return m_settings.useSsl; }
+
+    // Runs one request described by options (signing, sending, repeating after 400/500/503).
+    TAliOssReturnType Auth(TAliOssOption &options);
+
+    // Operations. options: the caller's extra entries (may be null); they win over the operation's own.
+    TAliOssReturnType ListBucket(TAliOssOption *options = nullptr);
+    TAliOssReturnType CreateBucket(const QString &bucket, const QString &acl, TAliOssOption *options = nullptr);
+    TAliOssReturnType DeleteBucket(const QString &bucket, TAliOssOption *options = nullptr);
+    TAliOssReturnType GetBucketACL(const QString &bucket, TAliOssOption *options = nullptr);
+    TAliOssReturnType SetBucketACL(const QString &bucket, const QString &acl, TAliOssOption *options = nullptr);
+    // Listing entries delimiter, prefix, max-keys, marker of options go out as query parameters.
+    TAliOssReturnType ListObject(const QString &bucket, TAliOssOption *options = nullptr);
+    TAliOssReturnType CreateObjectDir(const QString &bucket, const QString &obj, TAliOssOption *options = nullptr);
+    TAliOssReturnType UploadFileByContent(const QString &bucket, const QString &obj, TAliOssOption *options);
+    TAliOssReturnType UploadFileByFile(const QString &bucket, const QString &obj, const QString &path,
+                                       TAliOssOption *options = nullptr);
+    TAliOssReturnType CopyObject(const QString &from_bucket, const QString &from_obj, const QString &to_bucket,
+                                 const QString &to_obj, TAliOssOption *options = nullptr);
+    TAliOssReturnType GetObjectMeta(const QString &bucket, const QString &obj, TAliOssOption *options = nullptr);
+    TAliOssReturnType DeleteObject(const QString &bucket, const QString &obj, TAliOssOption *options = nullptr);
+    TAliOssReturnType DeleteObjects(const QString &bucket, const QStringList &objs, TAliOssOption *options = nullptr);
+    // options "range", "etag", "lastmodified" become Range, If-None-Match, If-Modified-Since.
+    TAliOssReturnType GetObject(const QString &bucket, const QString &obj, TAliOssOption *options = nullptr);
+    bool ObjectExists(const QString &bucket, const QString &obj, TAliOssOption *options = nullptr);
+    // From 5 MiB on a multipart upload; a failure after the initiation aborts the upload.
+    TAliOssReturnType UploadFileByMultipart(const QString &bucket, const QString &obj, const QString &path,
+                                            qint64 part_size);
+    TAliOssReturnType ListMultipartUploads(const QString &bucket, TAliOssOption *options = nullptr);
+    TAliOssReturnType AbortMultipartUpload(const QString &bucket, const QString &obj, const QString &upload_id,
+                                           TAliOssOption *options = nullptr);
+    TAliOssReturnType UploadDirByMultipart(const QString &bucket, const QString &dir, bool recursive,
+                                           const QString &exclude, TAliOssOption *options = nullptr);
+    TAliOssReturnType CreateObjectGroup(const QString &bucket, const QString &object_group,
+                                        const QStringList &object_array, TAliOssOption *options = nullptr);
+
+    // The plain object-group text for the names whose HEAD answers 200 with an ETag.
+    QString BuildObjectGroupXml(const QString &bucket, const QStringList &object_array);
+
+    static bool ValidateBucket(const QString &text) { return OssSigning::ValidateBucket(text); }
+    static bool ValidateObject(const QString &text) { return OssSigning::ValidateObject(text); }
+    static bool ValidateContent(const TAliOssOption *options);
+
+private:
+    TAliOssReturnType ExecuteRequest(TAliOssOption *options, TAliOssOption &own);
+    TAliOssReturnType InitiateMultipartUpload(const QString &bucket, const QString &obj,
+                                              TAliOssOption *options = nullptr);
+    TAliOssReturnType UploadPart(const QString &bucket, const QString &obj, const QString &path, qint64 seekTo,
+                                 qint64 length, const QString &upload_id, int part_number,
+                                 TAliOssOption *options = nullptr);
+    TAliOssReturnType CompleteMultipartUpload(const QString &bucket, const QString &obj, const QString &upload_id,
+                                              const QStringList &etags, TAliOssOption *options = nullptr);
+    void sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result);
+    void writeTrace(const OssRequestPlan &plan, const QByteArray &body, const OssHttpReply &reply);
+
+    OssClientSettings m_settings;
+    bool m_debugMode = false;
+    int m_maxRetries = 3;
+    int m_redirects = 0;
+    int m_port = 0;
+    QString m_requestUrl;
+    QString m_logPath;
+    Clock m_clock;
+    Sleeper m_sleeper;
+    OssHttpSender m_http;
+};

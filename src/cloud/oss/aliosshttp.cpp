@@ -1,0 +1,81 @@
+#include "cloud/oss/aliosshttp.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+
+OssHttpSender::OssHttpSender() = default;
+
+OssHttpSender::~OssHttpSender() {
+    // A network manager must die in its own thread; hand it over when that is another one.
+    if (m_nam && m_namThread != QThread::currentThread())
+        m_nam.release()->deleteLater();
+}
+
+QNetworkAccessManager *OssHttpSender::manager() {
+    if (m_nam && m_namThread != QThread::currentThread())
+        m_nam.release()->deleteLater();
+    if (!m_nam) {
+        m_nam = std::make_unique<QNetworkAccessManager>();
+        m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m_nam->setAutoDeleteReplies(false);
+        m_namThread = QThread::currentThread();
+    }
+    if (m_hasProxy)
+        m_nam->setProxy(m_proxy);
+    return m_nam.get();
+}
+
+OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
+                                 const QByteArray &body) {
+    OssHttpReply out;
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setTransferTimeout(m_timeoutMs);
+    for (const auto &h : headers) {
+        if (h.first.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0)
+            continue; // the stack writes Host from the URL; it is the same text and it is not signed
+        req.setRawHeader(h.first.toLatin1(), h.second.toLatin1());
+    }
+
+    QNetworkAccessManager *nam = manager();
+    QBuffer upload;
+    std::unique_ptr<QNetworkReply> reply;
+    const QByteArray verb = method.toLatin1();
+    if (verb == "PUT" || verb == "POST") {
+        // Custom verbs: put() and post() would add a Content-Type of their own to an unsigned request.
+        req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        // Read straight from our buffer (it can be rewound for a resend) instead of a copy of it.
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        upload.setData(body);
+        upload.open(QIODevice::ReadOnly);
+        reply.reset(nam->sendCustomRequest(req, verb, &upload));
+    } else if (verb == "GET") {
+        reply.reset(nam->get(req));
+    } else if (verb == "HEAD") {
+        reply.reset(nam->head(req)); // a custom HEAD would wait for the body its Content-Length announces
+    } else if (verb == "DELETE") {
+        reply.reset(nam->deleteResource(req));
+    } else {
+        return out;
+    }
+
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.status = code.isValid() ? code.toInt() : -1;
+    out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    out.headers = reply->rawHeaderPairs();
+    if (reply->error() != QNetworkReply::NoError)
+        out.error = reply->errorString();
+    if (verb == "GET" || verb == "PUT" || verb == "POST")
+        out.body = reply->readAll();
+    return out;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkProxy>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QThread;
+
+struct OssHttpReply {
+    int status = -1; // -1: no status line (connection failure)
+    QString reason;  // the status line's reason phrase
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QString error; // the transport's error text, for the trace
+};
+
+// Sends one request and blocks the calling thread until its reply is in. Every header given goes out
+// exactly as given; the stack adds none of the signed ones (custom verbs, so no Content-Type of its own), and
+// redirects are not followed. Used by one thread at a time; its connections stay open between requests.
+class OssHttpSender {
+public:
+    OssHttpSender();
+    ~OssHttpSender();
+    OssHttpSender(const OssHttpSender &) = delete;
+    OssHttpSender &operator=(const OssHttpSender &) = delete;
+
+    void setProxy(const QNetworkProxy &proxy) {
+        m_proxy = proxy;
+        m_hasProxy = true;
+    }
+    // Longest time without any transfer before the request is given up (ms).
+    void setTransferTimeout(int ms) { m_timeoutMs = ms; }
+
+    // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
+    OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
+                      const QByteArray &body);
+
+private:
+    QNetworkAccessManager *manager();
+
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    QThread *m_namThread = nullptr;
+    QNetworkProxy m_proxy;
+    bool m_hasProxy = false;
+    int m_timeoutMs = 120000;
+};

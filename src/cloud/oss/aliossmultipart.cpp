@@ -1,0 +1,131 @@
+// Multipart and directory uploads of the object-storage client.
+#include "cloud/oss/alioss.h"
+
+#include "cloud/oss/aliossexception.h"
+#include "cloud/oss/aliossxml.h"
+#include "cloud/oss/osslog.h"
+#include "cloud/oss/partplan.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr qint64 kMultipartThreshold = 5242880;
+
+void collectFiles(const QString &dir, QStringList &list, bool recursive, const QString &exclude) {
+    const QString excluded = QLatin1Char('|') + exclude + QLatin1Char('|');
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        if (excluded.contains(QLatin1Char('|') + e.fileName() + QLatin1Char('|')))
+            continue;
+        if (e.isDir() && !e.isSymLink()) {
+            if (recursive)
+                collectFiles(e.filePath(), list, recursive, exclude);
+        } else if (e.isFile()) {
+            list << e.filePath();
+        }
+    }
+}
+} // namespace
+
+TAliOssReturnType TAliOss::InitiateMultipartUpload(const QString &bucket, const QString &obj, TAliOssOption *options) {
+    TAliOssOption own;
+    own.SetValue(QStringLiteral("bucket"), bucket);
+    own.SetValue(QStringLiteral("method"), QStringLiteral("POST"));
+    own.SetValue(QStringLiteral("object"), obj);
+    own.SetValue(QStringLiteral("sub_resource"), QStringLiteral("uploads"));
+    own.SetValue(QStringLiteral("content"), QString());
+    own.GetList(QStringLiteral("headers"))
+        .SetValue(QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream"));
+    return ExecuteRequest(options, own);
+}
+
+TAliOssReturnType TAliOss::UploadPart(const QString &bucket, const QString &obj, const QString &path, qint64 seekTo,
+                                      qint64 length, const QString &upload_id, int part_number,
+                                      TAliOssOption *options) {
+    TAliOssOption own;
+    own.SetValue(QStringLiteral("bucket"), bucket);
+    own.SetValue(QStringLiteral("method"), QStringLiteral("PUT"));
+    own.SetValue(QStringLiteral("object"), obj);
+    own.SetValue(QStringLiteral("uploadId"), upload_id);
+    own.SetValue(QStringLiteral("partNumber"), QString::number(part_number));
+    own.SetValue(QStringLiteral("fileUpload"), path);
+    own.SetValue(QStringLiteral("seekTo"), QString::number(seekTo));
+    own.SetValue(QStringLiteral("length"), QString::number(length));
+    return ExecuteRequest(options, own);
+}
+
+TAliOssReturnType TAliOss::CompleteMultipartUpload(const QString &bucket, const QString &obj, const QString &upload_id,
+                                                   const QStringList &etags, TAliOssOption *options) {
+    TAliOssOption own;
+    own.SetValue(QStringLiteral("bucket"), bucket);
+    own.SetValue(QStringLiteral("method"), QStringLiteral("POST"));
+    own.SetValue(QStringLiteral("object"), obj);
+    own.SetValue(QStringLiteral("uploadId"), upload_id);
+    own.SetValue(QStringLiteral("Content-Type"), QStringLiteral("application/xml"));
+    own.SetValue(QStringLiteral("content"), QString::fromUtf8(OssXml::completeDocument(etags)));
+    return ExecuteRequest(options, own);
+}
+
+TAliOssReturnType TAliOss::UploadFileByMultipart(const QString &bucket, const QString &obj, const QString &path,
+                                                 qint64 part_size) {
+    CheckNotEmpty(bucket, QStringLiteral("Bucket不允许为空"));
+    CheckNotEmpty(obj, QStringLiteral("Object不允许为空"));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        throw EAliOssException(QStringLiteral("文件不存在"));
+    const qint64 size = info.size();
+    if (size < kMultipartThreshold)
+        return UploadFileByFile(bucket, obj, path);
+
+    TAliOssReturnType result;
+    const TAliOssReturnType init = InitiateMultipartUpload(bucket, obj);
+    if (init.status != 200)
+        return init.status != 0 ? init : result;
+    const auto uploadId = OssXml::readUploadId(init.body);
+    if (!uploadId)
+        throw EAliOssException(QStringLiteral("初始化分片上传的应答无效"));
+
+    // Once initiated, every way out either completes the upload or aborts it: no parts stay behind.
+    QStringList etags;
+    const QList<TAliOssPart> parts = PlanParts(part_size, size);
+    try {
+        for (int i = 0; i < parts.size(); ++i) {
+            const TAliOssReturnType part =
+                UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, *uploadId, i + 1);
+            const QString etag = part.headerValue(QStringLiteral("ETag"));
+            if (part.status != 200 || etag.isEmpty()) {
+                qCWarning(lcOss) << "part" << i + 1 << "failed with status" << part.status << "- aborting the upload";
+                AbortMultipartUpload(bucket, obj, *uploadId);
+                return part;
+            }
+            etags << etag;
+        }
+        result = CompleteMultipartUpload(bucket, obj, *uploadId, etags);
+    } catch (...) {
+        AbortMultipartUpload(bucket, obj, *uploadId);
+        throw;
+    }
+    if (result.status != 200) {
+        qCWarning(lcOss) << "completion failed with status" << result.status << "- aborting the upload";
+        AbortMultipartUpload(bucket, obj, *uploadId);
+    }
+    return result;
+}
+
+TAliOssReturnType TAliOss::UploadDirByMultipart(const QString &bucket, const QString &dir, bool recursive,
+                                                const QString &exclude, TAliOssOption *) {
+    QString base = QDir::fromNativeSeparators(dir);
+    if (base.endsWith(QLatin1Char('/')) && base.size() > 1)
+        base.chop(1);
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        throw EAliOssException(QStringLiteral("目录不存在"));
+    QStringList files;
+    collectFiles(base, files, recursive, exclude);
+    for (const QString &file : files) {
+        const QString key = file.mid(base.size() + 1);
+        UploadFileByMultipart(bucket, key, file, 5242880);
+    }
+    return TAliOssReturnType();
+}

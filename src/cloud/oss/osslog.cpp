@@ -1,0 +1,3 @@
+#include "cloud/oss/osslog.h"
+
+Q_LOGGING_CATEGORY(lcOss, "zeltrix.oss")

@@ -1,0 +1,180 @@
+#include "link/ui/filetabcontroller.h"
+
+#include "link/protocol.h"
+#include "link/ui/filetab.h"
+#include "shell/messages.h"
+#include "shell/ui/promptpanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+enum PendingAction { RunGroup = 20, SetOffline = 30, Format = 100, DeleteFile = 110 };
+const char kSettingsFile[] = "desktop.ini";
+} // namespace
+
+QAction *FileTabController::addAction(QMenu *menu, const char *name, const QString &text,
+                                      void (FileTabController::*slot)()) {
+    auto *a = new QAction(text, menu);
+    a->setObjectName(QLatin1String(name));
+    menu->addAction(a);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, Hooks hooks,
+                                     QObject *parent)
+    : QObject(parent), m_tab(tab), m_prompt(prompt), m_messages(messages), m_hooks(std::move(hooks)) {
+    m_menuFile = new QMenu(tab);
+    m_menuFile->setObjectName(QStringLiteral("MenuFile"));
+    addAction(m_menuFile, "menufileRefresh", QString::fromUtf8("刷新"), &FileTabController::menufileRefreshClick);
+    addAction(m_menuFile, "menufilerun", QString::fromUtf8("执行"), &FileTabController::menufilerunClick);
+    addAction(m_menuFile, "Menufileopen", QString::fromUtf8("读取"), &FileTabController::MenufileopenClick);
+    addAction(m_menuFile, "Menufiledel", QString::fromUtf8("删除"), &FileTabController::MenufiledelClick);
+    addAction(m_menuFile, "Menufiledelall", QString::fromUtf8("格式化"), &FileTabController::MenufiledelallClick);
+    m_menuFile->addSeparator();
+    addAction(m_menuFile, "menufilesetoffline", QString::fromUtf8("设置为脱机执行"),
+              &FileTabController::menufilesetofflineClick);
+    addAction(m_menuFile, "menufilenosetoffline", QString::fromUtf8("禁用脱机"),
+              &FileTabController::menufilenosetofflineClick);
+
+    m_menuReadData = new QMenu(tab);
+    m_menuReadData->setObjectName(QStringLiteral("Menureaddata"));
+    addAction(m_menuReadData, "Menureadfilecopy", QString::fromUtf8("复制"), &FileTabController::MenucopyClick);
+    addAction(m_menuReadData, "MenuItem13", QString::fromUtf8("清空"), &FileTabController::MenuItem13Click);
+
+    for (QTableWidget *grid : {m_tab->GridFile, m_tab->StringGrid1})
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tab->GridFile, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menuFile->popup(m_tab->GridFile->viewport()->mapToGlobal(p)); });
+    connect(m_tab->StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menuReadData->popup(m_tab->StringGrid1->viewport()->mapToGlobal(p)); });
+    connect(m_tab->GridFile, &QTableWidget::cellDoubleClicked, this, [this] { MenufileopenClick(); });
+    connect(m_tab->btnopenwithcmd, &QPushButton::clicked, this, &FileTabController::btnopenwithcmdClick);
+
+    m_prompt->setAction(RunGroup, [this](const QString &n) { runag(n); });
+    m_prompt->setAction(SetOffline, [this](const QString &n) { setoffineag(n); });
+    m_prompt->setAction(DeleteFile, [this](const QString &) { deleteConfirmed(); });
+    m_prompt->setAction(Format, [this](const QString &) { formatConfirmed(); });
+}
+
+QString FileTabController::selectedFile() const {
+    const QList<QTableWidgetItem *> sel = m_tab->GridFile->selectedItems();
+    if (sel.isEmpty())
+        return QString();
+    const QTableWidgetItem *name = m_tab->GridFile->item(sel.first()->row(), 0);
+    return name ? name->text() : QString();
+}
+
+bool FileTabController::isSettingsFile(const QString &name) const {
+    return name.contains(QLatin1String(kSettingsFile)) && !(m_hooks.debugMode && m_hooks.debugMode());
+}
+
+void FileTabController::menufileRefreshClick() { m_hooks.send(Protocol::fileList()); }
+
+void FileTabController::MenufileopenClick() {
+    const QString name = selectedFile();
+    if (!name.isEmpty() && m_hooks.readFile)
+        m_hooks.readFile(name);
+}
+
+void FileTabController::menufilerunClick() {
+    const QString name = selectedFile();
+    if (!name.contains(QLatin1String(".txt")))
+        return;
+    m_prompt->ask(RunGroup, 4, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
+}
+
+void FileTabController::menufilesetofflineClick() {
+    const QString name = selectedFile();
+    if (!name.contains(QLatin1String(".txt")))
+        return;
+    m_prompt->ask(SetOffline, 4, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
+}
+
+void FileTabController::menufilenosetofflineClick() { m_hooks.send(Protocol::disableOffline()); }
+
+void FileTabController::runag(const QString &times) {
+    const QString name = selectedFile();
+    if (!name.isEmpty())
+        m_hooks.send(Protocol::runGroup(Protocol::groupOf(name), times));
+    m_prompt->closeshowtip();
+}
+
+void FileTabController::setoffineag(const QString &times) {
+    const QString name = selectedFile();
+    if (!name.isEmpty())
+        m_hooks.send(Protocol::enableOffline(Protocol::groupOf(name), times));
+    m_prompt->closeshowtip();
+}
+
+void FileTabController::MenufiledelClick() {
+    if (!m_hooks.transportOpen())
+        return;
+    const QString name = selectedFile();
+    if (name.isEmpty())
+        return;
+    if (isSettingsFile(name)) {
+        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+        return;
+    }
+    m_prompt->ask(DeleteFile, 3, m_messages.GetText(QStringLiteral("DoYouDel")), QStringLiteral("1"));
+}
+
+void FileTabController::deleteConfirmed() {
+    const QString name = selectedFile();
+    if (name.isEmpty()) {
+        m_prompt->closeshowtip();
+        return;
+    }
+    if (isSettingsFile(name)) {
+        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+        return;
+    }
+    if (!m_hooks.transportOpen() || !m_hooks.send(Protocol::fileDelete(name))) {
+        m_prompt->closeshowtip(); // nothing went out: the row stays
+        return;
+    }
+    m_tab->GridFile->removeRow(m_tab->GridFile->selectedItems().first()->row());
+    m_prompt->closeshowtip();
+}
+
+void FileTabController::MenufiledelallClick() {
+    if (!m_hooks.transportOpen())
+        return;
+    m_prompt->ask(Format, 3, m_messages.GetText(QStringLiteral("DoYouFormat")), QStringLiteral("1"));
+}
+
+void FileTabController::formatConfirmed() {
+    m_hooks.send(Protocol::format());
+    m_prompt->closeshowtip();
+}
+
+void FileTabController::MenucopyClick() {
+    const QList<QTableWidgetItem *> sel = m_tab->StringGrid1->selectedItems();
+    if (sel.isEmpty())
+        return;
+    const QTableWidgetItem *cmd = m_tab->StringGrid1->item(sel.first()->row(), 1);
+    if (cmd)
+        QGuiApplication::clipboard()->setText(cmd->text());
+}
+
+void FileTabController::MenuItem13Click() { m_tab->StringGrid1->setRowCount(0); }
+
+void FileTabController::btnopenwithcmdClick() {
+    if (m_tab->StringGrid1->rowCount() == 0) {
+        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Listisempty")));
+        return;
+    }
+    QStringList rows;
+    for (int r = 0; r < m_tab->StringGrid1->rowCount(); ++r) {
+        const QTableWidgetItem *cmd = m_tab->StringGrid1->item(r, 1);
+        rows << (cmd ? cmd->text() : QString());
+    }
+    if (m_hooks.loadToCommandList)
+        m_hooks.loadToCommandList(rows);
+}
