@@ -8,6 +8,5 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTRIX_SANITIZE=ON -DZ
 cmake --build "$dir" -j"${ZELTRIX_JOBS:-2}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
 cd "$dir"
 ctest --output-on-failure -j"${ZELTRIX_JOBS:-2}" --timeout 900 "$@"
