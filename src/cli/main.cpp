@@ -1,12 +1,27 @@
+// zeltrix-cli: the workbench's board and cloud commands for scripts and computers without a screen.
+
+#include "cli/cliapp.h"
 #include "cli/cloudcommand.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    const QString command = args.value(0);
-    if (command == QLatin1String("cloud"))
-        return runCloudCommand(args.mid(1));
-    return 0;
+    // The same names as the window, so both find the same config.ini.
+    QCoreApplication::setOrganizationName(QStringLiteral("ZELTRIX"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZELTRIX"));
+    // Output is for the user and for scripts: the subsystems' debug traces only on request (QT_LOGGING_RULES).
+    QLoggingCategory::setFilterRules(QStringLiteral("zeltrix.*.debug=false\nzeltrix.*.info=false"));
+    const QStringList arguments = app.arguments().mid(1);
+    // The first word picks the part of the program.
+    int status = 0;
+    if (arguments.value(0) == QLatin1String("cloud"))
+        status = runCloudCommand(arguments.mid(1));
+    else
+        status = runBoardCli(arguments);
+    std::fflush(stdout);
+    return status;
 }

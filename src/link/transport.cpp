@@ -2,6 +2,7 @@
 
 #include "link/linklog.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPortInfo>
 #include <QTcpSocket>
 
@@ -268,6 +269,20 @@ bool Transport::sendData(const QString &text) {
         sent = true;
     }
     return sent;
+}
+
+bool Transport::flush(int msecs) {
+    QDeadlineTimer deadline(msecs);
+    while (m_serial.isOpen() && m_serial.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_serial.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() > 0 &&
+           !deadline.hasExpired()) {
+        if (!m_socket->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    return (!m_serial.isOpen() || m_serial.bytesToWrite() == 0) && m_socket->bytesToWrite() == 0;
 }
 
 bool Transport::takeReceived(QString *chunk) {

@@ -43,6 +43,8 @@ public:
     bool openSerial(); // failure: the port stays closed, nothing is shown
     void closeSerial();
     bool isSerialOpen() const;
+    // Why the last serial open or transfer failed, in the serial library's words.
+    QString serialErrorString() const { return m_serial.errorString(); }
 
     // ---- TCP ----
     // The texts of EditHost and Editport; applied before every connect and connected test.
@@ -74,6 +76,8 @@ public:
     bool sendData(const QString &text) override;
     bool SendData(const QString &text) { return sendData(text); }
     bool isOpen() const override;
+    // Waits up to msecs until everything written has left (before a program closes the link and exits).
+    bool flush(int msecs);
 
     // ---- ReceiveSource ----
     // Everything waiting on the serial port, then the TCP text; both are kept when both are open, and TCP

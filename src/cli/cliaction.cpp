@@ -1,0 +1,151 @@
+// Commands that send the action list or free lines: send, play, download; and loading an action file.
+
+#include "cli/clicommands.h"
+#include "cli/clisession.h"
+#include "cli/clitexts.h"
+#include "cli/interruptnotifier.h"
+#include "link/actiondownload.h"
+#include "posing/playback.h"
+#include "posing/toxdocument.h"
+#include "shell/messages.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace CliCommands {
+
+namespace {
+
+// Loads the action file into the command list: a .tox completely (its rows made absolute from the file's
+// reference pose), any other file as a complete text import (one row per line, blanks removed).
+int loadAction(CliSession &session, const QString &path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        printError(session.texts().text(
+            QStringLiteral("cannotReadFile"),
+            {path, session.texts().english() ? QStringLiteral("no such file") : QStringLiteral("文件不存在")}));
+        return Usage;
+    }
+    QString error;
+    ActionFiles &files = session.actionFiles();
+    const auto failed = QObject::connect(&files, &ActionFiles::failed, [&error](const QString &text) { error = text; });
+    const auto eero =
+        QObject::connect(&files, &ActionFiles::eeroMessage, [](const QString &text) { printError(text); });
+    const bool ok = ToxDocument::isActionDocumentName(path) ? files.OpenConfig(path, true) : files.Opentxt(path, true);
+    QObject::disconnect(failed);
+    QObject::disconnect(eero);
+    if (!ok) {
+        printError(error.isEmpty() ? session.texts().text(QStringLiteral("cannotReadFile"), {path, QString()}) : error);
+        return Usage;
+    }
+    if (session.model().isEmpty()) {
+        printError(session.texts().message("Listisempty"));
+        return Usage;
+    }
+    return -1;
+}
+
+} // namespace
+
+int send(CliSession &session, const CliArgs::Options &options) {
+    // Raw exchange: what the board answers is printed as it comes, and the workbench's poll stays out of it
+    // (it would, for example, answer a lone "A" with "#Stop").
+    Transport &transport = session.transport();
+    QObject::disconnect(&transport, &Transport::dataReceived, &session.dispatcher(), &ReceiveDispatcher::poll);
+    QObject::connect(&transport, &Transport::dataReceived, &session, [&transport] {
+        QString chunk;
+        if (transport.takeReceived(&chunk) && !chunk.isEmpty()) {
+            const QByteArray bytes = chunk.toLatin1();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+            std::fflush(stdout);
+        }
+    });
+    for (const QString &line : options.lines) {
+        if (!session.sendLine(line))
+            return Failed;
+    }
+    if (!transport.flush(3000))
+        return session.failure(CliSession::Wait::TimedOut);
+    if (options.waitMs <= 0)
+        return Done;
+    bool elapsed = false;
+    QTimer::singleShot(options.waitMs, &session, [&] {
+        elapsed = true;
+        session.recheck();
+    });
+    const CliSession::Wait wait = session.waitFor([&elapsed] { return elapsed; }, 0);
+    return wait == CliSession::Wait::Done ? int(Done) : session.failure(wait);
+}
+
+int play(CliSession &session, const CliArgs::Options &options) {
+    Playback playback(session.editor());
+    QObject::connect(&playback, &Playback::runningChanged, &session, &CliSession::recheck);
+    QObject::connect(&playback, &Playback::message, &session,
+                     [&session](const QString &key) { printError(session.messages().GetText(key)); });
+    if (options.loop)
+        playback.btncplayClick();
+    else
+        playback.btnplayClick();
+    if (!playback.isRunning())
+        return Failed;
+    const CliSession::Wait wait = session.waitFor([&playback] { return !playback.isRunning(); }, 0);
+    if (wait == CliSession::Wait::Done)
+        return Done;
+    if (playback.isRunning())
+        playback.btnplayClick(); // stops the run: either button stops any run
+    // Ctrl-C is the way to end a loop; it cuts a single run short.
+    if (wait == CliSession::Wait::Interrupted && options.loop)
+        return Done;
+    return session.failure(wait);
+}
+
+int download(CliSession &session, const CliArgs::Options &options) {
+    Q_UNUSED(options);
+    ActionDownload *download = session.dispatcher().download();
+    bool finished = false;
+    bool success = false;
+    QString number;
+    QObject::connect(download, &ActionDownload::finished, &session, [&](bool ok, const QString &n) {
+        finished = true;
+        success = ok;
+        number = n;
+        session.recheck(); // the time-out ends a download outside any poll
+    });
+    switch (download->btndownClick()) {
+    case ActionDownload::Start::Started:
+        break;
+    case ActionDownload::Start::EmptyList:
+        return Usage;
+    case ActionDownload::Start::NotConnected:
+        return session.failure(CliSession::Wait::LinkLost);
+    case ActionDownload::Start::SendFailed:
+        printError(session.texts().text(QStringLiteral("sendFailed")));
+        return Failed;
+    }
+    // The download's own 3 s step time-out ends a board that stops acknowledging.
+    const CliSession::Wait wait = session.waitFor([&finished] { return finished; }, 0);
+    session.view().finishProgress();
+    if (wait != CliSession::Wait::Done) {
+        download->downchaoshi()->stop();
+        return session.failure(wait);
+    }
+    if (!success)
+        return Failed; // "DownTimeOut" was shown
+    printOut(number);
+    std::fflush(stdout);
+    return Done;
+}
+
+int precheck(CliSession &session, const CliArgs::Options &options) {
+    if (options.command == QLatin1String("play") || options.command == QLatin1String("download"))
+        return loadAction(session, options.file);
+    if (options.command == QLatin1String("delete") && options.name.contains(QLatin1String("desktop.ini"))) {
+        printError(session.texts().message("Sysfilecanotdel"));
+        return Failed;
+    }
+    return -1;
+}
+
+} // namespace CliCommands

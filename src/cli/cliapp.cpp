@@ -1,0 +1,90 @@
+#include "cli/cliapp.h"
+
+#include "cli/cliargs.h"
+#include "cli/clicommands.h"
+#include "cli/clilog.h"
+#include "cli/clisession.h"
+#include "cli/clitexts.h"
+#include "cli/interruptnotifier.h"
+#include "shell/apppaths.h"
+#include "shell/configvalues.h"
+#include "shell/messages.h"
+#include "shell/profilefile.h"
+#include "version.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// --lang, else the Lang of config.ini, else Chinese.
+Messages::Language chooseLanguage(const QString &lang) {
+    if (lang == QLatin1String("en"))
+        return Messages::English;
+    if (lang == QLatin1String("zh"))
+        return Messages::Chinese;
+    const QString ini = AppPaths::configIni();
+    if (!QFileInfo::exists(ini))
+        return Messages::Chinese;
+    return Messages::languageFromConfig(ConfigValues::load(ProfileFile(ini)).Lang);
+}
+
+using Command = int (*)(CliSession &, const CliArgs::Options &);
+
+Command commandFor(const QString &word) {
+    static const QList<QPair<QString, Command>> table = {
+        {QStringLiteral("send"), CliCommands::send},         {QStringLiteral("play"), CliCommands::play},
+        {QStringLiteral("download"), CliCommands::download}, {QStringLiteral("files"), CliCommands::files},
+        {QStringLiteral("read"), CliCommands::read},         {QStringLiteral("run"), CliCommands::run},
+        {QStringLiteral("offline"), CliCommands::offline},   {QStringLiteral("delete"), CliCommands::remove},
+        {QStringLiteral("format"), CliCommands::format},     {QStringLiteral("settings"), CliCommands::settings},
+    };
+    for (const auto &entry : table) {
+        if (entry.first == word)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int runBoardCli(const QStringList &arguments) {
+    InterruptNotifier interrupt;
+    const CliArgs::Result parsed = CliArgs::parse(arguments);
+    const CliArgs::Options &options = parsed.options;
+    Messages messages;
+    const Messages::Language language = chooseLanguage(options.lang);
+    messages.setLanguage(language, false);
+    const CliTexts texts(messages, language == Messages::English);
+
+    if (!parsed.ok()) {
+        printError(texts.text(parsed.error.key, parsed.error.args));
+        return CliCommands::Usage;
+    }
+    if (options.version) {
+        printOut(QStringLiteral("zeltrix-cli " ZELTRIX_VERSION_TEXT));
+        return CliCommands::Done;
+    }
+    if (options.help) {
+        std::fputs(texts.commandHelp(options.command).toUtf8().constData(), stdout);
+        return CliCommands::Done;
+    }
+    if (options.command == QLatin1String("ports"))
+        return CliCommands::ports();
+
+    const Command command = commandFor(options.command);
+    if (!command)
+        return CliCommands::Usage;
+    CliSession session(options, messages, texts, &interrupt);
+    session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
+    if (const int status = CliCommands::precheck(session, options); status >= 0)
+        return status;
+    if (!session.open())
+        return CliCommands::NoLink;
+    const int status = command(session, options);
+    session.close();
+    qCDebug(lcCli) << options.command << "exit" << status;
+    return status;
+}

@@ -1,0 +1,267 @@
+#include "cli/cliargs.h"
+
+#include <optional>
+
+namespace CliArgs {
+
+namespace {
+
+Error error(const char *key, const QStringList &args = {}) {
+    return Error{QLatin1String(key), args};
+}
+
+std::optional<qint64> number(const QString &text, qint64 min, qint64 max) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok || text.startsWith(QLatin1Char('+')) || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+// Walks the argument list; every option that takes a value finds it in the next argument.
+class Reader {
+public:
+    explicit Reader(const QStringList &args) : m_args(args) {}
+    bool atEnd() const { return m_pos >= m_args.size(); }
+    const QString &peek() const { return m_args.at(m_pos); }
+    QString next() { return m_args.at(m_pos++); }
+    // The value of option `name`; sets err when it is missing.
+    QString value(const QString &name, Error *err) {
+        if (atEnd()) {
+            *err = error("missingValue", {name});
+            return QString();
+        }
+        return next();
+    }
+    bool numberValue(const QString &name, qint64 min, qint64 max, qint64 *out, Error *err) {
+        const QString text = value(name, err);
+        if (!err->isNull())
+            return false;
+        const auto n = number(text, min, max);
+        if (!n) {
+            *err = error("badNumber", {name, text, QString::number(min), QString::number(max)});
+            return false;
+        }
+        *out = *n;
+        return true;
+    }
+
+private:
+    const QStringList &m_args;
+    int m_pos = 0;
+};
+
+bool isOption(const QString &arg) {
+    return arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-h");
+}
+
+bool isHelp(const QString &arg) {
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
+// HOST:PORT, the host possibly in brackets ([::1]:6000).
+bool parseAddress(const QString &text, QString *host, quint16 *port) {
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    QString h = text.left(colon);
+    if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']')))
+        h = h.mid(1, h.size() - 2);
+    const auto p = number(text.mid(colon + 1), 1, 65535);
+    if (h.trimmed().isEmpty() || !p)
+        return false;
+    *host = h;
+    *port = quint16(*p);
+    return true;
+}
+
+// The options and arguments after the command word.
+Error parseCommand(Reader &r, Options &o) {
+    const QString &cmd = o.command;
+    QStringList positional;
+    bool linesOnly = false; // after "--" every argument of send is a line
+    while (!r.atEnd()) {
+        const QString arg = r.next();
+        if (linesOnly || !isOption(arg)) {
+            positional << arg;
+            continue;
+        }
+        Error err;
+        qint64 n = 0;
+        if (isHelp(arg)) {
+            o.help = true;
+        } else if (cmd == QLatin1String("send") && arg == QLatin1String("--")) {
+            linesOnly = true;
+        } else if (cmd == QLatin1String("send") && arg == QLatin1String("--wait")) {
+            if (!r.numberValue(arg, 0, 600000, &n, &err))
+                return err;
+            o.waitMs = int(n);
+        } else if (cmd == QLatin1String("play") && arg == QLatin1String("--loop")) {
+            o.loop = true;
+        } else if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) &&
+                   arg == QLatin1String("--times")) {
+            if (!r.numberValue(arg, 1, 999, &n, &err))
+                return err;
+            o.times = int(n);
+        } else if (cmd == QLatin1String("run") && arg == QLatin1String("--no-wait")) {
+            o.noWait = true;
+        } else if (cmd == QLatin1String("offline") && arg == QLatin1String("--disable")) {
+            o.disable = true;
+        } else if (cmd == QLatin1String("format") && arg == QLatin1String("--yes")) {
+            o.yes = true;
+        } else {
+            return error("unknownOption", {arg, cmd});
+        }
+    }
+    if (o.help)
+        return Error{};
+
+    // Positional arguments of each command.
+    auto exactly = [&](int count) -> Error {
+        if (positional.size() < count)
+            return error("missingArgument", {cmd});
+        if (positional.size() > count)
+            return error("tooManyArguments", {cmd, positional.at(count)});
+        return Error{};
+    };
+    Error err;
+    if (cmd == QLatin1String("send")) {
+        if (positional.isEmpty())
+            return error("missingArgument", {cmd});
+        for (const QString &line : positional) {
+            // One argument is one command line: a line break inside would send a second command.
+            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+                return error("lineBreakInLine", {});
+        }
+        o.lines = positional;
+    } else if (cmd == QLatin1String("play") || cmd == QLatin1String("download")) {
+        if (!(err = exactly(1)).isNull())
+            return err;
+        o.file = positional.constFirst();
+    } else if (cmd == QLatin1String("offline") && o.disable) {
+        if (!(err = exactly(0)).isNull())
+            return err;
+    } else if (cmd == QLatin1String("read") || cmd == QLatin1String("run") || cmd == QLatin1String("offline") ||
+               cmd == QLatin1String("delete")) {
+        if (!(err = exactly(1)).isNull())
+            return err;
+        o.name = positional.constFirst();
+        if (o.name.isEmpty() || o.name.contains(QLatin1Char('\r')) || o.name.contains(QLatin1Char('\n')))
+            return error("badName", {o.name});
+        // A board action group is a file N.txt; its number is the name without ".txt".
+        if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) && !o.name.contains(QLatin1String(".txt")))
+            return error("notActionGroup", {o.name});
+    } else {
+        if (!(err = exactly(0)).isNull())
+            return err;
+    }
+    if (cmd == QLatin1String("format") && !o.yes)
+        return error("formatNeedsYes");
+    return Error{};
+}
+
+} // namespace
+
+const QStringList &commands() {
+    static const QStringList list = {
+        QStringLiteral("ports"),  QStringLiteral("send"),   QStringLiteral("play"),     QStringLiteral("download"),
+        QStringLiteral("files"),  QStringLiteral("read"),   QStringLiteral("run"),      QStringLiteral("offline"),
+        QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"),
+    };
+    return list;
+}
+
+bool needsLink(const QString &command) {
+    return commands().contains(command) && command != QLatin1String("ports");
+}
+
+Result parse(const QStringList &arguments) {
+    Result result;
+    Options &o = result.options;
+    Reader r(arguments);
+    bool sawTcp = false;
+    bool sawSerial = false;
+    bool sawBaud = false;
+    // Global options up to the command word.
+    while (!r.atEnd() && isOption(r.peek())) {
+        const QString arg = r.next();
+        Error &err = result.error;
+        qint64 n = 0;
+        if (isHelp(arg)) {
+            o.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            o.version = true;
+        } else if (arg == QLatin1String("--tcp")) {
+            const QString text = r.value(arg, &err);
+            if (!err.isNull())
+                return result;
+            if (!parseAddress(text, &o.host, &o.port)) {
+                err = error("badAddress", {text});
+                return result;
+            }
+            sawTcp = true;
+        } else if (arg == QLatin1String("--serial")) {
+            o.device = r.value(arg, &err);
+            if (!err.isNull())
+                return result;
+            if (o.device.isEmpty()) {
+                err = error("badName", {o.device});
+                return result;
+            }
+            sawSerial = true;
+        } else if (arg == QLatin1String("--baud")) {
+            if (!r.numberValue(arg, 1, 4000000, &n, &err))
+                return result;
+            o.baud = qint32(n);
+            sawBaud = true;
+        } else if (arg == QLatin1String("--lang")) {
+            o.lang = r.value(arg, &err);
+            if (!err.isNull())
+                return result;
+            if (o.lang != QLatin1String("zh") && o.lang != QLatin1String("en")) {
+                err = error("badLang", {o.lang});
+                o.lang.clear();
+                return result;
+            }
+        } else if (arg == QLatin1String("--timeout")) {
+            if (!r.numberValue(arg, 1, 86400000, &n, &err))
+                return result;
+            o.timeoutMs = int(n);
+        } else {
+            err = error("unknownOption", {arg, QString()});
+            return result;
+        }
+    }
+    if (sawTcp && sawSerial) {
+        result.error = error("bothLinks");
+        return result;
+    }
+    if (sawBaud && !sawSerial) {
+        result.error = error("baudWithoutSerial");
+        return result;
+    }
+    o.link = sawTcp ? Link::Tcp : (sawSerial ? Link::Serial : Link::None);
+    if (r.atEnd()) {
+        if (!o.help && !o.version)
+            result.error = error("missingCommand");
+        return result;
+    }
+    if (o.help || o.version) {
+        // "--help COMMAND" asks for that command's help.
+        o.command = r.next();
+        if (!commands().contains(o.command))
+            result.error = error("unknownCommand", {o.command});
+        return result;
+    }
+    o.command = r.next();
+    if (!commands().contains(o.command)) {
+        result.error = error("unknownCommand", {o.command});
+        return result;
+    }
+    result.error = parseCommand(r, o);
+    if (result.ok() && !o.help && needsLink(o.command) && o.link == Link::None)
+        result.error = error("noLink", {o.command});
+    return result;
+}
+
+} // namespace CliArgs

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of zeltrix-cli as plain values. Parsing is a pure function of the argument list, so
+// that tables of cases and the fuzzer can drive it without a board or an event loop.
+//
+//   zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] COMMAND [ARGS]
+namespace CliArgs {
+
+enum class Link { None, Tcp, Serial };
+
+// A usage error: a text key of CliTexts and its arguments, rendered in the chosen language later.
+struct Error {
+    QString key;
+    QStringList args;
+    bool isNull() const { return key.isEmpty(); }
+};
+
+struct Options {
+    Link link = Link::None;
+    QString host;
+    quint16 port = 0;
+    QString device;
+    qint32 baud = 115200;
+    QString lang;       // "zh", "en" or empty (config.ini decides)
+    int timeoutMs = -1; // -1: the command's own default
+
+    QString command;   // empty with --help / --version alone
+    bool help = false; // --help before (program) or after (command) the command word
+    bool version = false;
+
+    // Command arguments.
+    QStringList lines;    // send
+    int waitMs = 300;     // send --wait
+    QString file;         // play, download
+    bool loop = false;    // play --loop
+    QString name;         // read, run, offline, delete
+    int times = 1;        // run, offline --times
+    bool noWait = false;  // run --no-wait
+    bool disable = false; // offline --disable
+    bool yes = false;     // format --yes
+};
+
+struct Result {
+    Options options;
+    Error error;
+    bool ok() const { return error.isNull(); }
+};
+
+// The command words in the order the help lists them.
+const QStringList &commands();
+// Whether a command talks to the board (needs --tcp or --serial).
+bool needsLink(const QString &command);
+
+// Parses the arguments after the program name.
+Result parse(const QStringList &arguments);
+
+} // namespace CliArgs

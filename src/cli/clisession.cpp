@@ -1,0 +1,156 @@
+#include "cli/clisession.h"
+
+#include "cli/clilog.h"
+#include "cli/clitexts.h"
+#include "cli/interruptnotifier.h"
+#include "link/actiondownload.h"
+#include "shell/messages.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+
+void printError(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+    std::fflush(stderr);
+}
+
+void printOut(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+CliSession::CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
+                       InterruptNotifier *interrupt, QObject *parent)
+    : QObject(parent), m_options(options), m_messages(messages), m_texts(texts), m_interrupt(interrupt),
+      m_editor(m_servos, m_model, &m_transport), m_rows(m_editor),
+      m_dispatcher(&m_transport, &m_transport, &m_servos, &m_rows, &m_view, &messages),
+      m_files(m_servos, m_model, m_servocankao) {
+    // The poll runs at once for every block that arrives; no 150 ms timer.
+    connect(&m_transport, &Transport::dataReceived, &m_dispatcher, &ReceiveDispatcher::poll);
+    connect(&m_dispatcher, &ReceiveDispatcher::polled, this, &CliSession::recheck);
+    connect(&m_view, &CliView::changed, this, &CliSession::recheck);
+    connect(&m_dispatcher, &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
+        if (!m_recognised.contains(kind))
+            m_recognised.append(kind);
+        recheck();
+    });
+    connect(&m_transport, &Transport::tcpStateChanged, this, [this](bool connected) {
+        if (!connected)
+            onLinkDown();
+    });
+    connect(&m_transport, &Transport::serialStateChanged, this, [this](bool open) {
+        if (!open)
+            onLinkDown();
+    });
+    connect(&m_transport, &Transport::promptRequested, this, [this](int, const QString &key, const QString &literal) {
+        printError(key.isEmpty() ? literal : m_messages.GetText(key));
+    });
+    if (m_interrupt) {
+        connect(m_interrupt, &InterruptNotifier::interrupted, this, [this] {
+            if (m_loop)
+                m_loop->exit(int(Wait::Interrupted));
+        });
+    }
+}
+
+CliSession::~CliSession() {
+    close();
+}
+
+bool CliSession::open() {
+    if (m_options.link == CliArgs::Link::Tcp) {
+        m_transport.setTcpAddress(m_options.host, QString::number(m_options.port));
+        m_open = m_transport.tcpConnect(); // a failure prints "TCPConnectFailed" through promptRequested
+    } else if (m_options.link == CliArgs::Link::Serial) {
+        m_transport.setSerialPortName(m_options.device);
+        m_transport.setBaudRate(m_options.baud);
+        m_open = m_transport.openSerial();
+        if (!m_open)
+            printError(
+                m_texts.text(QStringLiteral("cannotOpenSerial"), {m_options.device, m_transport.serialErrorString()}));
+    }
+    qCDebug(lcCli) << "link open:" << m_open;
+    return m_open;
+}
+
+void CliSession::close() {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_transport.flush(3000);
+    // Closing is ours, not a lost link.
+    m_transport.blockSignals(true);
+    m_transport.closeSerial();
+    m_transport.tcpDisConnect();
+    m_transport.blockSignals(false);
+}
+
+bool CliSession::sendLine(const QString &line) {
+    if (m_transport.sendData(line + Protocol::crlf()))
+        return true;
+    printError(m_texts.text(QStringLiteral("sendFailed")));
+    return false;
+}
+
+void CliSession::onLinkDown() {
+    if (!m_open)
+        return;
+    m_linkLost = true;
+    if (m_loop)
+        m_loop->exit(int(Wait::LinkLost));
+}
+
+void CliSession::recheck() {
+    if (m_loop && m_done && m_done())
+        m_loop->exit(int(Wait::Done));
+}
+
+CliSession::Wait CliSession::waitFor(const std::function<bool()> &done, int idleMs) {
+    if (done())
+        return Wait::Done;
+    if (m_interrupt && m_interrupt->isInterrupted())
+        return Wait::Interrupted;
+    if (m_linkLost)
+        return Wait::LinkLost;
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    connect(&idle, &QTimer::timeout, &loop, [&loop] { loop.exit(int(Wait::TimedOut)); });
+    // Anything from the board restarts the idle time.
+    const auto restart = connect(&m_transport, &Transport::dataReceived, &idle, [&idle, idleMs] {
+        if (idleMs > 0)
+            idle.start(idleMs);
+    });
+    if (idleMs > 0)
+        idle.start(idleMs);
+    QEventLoop *outerLoop = m_loop;
+    std::function<bool()> outerDone = m_done;
+    m_loop = &loop;
+    m_done = done;
+    const Wait result = Wait(loop.exec());
+    m_loop = outerLoop;
+    m_done = outerDone;
+    disconnect(restart);
+    return result;
+}
+
+int CliSession::failure(Wait wait) {
+    switch (wait) {
+    case Wait::Done:
+        return 0;
+    case Wait::TimedOut:
+        printError(m_texts.text(QStringLiteral("noAnswer")));
+        return 1;
+    case Wait::Interrupted:
+        printError(m_texts.text(QStringLiteral("interrupted")));
+        return 1;
+    case Wait::LinkLost:
+        printError(m_texts.text(QStringLiteral("linkLost")));
+        return 1;
+    }
+    return 1;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "cli/cliargs.h"
+#include "cli/cliview.h"
+#include "cli/editorrows.h"
+#include "link/receivedispatcher.h"
+#include "link/transport.h"
+#include "posing/actionfiles.h"
+#include "posing/commandeditor.h"
+#include "posing/commandlistmodel.h"
+#include "posing/servochannels.h"
+#include "posing/servoreferencetable.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CliTexts;
+class InterruptNotifier;
+class Messages;
+class QEventLoop;
+
+// One link to the board for one command: the workbench's own transport, dispatcher, command list, editor
+// and action files, wired without a window. Unlike the window, the poll runs as soon as bytes arrive, so
+// an exchange is paced by the board, not by a timer.
+class CliSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Wait { Done, TimedOut, Interrupted, LinkLost };
+
+    CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
+               InterruptNotifier *interrupt, QObject *parent = nullptr);
+    ~CliSession() override;
+
+    // Opens the link of the options; prints why and answers false when it cannot be opened.
+    bool open();
+    // Waits until everything sent has left, then closes the link.
+    void close();
+
+    // Sends a command line (CR LF appended); prints and answers false when the write failed.
+    bool sendLine(const QString &line);
+
+    // Runs the event loop until done() holds (tested after every poll, prompt, and recheck()), the link
+    // drops, Ctrl-C, or idleMs pass without anything arriving from the board (idleMs <= 0: no limit).
+    Wait waitFor(const std::function<bool()> &done, int idleMs);
+    // Makes a running waitFor() test its condition again (connect any signal that may end a wait).
+    void recheck();
+    // Prints the message of a wait that did not end in Done and answers the exit status for it.
+    int failure(Wait wait);
+
+    // Whether the poll has acted on a board reply of this kind since the session began.
+    bool recognised(Protocol::ReplyKind kind) const { return m_recognised.contains(kind); }
+
+    // The --timeout of the options, or def.
+    int timeout(int def) const { return m_options.timeoutMs > 0 ? m_options.timeoutMs : def; }
+
+    Transport &transport() { return m_transport; }
+    ReceiveDispatcher &dispatcher() { return m_dispatcher; }
+    CliView &view() { return m_view; }
+    CommandEditor &editor() { return m_editor; }
+    CommandListModel &model() { return m_model; }
+    ServoValues &servos() { return m_servos; }
+    ActionFiles &actionFiles() { return m_files; }
+    const CliTexts &texts() const { return m_texts; }
+    const Messages &messages() const { return m_messages; }
+
+private:
+    void onLinkDown();
+
+    const CliArgs::Options &m_options;
+    const Messages &m_messages;
+    const CliTexts &m_texts;
+    InterruptNotifier *m_interrupt;
+
+    Transport m_transport;
+    ServoValues m_servos;
+    ServoReferenceTable m_servocankao;
+    CommandListModel m_model;
+    CommandEditor m_editor;
+    EditorRows m_rows;
+    CliView m_view;
+    ReceiveDispatcher m_dispatcher;
+    ActionFiles m_files;
+
+    QList<Protocol::ReplyKind> m_recognised;
+    bool m_open = false;
+    bool m_linkLost = false;
+    QEventLoop *m_loop = nullptr;
+    std::function<bool()> m_done;
+};
+
+// Prints a line on stderr / stdout (UTF-8, LF added).
+void printError(const QString &text);
+void printOut(const QString &text);

@@ -1,0 +1,141 @@
+// Commands on the board's file store and settings: files, read, run, offline, delete, format, settings.
+
+#include "cli/clicommands.h"
+#include "cli/clisession.h"
+#include "cli/clitexts.h"
+#include "link/protocol.h"
+#include "shell/messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace CliCommands {
+
+namespace {
+
+constexpr int ReplyTimeoutMs = 3000;    // as the download's step time-out
+constexpr int FormatTimeoutMs = 180000; // the board formats for about a minute
+
+// Sends a command and waits until the poll has acted on the board's answer `reply` (and shown its prompt).
+int exchange(CliSession &session, const QString &command, Protocol::ReplyKind reply, int idleMs) {
+    if (!session.transport().sendData(command)) {
+        printError(session.texts().text(QStringLiteral("sendFailed")));
+        return Failed;
+    }
+    const CliSession::Wait wait = session.waitFor([&session, reply] { return session.recognised(reply); }, idleMs);
+    return session.failure(wait);
+}
+
+} // namespace
+
+int ports() {
+    for (const QString &entry : Transport::portList()) {
+        if (Transport::isSerialEntry(entry))
+            printOut(entry);
+    }
+    return Done;
+}
+
+int files(CliSession &session, const CliArgs::Options &) {
+    if (!session.transport().sendData(Protocol::fileList())) {
+        printError(session.texts().text(QStringLiteral("sendFailed")));
+        return Failed;
+    }
+    const CliSession::Wait wait =
+        session.waitFor([&session] { return session.view().hasFileList(); }, session.timeout(ReplyTimeoutMs));
+    if (wait != CliSession::Wait::Done)
+        return session.failure(wait);
+    for (const Protocol::BoardFile &file : session.view().files())
+        printOut(file.name + QLatin1Char('\t') + file.size);
+    return Done;
+}
+
+int read(CliSession &session, const CliArgs::Options &options) {
+    ReceiveDispatcher &dispatcher = session.dispatcher();
+    if (!dispatcher.readFile(options.name)) {
+        printError(session.texts().text(QStringLiteral("sendFailed")));
+        return Failed;
+    }
+    const CliSession::Wait wait = session.waitFor(
+        [&] { return !dispatcher.Freadbtn() || session.view().readBackOverflow(); }, session.timeout(ReplyTimeoutMs));
+    if (wait != CliSession::Wait::Done)
+        return session.failure(wait);
+    if (session.view().readBackOverflow())
+        return session.failure(CliSession::Wait::TimedOut); // no end line among more rows than a board holds
+    for (const QString &row : session.view().readBack())
+        printOut(row);
+    return Done;
+}
+
+int run(CliSession &session, const CliArgs::Options &options) {
+    const QString command = Protocol::runGroup(Protocol::groupOf(options.name), QString::number(options.times));
+    if (options.noWait) {
+        if (!session.transport().sendData(command)) {
+            printError(session.texts().text(QStringLiteral("sendFailed")));
+            return Failed;
+        }
+        return Done;
+    }
+    // A group may run for a long time: no limit unless --timeout asks for one.
+    return exchange(session, command, Protocol::ReplyKind::GroupFinished, session.timeout(0));
+}
+
+int offline(CliSession &session, const CliArgs::Options &options) {
+    if (options.disable)
+        return exchange(session, Protocol::disableOffline(), Protocol::ReplyKind::DisableOk,
+                        session.timeout(ReplyTimeoutMs));
+    return exchange(session, Protocol::enableOffline(Protocol::groupOf(options.name), QString::number(options.times)),
+                    Protocol::ReplyKind::EnableOk, session.timeout(ReplyTimeoutMs));
+}
+
+int remove(CliSession &session, const CliArgs::Options &options) {
+    return exchange(session, Protocol::fileDelete(options.name), Protocol::ReplyKind::FileDeleted,
+                    session.timeout(ReplyTimeoutMs));
+}
+
+int format(CliSession &session, const CliArgs::Options &) {
+    const int started =
+        exchange(session, Protocol::format(), Protocol::ReplyKind::FormatStart, session.timeout(ReplyTimeoutMs));
+    if (started != Done)
+        return started;
+    const CliSession::Wait wait = session.waitFor(
+        [&session] { return session.recognised(Protocol::ReplyKind::FormatOk); }, session.timeout(FormatTimeoutMs));
+    return session.failure(wait);
+}
+
+int settings(CliSession &session, const CliArgs::Options &) {
+    // The poll saves the read as set.ini; here into a private folder, so the window's snapshot stays.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        printError(folder.errorString());
+        return Failed;
+    }
+    ReceiveDispatcher &dispatcher = session.dispatcher();
+    dispatcher.setSettingsPath(folder.filePath(QStringLiteral("set.ini")));
+    QString saved;
+    QObject::connect(&dispatcher, &ReceiveDispatcher::settingsSaved, &session,
+                     [&saved](const QString &path) { saved = path; });
+    if (!dispatcher.readSettings()) {
+        printError(session.texts().text(QStringLiteral("sendFailed")));
+        return Failed;
+    }
+    const CliSession::Wait wait =
+        session.waitFor([&] { return !dispatcher.readsetbtn(); }, session.timeout(ReplyTimeoutMs));
+    if (wait != CliSession::Wait::Done)
+        return session.failure(wait);
+    if (saved.isEmpty())
+        return session.failure(CliSession::Wait::TimedOut); // the read was abandoned without its end line
+    QFile file(saved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        printError(saved + QStringLiteral(": ") + file.errorString());
+        return Failed;
+    }
+    const QByteArray bytes = file.readAll();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    return Done;
+}
+
+} // namespace CliCommands

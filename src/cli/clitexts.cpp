@@ -1,0 +1,205 @@
+#include "cli/clitexts.h"
+
+#include "shell/messages.h"
+
+namespace {
+
+struct Text {
+    const char *key;
+    const char *zh;
+    const char *en;
+};
+
+const Text kTexts[] = {
+    {"missingCommand", "缺少命令。用 --help 查看用法。", "No command given. See --help."},
+    {"unknownCommand", "未知命令 \"%1\"。用 --help 查看用法。", "Unknown command \"%1\". See --help."},
+    {"unknownOption", "未知选项 \"%1\"。用 --help 查看用法。", "Unknown option \"%1\". See --help."},
+    {"missingValue", "选项 %1 缺少取值。", "Option %1 needs a value."},
+    {"badNumber", "选项 %1 需要 %3 到 %4 之间的整数，而不是 \"%2\"。",
+     "Option %1 wants a whole number from %3 to %4, not \"%2\"."},
+    {"badAddress", "TCP 地址应为 HOST:PORT（端口 1-65535），而不是 \"%1\"。",
+     "A TCP address is HOST:PORT (port 1-65535), not \"%1\"."},
+    {"badLang", "语言只能是 zh 或 en，而不是 \"%1\"。", "The language is zh or en, not \"%1\"."},
+    {"bothLinks", "--tcp 和 --serial 只能选一个。", "Give either --tcp or --serial, not both."},
+    {"baudWithoutSerial", "--baud 只用于 --serial。", "--baud goes with --serial."},
+    {"noLink", "命令 %1 需要连接：--tcp HOST:PORT 或 --serial DEVICE。",
+     "Command %1 needs a link: --tcp HOST:PORT or --serial DEVICE."},
+    {"missingArgument", "命令 %1 缺少参数。用 %1 --help 查看用法。",
+     "Command %1 is missing an argument. See %1 --help."},
+    {"tooManyArguments", "命令 %1 多余的参数 \"%2\"。", "Command %1 does not take \"%2\"."},
+    {"lineBreakInLine", "命令行中不能含有换行符。", "A command line cannot hold a line break."},
+    {"badName", "文件名无效：\"%1\"。", "Not a valid file name: \"%1\"."},
+    {"notActionGroup", "\"%1\" 不是动作组文件（应为 N.txt）。", "\"%1\" is not an action group file (N.txt)."},
+    {"formatNeedsYes", "格式化会删除所有动作组；确认请加 --yes。",
+     "Format deletes every action group; add --yes to confirm."},
+    {"cannotOpenSerial", "无法打开串口 %1：%2", "Cannot open serial port %1: %2"},
+    {"cannotReadFile", "无法读取动作文件 %1：%2", "Cannot read action file %1: %2"},
+    {"noAnswer", "控制板没有及时回答。", "The board did not answer in time."},
+    {"linkLost", "与控制板的连接已断开。", "The link to the board was lost."},
+    {"sendFailed", "发送失败。", "Sending failed."},
+    {"interrupted", "已中断。", "Interrupted."},
+    {"noFiles", "控制板没有文件。", "The board lists no files."},
+};
+
+const Text kHelp[] = {
+    {"",
+     "用法：zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] 命令 [参数]\n"
+     "\n"
+     "命令：\n"
+     "  ports                      列出串口，每行一个\n"
+     "  send LINE... [--wait MS]   发送命令行（加 CR LF），打印 MS 毫秒内的回答（默认 300）\n"
+     "  play FILE [--loop]         按工作台的行时间播放 .tox（完整）或 .txt 动作；Ctrl-C 停止\n"
+     "  download FILE              把动作下载为控制板的下一个动作组；在标准输出打印组号\n"
+     "  files                      控制板的文件，每行 \"名称<TAB>大小\"\n"
+     "  read NAME                  控制板文件的各行\n"
+     "  run NAME [--times N] [--no-wait]   执行动作组；默认等待 \"AGF\"\n"
+     "  offline NAME [--times N] | offline --disable   设置或禁用脱机执行\n"
+     "  delete NAME                删除控制板文件（\"desktop.ini\" 除外）\n"
+     "  format --yes               格式化控制板存储\n"
+     "  settings                   读取控制板设置文件，按 set.ini 格式打印\n"
+     "  cloud COMMAND ...          云存储命令（见 zeltrix-cli cloud）\n"
+     "\n"
+     "选项：\n"
+     "  --tcp HOST:PORT            经网络桥（或虚拟控制板）连接\n"
+     "  --serial DEVICE            经串口连接（名称如 ttyUSB0，或设备路径）\n"
+     "  --baud RATE                串口波特率（默认 115200）\n"
+     "  --lang zh|en               语言（默认取 config.ini 的 Lang，否则中文）\n"
+     "  --timeout MS               等待回答的时间（默认 3000；run 默认不限）\n"
+     "  -h, --help                 帮助；命令后加 --help 查看该命令的帮助\n"
+     "\n"
+     "退出码：0 完成；1 控制板拒绝、未及时回答或下载超时；2 用法错误；3 无法打开连接。\n",
+     "Usage: zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] COMMAND "
+     "[ARGS]\n"
+     "\n"
+     "Commands:\n"
+     "  ports                      serial ports, one per line\n"
+     "  send LINE... [--wait MS]   send each line with CR LF; print what the board answers within MS (default 300)\n"
+     "  play FILE [--loop]         play a .tox (complete) or .txt action with the workbench's row timing; Ctrl-C "
+     "stops\n"
+     "  download FILE              store the action as the board's next action group; prints its group number\n"
+     "  files                      the board's files, one \"name<TAB>size\" per line\n"
+     "  read NAME                  the rows of a board file, one per line\n"
+     "  run NAME [--times N] [--no-wait]   run an action group; by default wait for the board's \"AGF\"\n"
+     "  offline NAME [--times N] | offline --disable   let the board run a group by itself, or stop that\n"
+     "  delete NAME                delete a board file (\"desktop.ini\" refused)\n"
+     "  format --yes               format the board's store\n"
+     "  settings                   read the board's settings file and print it as set.ini text\n"
+     "  cloud COMMAND ...          the cloud store commands (see zeltrix-cli cloud)\n"
+     "\n"
+     "Options:\n"
+     "  --tcp HOST:PORT            connect through a network bridge (or the virtual board)\n"
+     "  --serial DEVICE            connect through a serial port (a name such as ttyUSB0, or a device path)\n"
+     "  --baud RATE                serial baud rate (default 115200)\n"
+     "  --lang zh|en               language (default: Lang of config.ini, else Chinese)\n"
+     "  --timeout MS               how long to wait for an answer (default 3000; run: no limit)\n"
+     "  -h, --help                 this help; COMMAND --help shows the help of a command\n"
+     "\n"
+     "Exit status: 0 done; 1 the board refused, did not answer in time, or the download timed out;\n"
+     "2 usage error; 3 the link could not be opened.\n"},
+    {"ports", "用法：zeltrix-cli ports\n列出本机的串口，每行一个。不需要连接。\n",
+     "Usage: zeltrix-cli ports\nLists the serial ports of this computer, one per line. Needs no link.\n"},
+    {"send",
+     "用法：zeltrix-cli LINK send LINE... [--wait MS]\n"
+     "依次发送每个命令行（加 CR LF），然后打印控制板在 MS 毫秒内的回答（默认 300）。\n"
+     "以 -- 开头的命令行请放在 -- 之后。\n"
+     "例：zeltrix-cli --tcp 127.0.0.1:6000 send '#1P1500T1000'\n",
+     "Usage: zeltrix-cli LINK send LINE... [--wait MS]\n"
+     "Sends each line with CR LF, then prints what the board answers within MS milliseconds (default 300).\n"
+     "Put lines that begin with -- after a lone --.\n"
+     "Example: zeltrix-cli --tcp 127.0.0.1:6000 send '#1P1500T1000'\n"},
+    {"play",
+     "用法：zeltrix-cli LINK play FILE [--loop]\n"
+     "播放动作文件：.tox 按文件中的参考姿势完整打开，.txt 每行一条命令（去掉空格）。\n"
+     "每行发送后等待其时间 + 5 ms（MP3 行 1000 ms），与工作台相同。--loop 循环播放；Ctrl-C 停止。\n",
+     "Usage: zeltrix-cli LINK play FILE [--loop]\n"
+     "Plays an action file: a .tox opened completely (rows made absolute from the file's reference pose), a\n"
+     ".txt one command per line (blanks removed). After each row it waits the row's time + 5 ms (1000 ms after\n"
+     "an MP3 row), as the workbench does. --loop plays until Ctrl-C.\n"},
+    {"download",
+     "用法：zeltrix-cli LINK download FILE\n"
+     "把动作文件的各行（.tox 为绝对值）下载为控制板的下一个动作组：\"#Down\"，每个 \"A\" 后一行，然后 \"#Stop\"。\n"
+     "在标准输出打印控制板给出的组号；终端上在标准错误显示进度。两步之间超过 3 秒：下载超时，退出码 1。\n",
+     "Usage: zeltrix-cli LINK download FILE\n"
+     "Stores the rows of the action file (a .tox's rows absolute) as the board's next action group: \"#Down\",\n"
+     "a row after each \"A\", then \"#Stop\". Prints the board's group number on stdout; shows progress on\n"
+     "stderr when that is a terminal. More than 3 s between two steps: download timeout, exit status 1.\n"},
+    {"files", "用法：zeltrix-cli LINK files\n列出控制板的文件，每行 \"名称<TAB>大小\"。\n",
+     "Usage: zeltrix-cli LINK files\nLists the board's files, one \"name<TAB>size\" per line.\n"},
+    {"read", "用法：zeltrix-cli LINK read NAME\n打印控制板文件 NAME 的各行，每行一条。\n",
+     "Usage: zeltrix-cli LINK read NAME\nPrints the rows of the board file NAME, one per line.\n"},
+    {"run",
+     "用法：zeltrix-cli LINK run NAME [--times N] [--no-wait]\n"
+     "执行动作组 NAME（如 3.txt）N 次（1-999，默认 1），并等待控制板的 \"AGF\"；--no-wait 发送后立即退出。\n",
+     "Usage: zeltrix-cli LINK run NAME [--times N] [--no-wait]\n"
+     "Runs the action group NAME (such as 3.txt) N times (1-999, default 1) and waits for the board's \"AGF\";\n"
+     "--no-wait returns once the command is sent.\n"},
+    {"offline",
+     "用法：zeltrix-cli LINK offline NAME [--times N]\n       zeltrix-cli LINK offline --disable\n"
+     "让控制板自行执行动作组 NAME N 次（默认 1），或禁用脱机执行。\n",
+     "Usage: zeltrix-cli LINK offline NAME [--times N]\n       zeltrix-cli LINK offline --disable\n"
+     "Lets the board run the action group NAME N times by itself (default 1), or stops that.\n"},
+    {"delete", "用法：zeltrix-cli LINK delete NAME\n删除控制板文件 NAME。控制板的设置文件 \"desktop.ini\" 不能删除。\n",
+     "Usage: zeltrix-cli LINK delete NAME\nDeletes the board file NAME. The board's settings file \"desktop.ini\" is "
+     "refused.\n"},
+    {"format",
+     "用法：zeltrix-cli LINK format --yes\n格式化控制板存储（删除所有动作组，约需 1 分钟），等待 \"Format+OK\"。\n",
+     "Usage: zeltrix-cli LINK format --yes\nFormats the board's store (deletes every action group; takes about a "
+     "minute) and waits for \"Format+OK\".\n"},
+    {"settings",
+     "用法：zeltrix-cli LINK settings\n读取控制板设置文件 \"desktop.ini\"，按 set.ini 格式（\"[Config]\" 开头，CR "
+     "LF）打印。\n",
+     "Usage: zeltrix-cli LINK settings\nReads the board's settings file \"desktop.ini\" and prints it as set.ini "
+     "text (\"[Config]\" first, CR LF line ends).\n"},
+};
+
+const Text *find(const Text *begin, const Text *end, const QString &key) {
+    for (auto t = begin; t != end; ++t) {
+        if (key == QLatin1String(t->key))
+            return t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString CliTexts::message(const char *key) const {
+    return m_messages.GetText(QLatin1String(key));
+}
+
+QString CliTexts::text(const QString &key, const QStringList &args) const {
+    const Text *t = find(std::begin(kTexts), std::end(kTexts), key);
+    if (!t)
+        return key;
+    // One pass, so that an argument holding "%2" stays as it is.
+    const QString pattern = QString::fromUtf8(m_english ? t->en : t->zh);
+    QString s;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        const int n = i + 1 < pattern.size() ? pattern.at(i + 1).digitValue() : -1;
+        if (c == QLatin1Char('%') && n >= 1 && n <= args.size()) {
+            s += args.at(n - 1);
+            ++i;
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+QString CliTexts::programHelp() const {
+    return commandHelp(QString());
+}
+
+QString CliTexts::commandHelp(const QString &command) const {
+    const Text *t = find(std::begin(kHelp), std::end(kHelp), command);
+    if (!t)
+        t = &kHelp[0];
+    return QString::fromUtf8(m_english ? t->en : t->zh);
+}
+
+QStringList CliTexts::keys() {
+    QStringList list;
+    for (const Text &t : kTexts)
+        list << QLatin1String(t.key);
+    return list;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/dispatcherview.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <cstdio>
+
+// What the poll shows, for the command line: prompts are printed on stderr, the file list and the
+// read-back rows are kept, and the download's progress is drawn as a bar on stderr when that is a terminal.
+class CliView : public QObject, public DispatcherView {
+    Q_OBJECT
+public:
+    // A file read keeps at most this many rows; a board that never sends its end line cannot grow us.
+    static constexpr int MaxReadRows = 100000;
+
+    explicit CliView(QObject *parent = nullptr);
+
+    void setProgressBar(bool on) { m_progressBar = on; }
+    // Ends a bar that was drawn with a line break.
+    void finishProgress();
+
+    bool hasFileList() const { return m_hasFileList; }
+    const QList<Protocol::BoardFile> &files() const { return m_files; }
+    const QStringList &readBack() const { return m_readBack; }
+    bool readBackOverflow() const { return m_readBackOverflow; }
+
+    void showTip(int kind, const QString &text) override;
+    void setProgress(int percent) override;
+    void setFileList(const QList<Protocol::BoardFile> &files) override;
+    void clearReadBack() override;
+    int readBackRowCount() const override { return int(m_readBack.size()); }
+    void appendReadBackRow(const QString &number, const QString &command) override;
+
+Q_SIGNALS:
+    void changed(); // anything above happened
+
+private:
+    bool m_progressBar = false;
+    int m_lastPercent = -1;
+    bool m_hasFileList = false;
+    QList<Protocol::BoardFile> m_files;
+    QStringList m_readBack;
+    bool m_readBackOverflow = false;
+};

@@ -1,0 +1,89 @@
+// Bad input from the link keeps memory bounded: random bytes, a reply that never ends and a flood of "A",
+// pushed through a real TCP connection into the transport and the receive dispatcher, polled as the CLI
+// polls (on arrival) and as the window polls (by its timer).
+
+#include "link/protocol.h"
+#include "link/receivedispatcher.h"
+#include "link/transport.h"
+
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+class TestBadLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void bounded_data() {
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<bool>("onArrival");
+        QByteArray noise(4096, '\0');
+        QRandomGenerator rng(7);
+        for (char &c : noise)
+            c = char(rng.bounded(256));
+        const QByteArray endless = QByteArray("Name:") + QByteArray(4091, 'x'); // a file list that never ends
+        for (bool onArrival : {true, false}) {
+            const char *mode = onArrival ? "on arrival" : "by timer";
+            QTest::addRow("random bytes, %s", mode) << noise << onArrival;
+            QTest::addRow("endless reply, %s", mode) << endless << onArrival;
+            QTest::addRow("flood of A, %s", mode) << QByteArray(4096, 'A') << onArrival;
+        }
+    }
+    void bounded() {
+        QFETCH(QByteArray, pattern);
+        QFETCH(bool, onArrival);
+
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        Transport transport;
+        transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
+        QVERIFY(transport.tcpConnect());
+        QTRY_VERIFY(server.hasPendingConnections());
+        QTcpSocket *peer = server.nextPendingConnection();
+        qint64 answered = 0;
+        connect(peer, &QTcpSocket::readyRead, this, [&] { answered += peer->readAll().size(); });
+
+        ReceiveDispatcher dispatcher(&transport, &transport, nullptr, nullptr, nullptr, nullptr);
+        dispatcher.setIntervals(DispatcherIntervals{});
+        qsizetype largestBuffer = 0;
+        qsizetype largestPending = 0;
+        connect(&dispatcher, &ReceiveDispatcher::polled, this,
+                [&] { largestBuffer = qMax(largestBuffer, dispatcher.usbrxdata().size()); });
+        connect(&transport, &Transport::dataReceived, this,
+                [&] { largestPending = qMax(largestPending, transport.tcpdatatemp().size()); });
+        if (onArrival)
+            connect(&transport, &Transport::dataReceived, &dispatcher, &ReceiveDispatcher::poll);
+        else
+            dispatcher.start();
+
+        // 16 MiB, written as fast as the peer takes it; the event loop keeps running throughout.
+        constexpr qint64 total = 16 * 1024 * 1024;
+        qint64 written = 0;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(0);
+        auto pump = [&] {
+            while (written < total && peer->bytesToWrite() < 256 * 1024)
+                written += peer->write(pattern);
+        };
+        connect(peer, &QTcpSocket::bytesWritten, this, pump);
+        pump();
+        QTRY_VERIFY_WITH_TIMEOUT(written >= total && peer->bytesToWrite() == 0, 120000);
+        // Everything sent has been taken and walked by a poll.
+        dispatcher.poll();
+        QTRY_VERIFY(transport.tcpdatatemp().isEmpty());
+        dispatcher.poll();
+
+        QVERIFY2(largestBuffer <= ReceiveDispatcher::MaxBuffer, qPrintable(QString::number(largestBuffer)));
+        QVERIFY2(largestPending <= Transport::MaxPending, qPrintable(QString::number(largestPending)));
+        QVERIFY(dispatcher.usbrxdata().size() <= ReceiveDispatcher::MaxBuffer);
+        // The loop stayed responsive: other events were served while the flood came in.
+        QVERIFY(ticks > 0);
+        // A lone "A" is answered with "#Stop" at most once per "A": no amplification.
+        QVERIFY(answered <= qint64(Protocol::downloadStop().size()) * total);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBadLink)
+#include "tst_badlink.moc"

@@ -1,0 +1,414 @@
+// zeltrix-cli as a process against the virtual board over TCP on 127.0.0.1 and over a pty: each command's
+// exchange as the board's trace records it, the output, and the exit status.
+
+#include "cliprocess.h"
+#include "posing/actionfiles.h"
+#include "posing/commandlistmodel.h"
+#include "posing/servochannels.h"
+#include "posing/servoreferencetable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+#include <csignal>
+
+using namespace CliProcess;
+
+namespace {
+
+// A board with a store of two groups and its settings file, tracing every line it receives.
+struct Fixture {
+    QTemporaryDir dir;
+    QString store;
+    QString trace;
+    QString config;
+    std::unique_ptr<Board> board;
+
+    bool start(const QStringList &extra = {}) {
+        store = dir.filePath("store");
+        trace = dir.filePath("trace.txt");
+        config = dir.filePath("config");
+        QDir().mkpath(store);
+        QDir().mkpath(config);
+        writeFile(store + "/0.txt", "#1P1000T10\r\n#2P1100T10\r\n");
+        writeFile(store + "/1.txt", "#2P1100T10\r\n");
+        QStringList args{"--tcp", "0", "--pty", dir.filePath("link"), "--store", store, "--trace", trace};
+        board = std::make_unique<Board>(args + extra);
+        return board->waitReady() && board->tcpPort != 0 && !board->ptyDevice.isEmpty();
+    }
+    // The link options for "tcp" or "pty".
+    QStringList link(const QString &kind) const {
+        if (kind == "pty")
+            return {"--serial", board->ptyDevice, "--lang", "en"};
+        return {"--tcp", board->tcpAddress(), "--lang", "en"};
+    }
+    Result cli(const QString &kind, const QStringList &args, int waitMs = WaitMs) {
+        return run(link(kind) + args, config, waitMs);
+    }
+    QByteArray traced() const { return readFile(trace); }
+};
+
+QString describe(const Result &r) {
+    return QStringLiteral("exit %1%2\nstdout: %3\nstderr: %4")
+        .arg(r.exitCode)
+        .arg(r.crashed ? " (crashed or hung)" : "")
+        .arg(QString::fromUtf8(r.out), QString::fromUtf8(r.err));
+}
+
+#define CHECK_EXIT(result, code)                                                                                       \
+    QVERIFY2(!(result).crashed && (result).exitCode == (code), qPrintable(describe(result)))
+
+} // namespace
+
+class TestCliCommands : public QObject {
+    Q_OBJECT
+private:
+    // An action document whose reference pose is not the centre: channel 1 at 1400, channel 2 at 1600.
+    static void writeTox(const QString &path, const QStringList &absoluteRows) {
+        ServoValues servos;
+        servos.setReference(1, 1400);
+        servos.setReference(2, 1600);
+        servos.setPulse(1, 1500); // relative +100, so the file's reference is 1400
+        servos.setPulse(2, 1600);
+        CommandListModel model;
+        model.setTexts(absoluteRows);
+        ServoReferenceTable table;
+        ActionFiles files(servos, model, table);
+        QVERIFY(files.SaveConfig(path));
+        // The file holds the rows relative to that pose, not as given.
+        QVERIFY(readFile(path).contains("<Cmd>#1P100#2P100T1000</Cmd>"));
+    }
+
+private Q_SLOTS:
+    void transports_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("pty") << "pty";
+    }
+
+    // download stores exactly the .tox's rows, made absolute from the file's own reference pose.
+    void download_data() { transports_data(); }
+    void download() {
+        QFETCH(QString, kind);
+        Fixture f;
+        QVERIFY(f.start());
+        const QString tox = f.dir.filePath("walk.tox");
+        const QStringList rows{"#1P1500#2P1700T1000", "#1P1450T500", "#MP3=0001", "#LED-L1#LED-R0"};
+        writeTox(tox, rows);
+        const Result r = f.cli(kind, {"download", tox});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out, QByteArray("2\n"));
+        QCOMPARE(f.traced(), "#Down\n" + rows.join('\n').toLatin1() + "\n#Stop\n");
+        QCOMPARE(readFile(f.store + "/2.txt"), rows.join("\r\n").toLatin1() + "\r\n");
+        QVERIFY2(r.err.contains("Download Success : 2"), r.err.constData());
+    }
+
+    void downloadText() {
+        Fixture f;
+        QVERIFY(f.start());
+        const QString txt = f.dir.filePath("wave.txt");
+        writeFile(txt, "#1P1500 #2P1600 T300\r\n#1P900T200\n");
+        const Result r = f.cli("tcp", {"download", txt});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out, QByteArray("2\n"));
+        QCOMPARE(f.traced(), QByteArray("#Down\n#1P1500#2P1600T300\n#1P900T200\n#Stop\n"));
+    }
+
+    // A board that stops acknowledging: the 3 s step time-out ends the download with status 1.
+    void downloadTimeout_data() { transports_data(); }
+    void downloadTimeout() {
+        QFETCH(QString, kind);
+        Fixture f;
+        QVERIFY(f.start({"--no-ack-after", "1"}));
+        const QString txt = f.dir.filePath("three.txt");
+        writeFile(txt, "#1P1000T100\r\n#1P1100T100\r\n#1P1200T100\r\n");
+        const Result r = f.cli(kind, {"download", txt});
+        CHECK_EXIT(r, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("Download timeout"), r.err.constData());
+        QCOMPARE(f.traced(), QByteArray("#Down\n#1P1000T100\n#1P1100T100\n"));
+    }
+
+    // Files that are not usable action lists are refused before any link is opened.
+    void downloadBadFile_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing") << QByteArray("nothing.tox") << QByteArray() << QByteArray("Cannot read");
+        QTest::newRow("empty txt") << QByteArray("empty.txt") << QByteArray("") << QByteArray("List is empty");
+        QTest::newRow("broken tox") << QByteArray("bad.tox") << QByteArray("<NewDataSet><Table1>")
+                                    << QByteArray("not an action file");
+    }
+    void downloadBadFile() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (name != "nothing.tox")
+            QVERIFY(writeFile(path, content));
+        // No board at all: the file is checked first.
+        const Result r = run({"--tcp", "127.0.0.1:9", "--lang", "en", "download", path}, dir.path());
+        CHECK_EXIT(r, 2);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    void files_data() { transports_data(); }
+    void files() {
+        QFETCH(QString, kind);
+        Fixture f;
+        QVERIFY(f.start());
+        const Result r = f.cli(kind, {"files"});
+        CHECK_EXIT(r, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QVERIFY(lines.contains("0.txt\t24"));
+        QVERIFY(lines.contains("1.txt\t12"));
+        QVERIFY(r.out.contains("desktop.ini\t"));
+        QCOMPARE(f.traced(), QByteArray("#Flist\n"));
+    }
+
+    void read() {
+        Fixture f;
+        QVERIFY(f.start({"--split"})); // the reply arrives in pieces
+        const Result r = f.cli("tcp", {"read", "0.txt"});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out, QByteArray("#1P1000T10\n#2P1100T10\n"));
+        QCOMPARE(f.traced(), QByteArray("#FRead-0.txt\n"));
+    }
+
+    // Commands whose exchange is one line and one confirmation.
+    void exchanges_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("run") << QStringList{"run", "1.txt"} << QByteArray("#1GC1\n")
+                             << QByteArray("Action group has finished running");
+        QTest::newRow("run twice") << QStringList{"run", "0.txt", "--times", "2"} << QByteArray("#0GC2\n")
+                                   << QByteArray("Action group has finished running");
+        QTest::newRow("run no wait") << QStringList{"run", "0.txt", "--times", "3", "--no-wait"}
+                                     << QByteArray("#0GC3\n") << QByteArray();
+        QTest::newRow("offline") << QStringList{"offline", "1.txt", "--times", "2"} << QByteArray("#Enable#1GC2\n")
+                                 << QByteArray("Work Offline setting success");
+        QTest::newRow("offline disable") << QStringList{"offline", "--disable"} << QByteArray("#Disable\n")
+                                         << QByteArray("Disable Offline Success");
+        QTest::newRow("delete") << QStringList{"delete", "1.txt"} << QByteArray("#FDel-1.txt\n")
+                                << QByteArray("File deleted successfully");
+        QTest::newRow("format") << QStringList{"format", "--yes"} << QByteArray("#Format\n")
+                                << QByteArray("Format Success");
+    }
+    void exchanges() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, message);
+        Fixture f;
+        QVERIFY(f.start({"--format-ms", "200"}));
+        const Result r = f.cli("tcp", args);
+        CHECK_EXIT(r, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QTRY_COMPARE(f.traced(), sent);
+        if (args.first() == "delete")
+            QVERIFY(!QFile::exists(f.store + "/1.txt"));
+        if (args.first() == "format")
+            QVERIFY(!QFile::exists(f.store + "/0.txt"));
+    }
+
+    // The board stays silent: no "AGF", no "FDel+OK" (missing file), no "Enable+OK" (missing group).
+    void noAnswer_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("delete missing") << QStringList{"delete", "7.txt"};
+        QTest::newRow("offline missing") << QStringList{"offline", "7.txt"};
+        QTest::newRow("run missing") << QStringList{"--timeout", "500", "run", "7.txt"};
+    }
+    void noAnswer() {
+        QFETCH(QStringList, args);
+        Fixture f;
+        QVERIFY(f.start());
+        const Result r = f.cli("tcp", args);
+        CHECK_EXIT(r, 1);
+        QVERIFY2(r.err.contains("did not answer in time"), r.err.constData());
+    }
+
+    void deleteSettingsFileRefused() {
+        Fixture f;
+        QVERIFY(f.start());
+        const Result r = f.cli("tcp", {"delete", "desktop.ini"});
+        CHECK_EXIT(r, 1);
+        QVERIFY2(r.err.contains("system configuration"), r.err.constData());
+        QVERIFY(f.traced().isEmpty());
+        QVERIFY(QFile::exists(f.store + "/desktop.ini"));
+    }
+
+    void settings() {
+        Fixture f;
+        QVERIFY(f.start());
+        const Result r = f.cli("pty", {"settings"});
+        CHECK_EXIT(r, 0);
+        QVERIFY2(r.out.startsWith("[Config]\r\n"), r.out.constData());
+        QVERIFY(r.out.endsWith("#End\r\n"));
+        QVERIFY(r.out.contains("Baud1="));
+        QCOMPARE(f.traced(), QByteArray("#FRead-desktop.ini\n"));
+        // The window's own snapshot is not touched.
+        QVERIFY(!QFile::exists(f.config + "/set.ini"));
+    }
+
+    void send() {
+        Fixture f;
+        QVERIFY(f.start());
+        const Result r = f.cli("tcp", {"send", "#5P1620T100", "#Flist", "--wait", "1000"});
+        CHECK_EXIT(r, 0);
+        QVERIFY2(r.out.contains("Name:0.txt--Size:24--"), r.out.constData());
+        QCOMPARE(f.traced(), QByteArray("#5P1620T100\n#Flist\n"));
+        QCOMPARE(f.board->command("pulse 5"), QByteArray("pulse 5 1620"));
+    }
+
+    // play sends every row in order with the workbench's intervals (row time + 5 ms) and then ends.
+    void play() {
+        Fixture f;
+        QVERIFY(f.start());
+        const QString txt = f.dir.filePath("steps.txt");
+        writeFile(txt, "#1P1000T100\r\n#1P1200T50\r\n#1P1400T200\r\n");
+        QElapsedTimer clock;
+        clock.start();
+        const Result r = f.cli("pty", {"play", txt});
+        CHECK_EXIT(r, 0);
+        // The last row goes out 105 + 55 ms after the first; the run then ends without waiting its time.
+        QVERIFY(clock.elapsed() >= 160);
+        QTRY_COMPARE(f.traced(), QByteArray("#1P1000T100\n#1P1200T50\n#1P1400T200\n"));
+        QVERIFY2(r.err.contains("Play Finish"), r.err.constData());
+    }
+
+    // Ctrl-C ends a loop cleanly (status 0) and cuts a single run short (status 1); either way between rows.
+    void playInterrupted_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QByteArray>("seen");
+        QTest::addColumn<int>("status");
+        QTest::newRow("loop") << true << QByteArray("#1P1000T10\r\n#1P2000T10\r\n") << QByteArray("#1P2000T10\n#1P1000")
+                              << 0;
+        QTest::newRow("single") << false << QByteArray("#1P1000T60000\r\n#1P2000T10\r\n")
+                                << QByteArray("#1P1000T60000\n") << 1;
+    }
+    void playInterrupted() {
+        QFETCH(bool, loop);
+        QFETCH(QByteArray, rows);
+        QFETCH(QByteArray, seen);
+        QFETCH(int, status);
+        Fixture f;
+        QVERIFY(f.start());
+        const QString txt = f.dir.filePath("rows.txt");
+        writeFile(txt, rows);
+        QProcess cli;
+        start(cli, f.link("tcp") + QStringList{"play", txt} + (loop ? QStringList{"--loop"} : QStringList{}), f.config);
+        QTRY_VERIFY_WITH_TIMEOUT(f.traced().contains(seen), WaitMs);
+        ::kill(pid_t(cli.processId()), SIGINT);
+        const Result r = finish(cli);
+        CHECK_EXIT(r, status);
+        QVERIFY(f.traced().endsWith("\n"));
+        if (!loop) {
+            QVERIFY(r.err.contains("Interrupted."));
+            QVERIFY(!f.traced().contains("#1P2000"));
+        }
+    }
+
+    void linkFailure_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("tcp refused") << QStringList{"--tcp", "127.0.0.1:1", "--lang", "en", "files"}
+                                     << QByteArray("TCP Connect Failed");
+        QTest::newRow("no device") << QStringList{"--serial", "/dev/zeltrix-none", "--lang", "en", "files"}
+                                   << QByteArray("Cannot open serial port /dev/zeltrix-none");
+    }
+    void linkFailure() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        const Result r = run(args, dir.path());
+        CHECK_EXIT(r, 3);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // A peer that accepts and never answers; and one that closes the link in the middle.
+    void silentAndClosingPeer() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> peers;
+        connect(&server, &QTcpServer::newConnection, this, [&] { peers << server.nextPendingConnection(); });
+        QTemporaryDir dir;
+        const QStringList link{"--tcp", QStringLiteral("127.0.0.1:%1").arg(server.serverPort()), "--lang", "en"};
+
+        QProcess silent;
+        start(silent, link + QStringList{"--timeout", "300", "files"}, dir.path());
+        QTRY_VERIFY(silent.state() == QProcess::NotRunning);
+        const Result r1 = finish(silent);
+        CHECK_EXIT(r1, 1);
+        QVERIFY(r1.err.contains("did not answer in time"));
+
+        QProcess closing;
+        start(closing, link + QStringList{"read", "0.txt"}, dir.path());
+        QTRY_VERIFY(peers.size() == 2 && peers.last()->bytesAvailable() > 0);
+        peers.last()->write("#Start\r\n#1P1500");
+        peers.last()->flush();
+        peers.last()->close();
+        const Result r2 = finish(closing);
+        CHECK_EXIT(r2, 1);
+        QVERIFY2(r2.err.contains("link to the board was lost"), r2.err.constData());
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("no command") << QStringList{"--lang", "en"} << QByteArray("No command given");
+        QTest::newRow("no link") << QStringList{"--lang", "en", "files"} << QByteArray("needs a link");
+        QTest::newRow("format unconfirmed")
+            << QStringList{"--lang", "en", "--tcp", "127.0.0.1:1", "format"} << QByteArray("--yes");
+        QTest::newRow("chinese by default") << QStringList{"fly"} << QByteArray("未知命令");
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        const Result r = run(args, dir.path());
+        CHECK_EXIT(r, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // The language of config.ini applies unless --lang says otherwise.
+    void languageFromConfig() {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("config.ini"), "[Config]\r\nLang=English\r\n"));
+        Result r = run({"fly"}, dir.path());
+        CHECK_EXIT(r, 2);
+        QVERIFY2(r.err.contains("Unknown command"), r.err.constData());
+        r = run({"--lang", "zh", "fly"}, dir.path());
+        QVERIFY2(r.err.contains("未知命令"), r.err.constData());
+    }
+
+    void help_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("first");
+        QTest::newRow("program") << QStringList{"--help"} << QByteArray("Usage: zeltrix-cli [--tcp");
+        for (const char *command :
+             {"ports", "send", "play", "download", "files", "read", "run", "offline", "delete", "format", "settings"})
+            QTest::newRow(command) << QStringList{command, "--help"}
+                                   << (QByteArray("Usage: zeltrix-cli ") + (qstrcmp(command, "ports") ? "LINK " : "") +
+                                       command);
+    }
+    void help() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, first);
+        QTemporaryDir dir;
+        const Result r = run(QStringList{"--lang", "en"} + args, dir.path());
+        CHECK_EXIT(r, 0);
+        QVERIFY2(r.out.startsWith(first), r.out.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCommands)
+#include "tst_clicommands.moc"
