@@ -9,11 +9,7 @@
 #include <QRegularExpression>
 
 CommandEditor::CommandEditor(ServoChannels &channels, CommandListModel &model, CommandSink *sink, QObject *parent)
-    : QObject(parent), m_channels(channels), m_model(model), m_sink(sink) {
-    m_timergridbug.setSingleShot(true);
-    m_timergridbug.setInterval(150);
-    connect(&m_timergridbug, &QTimer::timeout, this, &CommandEditor::timergridbugTimer);
-}
+    : QObject(parent), m_channels(channels), m_model(model), m_sink(sink) {}
 
 bool CommandEditor::linkOpen() const {
     return m_sink && m_sink->isOpen();
@@ -96,22 +92,6 @@ void CommandEditor::ItemTagClick(int tag, const QString &clipboardText) {
 
 void CommandEditor::itemclearClick() {
     m_model.clear();
-}
-
-void CommandEditor::GridCmdClick() {
-    if (!m_timergridbug.isActive())
-        m_timergridbug.start();
-}
-
-void CommandEditor::timergridbugTimer() {
-    m_timergridbug.stop();
-    const int row = m_model.selectedRow();
-    if (row < 0 || row >= m_model.count())
-        return;
-    Q_EMIT rowClicked(row);
-    const QString text = m_model.rowText(row);
-    applyRowToServos(text);
-    sendLine(text);
 }
 
 QString CommandEditor::editorText() const {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <array>
 
@@ -51,12 +50,6 @@ public:
     void ItemReplaceClick(const QString &clipboardText) { ItemTagClick(TagReplace, clipboardText); }
     void itemclearClick();
 
-    // Row click: starts the 150 ms one-shot timergridbug; when it fires the selected row poses the channels
-    // (time box included) and is sent.
-    void GridCmdClick();
-    void timergridbugTimer();
-    QTimer *timergridbug() { return &m_timergridbug; }
-
     // Text editor: the rows one per line (GridCmdDblClick) and the list rebuilt from the memo text on close
     // (Button4Click), blank lines dropped, every other line kept as typed.
     QString editorText() const;
@@ -84,8 +77,6 @@ Q_SIGNALS:
     void message(const QString &key); // "CMDnochange", "mp3nameerro"
     void copyToClipboard(const QString &text);
     void timeTextChanged(const QString &text);
-    // A clicked row is about to be posed and sent; in debug view the window shows its index as caption.
-    void rowClicked(int row);
 
 private:
     bool mp3Action(const QString &soundNumber, bool play, bool add);
@@ -94,7 +85,6 @@ private:
     CommandListModel &m_model;
     CommandSink *m_sink;
     QString m_timeText = QStringLiteral("1000");
-    QTimer m_timergridbug;
     std::array<int, 33> m_servopointtemp1{}; // pulse widths at this Add, index 1..32
     std::array<int, 33> m_servopointtemp2{}; // and at the previous Add
 };

@@ -167,32 +167,6 @@ private Q_SLOTS:
         QCOMPARE(f.model.rowNumber(119), QString("120"));
     }
 
-    void rowClickPosesAndSends() {
-        Fixture f;
-        f.model.AddCmd("#1P2000T500");
-        f.model.AddCmd("#MP3=0001");
-        QSignalSpy clicked(&f.editor, &CommandEditor::rowClicked);
-        f.editor.GridCmdClick(); // no selection: nothing
-        QVERIFY(f.editor.timergridbug()->isActive());
-        QCOMPARE(f.editor.timergridbug()->interval(), 150);
-        f.editor.timergridbugTimer();
-        QVERIFY(f.sink.sent.isEmpty());
-
-        f.model.setSelectedRow(0);
-        f.editor.GridCmdClick();
-        QTRY_COMPARE(f.sink.sent, QStringList{"#1P2000T500\r\n"});
-        QCOMPARE(f.ch.pulse(1), 2000);
-        QCOMPARE(f.editor.timeText(), QString("500"));
-        QCOMPARE(clicked.count(), 1);
-        QVERIFY(!f.ch.donotsend());
-
-        f.model.setSelectedRow(1);
-        f.editor.timergridbugTimer();
-        QCOMPARE(f.sink.sent.last(), QString("#MP3=0001\r\n"));
-        QCOMPARE(f.ch.pulse(1), 2000);
-        QCOMPARE(f.editor.timeText(), QString("500"));
-    }
-
     void poseIsAppliedWithDonotsend() {
         // The panel's delayed sender must see donotsend while a row poses the channels.
         struct Watch : ServoValues {
@@ -249,11 +223,8 @@ private Q_SLOTS:
         Fixture f;
         f.sink.open = false;
         f.editor.btnmp3palyClick("0001");
-        f.model.AddCmd("#1P900T9");
-        f.model.setSelectedRow(0);
-        f.editor.timergridbugTimer();
+        f.editor.btnmp3stopClick("0001");
         QVERIFY(f.sink.sent.isEmpty());
-        QCOMPARE(f.ch.pulse(1), 900); // the pose is still shown
     }
 };
 

@@ -40,7 +40,6 @@ bool english() {
 
 CommandTab::CommandTab(CommandEditor &editor, QWidget *parent) : QWidget(parent), m_editor(editor) {
     setObjectName(QStringLiteral("CommandTab"));
-    m_rowClick = [this] { m_editor.GridCmdClick(); };
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

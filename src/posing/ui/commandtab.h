@@ -27,7 +27,7 @@ public:
 
     CommandEditor &editor() const { return m_editor; }
 
-    // What a row click does; the editor's own row send unless re-pointed (the link's timergridbug).
+    // What a row click does: the link's timergridbug (pose the widgets from the row, then send it).
     void setRowClickHandler(std::function<void()> handler) { m_rowClick = std::move(handler); }
     void GridCmdClick();
     void GridCmdDblClick() { Q_EMIT textEditorRequested(); }

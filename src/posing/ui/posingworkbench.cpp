@@ -60,11 +60,6 @@ PosingWorkbench::PosingWorkbench(const Parts &parts, QObject *parent)
         if (showMessage)
             showMessage(key);
     });
-    connect(m_editor, &CommandEditor::rowClicked, this, [this](int row) {
-        // In the debug view a clicked row shows its index as the caption.
-        if (m_parts.debugVisible && m_parts.debugVisible())
-            m_parts.window->setWindowTitle(QString::number(row));
-    });
     connect(m_tab, &CommandTab::textEditorRequested, this, [this] { m_textPanel->open(m_editor->editorText()); });
     connect(m_textPanel, &CommandTextPanel::closedWithText, m_editor, &CommandEditor::Button4Click);
 
