@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -317,6 +318,19 @@ private Q_SLOTS:
         QCOMPARE(m_window->posing()->model().texts(), expected);
         QCOMPARE(m_window->TabControl1()->currentIndex(), 0);
         QCOMPARE(m_window->posing()->commandTab()->rowCount(), 3);
+
+        // The read-back grid's menu: copy one command, clear the grid; an empty grid loads nothing.
+        m_window->TabControl1()->setCurrentWidget(m_window->fileTab());
+        readBack->selectRow(1);
+        QGuiApplication::clipboard()->clear();
+        fileAction("Menureadfilecopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("#MP3=0002"));
+        fileAction("MenuItem13")->trigger();
+        QCOMPARE(readBack->rowCount(), 0);
+        m_window->fileTab()->btnopenwithcmd->click();
+        QCOMPARE(prompt()->text(), text("Listisempty"));
+        QCOMPARE(m_window->posing()->model().texts(), expected);
+        prompt()->findChild<QPushButton *>("Button1")->click();
 
         // The list survives a restart; a read with no transport open sends nothing and leaves no read running.
         m_window->close();
