@@ -200,7 +200,8 @@ private Q_SLOTS:
         QStringList labels;
         bool workAreaStayedOff = true;
         QLabel *label2 = m_window->statusBar()->Label2;
-        connect(dispatcher()->download(), &ActionDownload::progressChanged, this, [&] {
+        QObject probe; // the recording ends with this function
+        connect(dispatcher()->download(), &ActionDownload::progressChanged, &probe, [&] {
             if (labels.isEmpty() || labels.last() != label2->text())
                 labels << label2->text();
             workAreaStayedOff = workAreaStayedOff && !m_window->Rectangleall()->isEnabled();
@@ -239,7 +240,8 @@ private Q_SLOTS:
         QVERIFY(connectWindow("tcp", {"--no-ack-after", "1"}));
         m_window->posing()->model().setTexts({"#1P1100T100", "#1P1200T100", "#1P1300T100"});
         QElapsedTimer sinceSecondRow;
-        connect(dispatcher()->download(), &ActionDownload::progressChanged, this, [&](int percent) {
+        QObject probe;
+        connect(dispatcher()->download(), &ActionDownload::progressChanged, &probe, [&](int percent) {
             if (percent == 33)
                 sinceSecondRow.start();
         });
@@ -335,12 +337,17 @@ private Q_SLOTS:
         // The list survives a restart; a read with no transport open sends nothing and leaves no read running.
         m_window->close();
         m_window.reset();
+        m_prompts.clear();
         openWindow();
         QCOMPARE(fileRows(), listed);
         selectFile("5.txt");
         const int before = m_board->traceLines().size();
         fileAction("Menufileopen")->trigger();
         QVERIFY(!dispatcher()->Freadbtn());
+        // Delete and Format ask nothing without a transport.
+        fileAction("Menufiledel")->trigger();
+        fileAction("Menufiledelall")->trigger();
+        QVERIFY(m_prompts.isEmpty());
         QCOMPARE(m_board->traceLines().size(), before);
     }
 
