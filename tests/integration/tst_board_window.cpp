@@ -539,6 +539,7 @@ private Q_SLOTS:
         QVERIFY(connectWindow("tcp"));
         // Gamepad with its default boxes.
         Ps2Panel *ps2 = m_window->ps2Panel();
+        QVERIFY(!ps2->isVisible() && !m_window->nrf24Panel()->isVisible()); // hidden until their menus open them
         m_window->menu()->Menups2->trigger();
         QVERIFY(ps2->isVisible());
         ps2->findChild<QPushButton *>("ps2btnok")->click();
@@ -568,6 +569,7 @@ private Q_SLOTS:
     void tiltSetSendsMeasuredAttitude() {
         QVERIFY(connectWindow("tcp", {"--tilt", "-3,12,0"}));
         TiltPanel *tilt = m_window->tiltPanel();
+        QVERIFY(!tilt->isVisible() && !m_window->settingPanel()->isVisible());
         m_window->menu()->Menusetting->trigger();
         m_window->menu()->Menumpu6050->trigger();
         QVERIFY(tilt->isVisible());
