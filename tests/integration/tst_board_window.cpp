@@ -288,11 +288,19 @@ private Q_SLOTS:
 
     // ---- File tab ----
 
+    void fileTabListsReadsAndLoads_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QStringList>("split");
+        QTest::newRow("tcp") << "tcp" << QStringList{};
+        QTest::newRow("pty split replies") << "pty" << QStringList{"--split", "--split-pause", "60", "--seed", "4"};
+    }
     void fileTabListsReadsAndLoads() {
+        QFETCH(QString, via);
+        QFETCH(QStringList, split);
         writeStoreFile("0.txt", "#1P1000T100\r\n");
         writeStoreFile("5.txt", "#1P1100T100\r\n#2P1200T100\r\n");
         writeStoreFile("12.txt", "#1P600#2P700T300\r\n#MP3=0002\r\n#3P2400T50\r\n");
-        QVERIFY(connectWindow("tcp"));
+        QVERIFY(connectWindow(via, split));
         m_window->TabControl1()->setCurrentWidget(m_window->fileTab());
 
         refreshFiles(4);
