@@ -1,4 +1,4 @@
-// The command line of zeltrix-cli: arbitrary argument lists (the input split at NUL bytes) are parsed, and
+// The command line of zeltrix-cli: arbitrary argument lists (one argument per line of the input) are parsed, and
 // every usage error is rendered in both languages. No crash, and a result is either valid or names an error.
 #include "cli/cliargs.h"
 #include "cli/clitexts.h"
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static Messages messages;
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     QStringList args;
-    for (const QByteArray &part : bytes.split('\0'))
+    for (const QByteArray &part : bytes.split('\n'))
         args << QString::fromUtf8(part);
     const CliArgs::Result r = CliArgs::parse(args);
     if (r.ok()) {
