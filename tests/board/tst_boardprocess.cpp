@@ -1,5 +1,7 @@
 // The built zeltrix-board as a separate process, talked to over real TCP sockets and a real pseudo-terminal.
 
+#include "support/boardchild.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,60 +26,9 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// One zeltrix-board child. It is started with the given options and stopped (SIGTERM, then SIGKILL) when the
-// object goes, so no test leaves a board behind.
-class Board {
-public:
-    explicit Board(const QStringList &arguments) {
-        m_process.setProgram(QString::fromLocal8Bit(qgetenv("ZELTRIX_BOARD")));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-    }
-    ~Board() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // The next line on stdout, or an empty one when none came in time.
-    QByteArray readLine() {
-        QDeadlineTimer deadline(waitMs);
-        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
-            m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray();
-    }
-
-    // Reads the start-up lines up to "ready".
-    bool waitReady() {
-        for (;;) {
-            const QByteArray line = readLine();
-            if (line.isEmpty())
-                return false;
-            if (line == "ready")
-                return true;
-            if (line.startsWith("tcp "))
-                tcpPort = quint16(line.mid(4).toUInt());
-            else if (line.startsWith("pty "))
-                ptyDevice = QString::fromLocal8Bit(line.mid(4));
-        }
-    }
-
-    QByteArray command(const QByteArray &line) {
-        m_process.write(line + "\n");
-        return readLine();
-    }
-
-    QProcess &process() { return m_process; }
-    quint16 tcpPort = 0;
-    QString ptyDevice;
-
-private:
-    QProcess m_process;
+// One zeltrix-board child, stopped when the object goes, so no test leaves a board behind.
+struct Board : BoardChild {
+    explicit Board(const QStringList &arguments) : BoardChild(arguments, waitMs) {}
 };
 
 // The workbench's end of the line: everything received, and how many reads it took.
