@@ -260,6 +260,13 @@ bool ReceiveDispatcher::stepReplies() {
     QString &b = m_usbrxdata;
     const QString &nl = crlf();
     const auto at = [&b](const char *pattern) { return b.indexOf(QLatin1String(pattern)); };
+    // A confirmation without fields: found, it is taken out of the buffer up to its end.
+    const auto take = [&](const char *pattern) {
+        const int p = at(pattern);
+        if (p >= 0)
+            consumeThrough(p + int(qstrlen(pattern)));
+        return p >= 0;
+    };
 
     // 7. Download: the board asks for the next row.
     if (m_download->DownStart() && b.contains(QLatin1Char('A'))) {
@@ -279,8 +286,7 @@ bool ReceiveDispatcher::stepReplies() {
             return false;
     }
     // 9.
-    if (int p = at(Reply::FileDeleted); p >= 0) {
-        consumeThrough(p + 7);
+    if (take(Reply::FileDeleted)) {
         prompt("FileDelOK");
         Q_EMIT replyRecognised(ReplyKind::FileDeleted);
     }
@@ -306,8 +312,7 @@ bool ReceiveDispatcher::stepReplies() {
         Q_EMIT replyRecognised(port == 1 ? ReplyKind::Baud1 : ReplyKind::Baud2);
     }
     // 12.
-    if (int p = at(Reply::GamepadOk); p >= 0) {
-        consumeThrough(p + 6);
+    if (take(Reply::GamepadOk)) {
         m_view->hideGamepadPanel();
         prompt("PS2SetOK");
         Q_EMIT replyRecognised(ReplyKind::GamepadOk);
@@ -322,28 +327,24 @@ bool ReceiveDispatcher::stepReplies() {
         consumeThrough(b.indexOf(nl, p) + 2);
     }
     // 14.
-    if (int p = at(Reply::FormatStart); p >= 0) {
-        consumeThrough(p + 12);
+    if (take(Reply::FormatStart)) {
         prompt("StartFormat");
         Q_EMIT replyRecognised(ReplyKind::FormatStart);
     }
     // 15.
-    if (int p = at(Reply::GroupFinished); p >= 0) {
-        consumeThrough(p + 3);
+    if (take(Reply::GroupFinished)) {
         if (!m_view->agfPromptSuppressed())
             prompt("AGF");
         Q_EMIT replyRecognised(ReplyKind::GroupFinished);
     }
     // 16.
-    if (int p = at(Reply::RemoteOk); p >= 0) {
-        consumeThrough(p + 11);
+    if (take(Reply::RemoteOk)) {
         m_view->hideRemotePanel();
         prompt("Nrf24L01OK");
         Q_EMIT replyRecognised(ReplyKind::RemoteOk);
     }
     // 17.
-    if (int p = at(Reply::TiltOk); p >= 0) {
-        consumeThrough(p + 9);
+    if (take(Reply::TiltOk)) {
         prompt("MPU6050OK");
         Q_EMIT replyRecognised(ReplyKind::TiltOk);
     }
@@ -356,18 +357,15 @@ bool ReceiveDispatcher::stepReplies() {
         consumeThrough(b.indexOf(nl, p) + 2);
     }
     // 19 to 21.
-    if (int p = at(Reply::EnableOk); p >= 0) {
-        consumeThrough(p + 9);
+    if (take(Reply::EnableOk)) {
         prompt("EnableOK");
         Q_EMIT replyRecognised(ReplyKind::EnableOk);
     }
-    if (int p = at(Reply::FormatOk); p >= 0) {
-        consumeThrough(p + 9);
+    if (take(Reply::FormatOk)) {
         prompt("FormatOK");
         Q_EMIT replyRecognised(ReplyKind::FormatOk);
     }
-    if (int p = at(Reply::DisableOk); p >= 0) {
-        consumeThrough(p + 10);
+    if (take(Reply::DisableOk)) {
         prompt("DisableOK");
         Q_EMIT replyRecognised(ReplyKind::DisableOk);
     }
