@@ -4,24 +4,9 @@
 #include "link/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/receivesource.h"
+#include "support/recordingsink.h"
 
 #include <QStringList>
-
-// Records every line sent; can be closed or made to fail.
-class RecordingSink : public CommandSink {
-public:
-    bool sendData(const QString &text) override {
-        if (!open || failWrites)
-            return false;
-        sent << text;
-        return true;
-    }
-    bool isOpen() const override { return open; }
-
-    QStringList sent;
-    bool open = true;
-    bool failWrites = false;
-};
 
 // Hands out queued chunks, one per poll.
 class ScriptSource : public ReceiveSource {

@@ -1,6 +1,6 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
-#include "posing/recordingsink.h"
+#include "support/recordingsink.h"
 #include "posing/servochannels.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "posing/layoutstring.h"
 #include "posing/playback.h"
 #include "posing/presetlayouts.h"
-#include "posing/recordingsink.h"
+#include "support/recordingsink.h"
 #include "posing/servochannels.h"
 #include "posing/servoreferencetable.h"
 

@@ -1,7 +1,7 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
-#include "posing/recordingsink.h"
+#include "support/recordingsink.h"
 #include "posing/servochannels.h"
 
 #include <QSignalSpy>

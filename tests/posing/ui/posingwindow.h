@@ -2,7 +2,7 @@
 
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
-#include "posing/recordingsink.h"
+#include "support/recordingsink.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
