@@ -1,6 +1,6 @@
 // The board's file store, the action-group download and the board settings, driven through the real window
 // offscreen against the virtual board: what the window shows, and what the board received and stored.
-#include "boardprocess.h"
+#include "windowboard.h"
 
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
@@ -80,28 +80,11 @@ class TestBoardWindow : public QObject {
         if (!m_board->start(boardOptions))
             return false;
         openWindow();
-        PortToolBar *bar = m_window->toolBar();
-        if (via == QLatin1String("tcp")) {
-            bar->ComboBoxDeviceName->setCurrentIndex(bar->ComboBoxDeviceName->findText("TCP"));
-            bar->EditHost->setText("127.0.0.1");
-            bar->Editport->setText(QString::number(m_board->tcpPort()));
-        } else {
-            bar->ComboBoxDeviceName->setEditText(m_board->pty());
-        }
-        bar->ButtonOpenClose->click();
-        if (!QTest::qWaitFor([bar] { return bar->ButtonOpenClose->text() == QString::fromUtf8("断开"); }, 5000))
-            return false;
-        syncWithBoard(); // a pty client counts as present once the board has heard from it
-        return !QTest::currentTestFailed();
+        return connectWindowToBoard(*m_window, *m_board, via);
     }
 
     // Everything the window sent before this point has reached the board once the marker line has.
-    void syncWithBoard() {
-        static int n = 0;
-        const QString marker = QStringLiteral("#MP3=S%1").arg(++n, 3, 10, QLatin1Char('0'));
-        QVERIFY(m_window->SendData(marker + "\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_board->traceLines().contains(marker), 5000);
-    }
+    void syncWithBoard() { QVERIFY(syncWindowWithBoard(*m_window, *m_board)); }
 
     // The board's trace without the sync markers.
     QStringList boardReceived() const {

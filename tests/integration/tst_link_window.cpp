@@ -1,6 +1,6 @@
 // The window against the virtual board, over TCP and over a pty: servo moves, the master slider, replies shown
 // in the prompt panel, split replies, the AGF switch and a vanishing serial peer.
-#include "boardprocess.h"
+#include "windowboard.h"
 
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
@@ -53,29 +53,11 @@ class TestLinkWindow : public QObject {
             return false;
         m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
         m_window->show();
-        PortToolBar *bar = m_window->toolBar();
-        if (via == QLatin1String("tcp")) {
-            bar->ComboBoxDeviceName->setCurrentIndex(bar->ComboBoxDeviceName->findText("TCP"));
-            bar->EditHost->setText("127.0.0.1");
-            bar->Editport->setText(QString::number(m_board->tcpPort()));
-        } else {
-            bar->ComboBoxDeviceName->setEditText(m_board->pty()); // ptys are not listed; the path is typed
-        }
-        button()->click();
-        if (!QTest::qWaitFor([this] { return button()->text() == QString::fromUtf8("断开"); }, 5000))
-            return false;
-        // The board takes a pty client as present once it has heard from it.
-        syncWithBoard();
-        return !QTest::currentTestFailed();
+        return connectWindowToBoard(*m_window, *m_board, via);
     }
 
     // Everything the window sent before this point has reached the board once the marker line has.
-    void syncWithBoard() {
-        static int n = 0;
-        const QString marker = QStringLiteral("#MP3=S%1").arg(++n, 3, 10, QLatin1Char('0'));
-        QVERIFY(m_window->SendData(marker + "\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_board->traceLines().contains(marker), 5000);
-    }
+    void syncWithBoard() { QVERIFY(syncWindowWithBoard(*m_window, *m_board)); }
 
     static void transports() {
         QTest::addColumn<QString>("via");
