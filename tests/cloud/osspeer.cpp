@@ -127,6 +127,10 @@ void OssPeer::fail(int status, int count, const QString &method, const QString &
     hook("POST", QStringLiteral("/__peer/fail"), o);
 }
 
+void OssPeer::inject(const QJsonObject &failure) {
+    hook("POST", QStringLiteral("/__peer/fail"), failure);
+}
+
 QStringList OssPeer::keys(const QString &bucket) {
     QStringList out;
     const QJsonObject o = hook("GET", QStringLiteral("/__peer/state?bucket=") + bucket);

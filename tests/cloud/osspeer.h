@@ -39,6 +39,8 @@ public:
     void seed(const QString &bucket, const QStringList &keys);
     void fail(int status, int count, const QString &method = QString(), const QString &query = QString(),
               const QString &location = QString());
+    // Any failure entry of the peer's fail hook ({"cut":1000,"method":"GET"}, {"delay":30000,...}).
+    void inject(const QJsonObject &failure);
     QStringList keys(const QString &bucket);
     int uploads(const QString &bucket);
     QString acl(const QString &bucket);

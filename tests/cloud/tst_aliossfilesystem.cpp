@@ -40,6 +40,8 @@ private slots:
     void removeDirectoryRemovesEverythingBelow();
     void removeDirectoryReportsRefusal();
     void readWriteUploadDownload();
+    void cutDownloadKeepsTheDestination_data();
+    void cutDownloadKeepsTheDestination();
     void volumes();
     void nothingWithoutVolume();
     void worksOnATaskThread();
@@ -226,6 +228,36 @@ void TestAliOssFileSystem::readWriteUploadDownload() {
 
     QVERIFY(f->RemoveFile("Private/u/a.tox"));
     QVERIFY(!f->FileExists("Private/u/a.tox"));
+}
+
+void TestAliOssFileSystem::cutDownloadKeepsTheDestination_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("new file") << false;
+}
+
+void TestAliOssFileSystem::cutDownloadKeepsTheDestination() {
+    QFETCH(bool, existing);
+    auto f = fs();
+    QVERIFY(f->WriteFile("Private/u/long.tox", QString(200000, QLatin1Char('x')), false));
+    const QString local = m_dir.filePath(existing ? "kept.tox" : "fresh.tox");
+    QFile::remove(local);
+    if (existing) {
+        QFile out(local);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("the old content");
+    }
+    m_peer->inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
+    QVERIFY(!f->DownloadFile("Private/u/long.tox", local));
+    QCOMPARE(f->lastStatus(), -1);
+    QCOMPARE(QFile::exists(local), existing);
+    if (existing) {
+        QFile in(local);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("the old content"));
+    }
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("\\.(tox|tmp)\\..*|~")),
+             QStringList());
 }
 
 void TestAliOssFileSystem::volumes() {

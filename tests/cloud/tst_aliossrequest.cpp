@@ -51,6 +51,7 @@ private slots:
     void retrySchedule();
     void connectionFailureIsStatusMinusOne();
     void redirectsAreNotFollowed();
+    void downloadCutShortFails();
     void wrongSecretIsRefused();
     void signedHeadersReachTheServerUnchanged();
     void rangedGet();
@@ -131,6 +132,18 @@ void TestAliOssRequest::connectionFailureIsStatusMinusOne() {
     QCOMPARE(r.status, -1);
     QVERIFY(r.body.isEmpty());
     QCOMPARE(sleeps, 0);
+}
+
+void TestAliOssRequest::downloadCutShortFails() {
+    // The full length announced, 1,000 bytes sent, the connection dropped: a failure, not a short success.
+    const QString path = writeFile(m_dir, "cut.bin", 300000);
+    auto oss = m_peer.client(false);
+    QCOMPARE(oss->UploadFileByFile(kBucket, "cut.bin", path).status, 200);
+    m_peer.inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
+    const TAliOssReturnType r = oss->GetObject(kBucket, "cut.bin");
+    QCOMPARE(r.status, -1);
+    QVERIFY(r.body.isEmpty());
+    QCOMPARE(oss->GetObject(kBucket, "cut.bin").body.size(), 300000);
 }
 
 void TestAliOssRequest::redirectsAreNotFollowed() {

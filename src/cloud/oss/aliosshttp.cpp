@@ -7,6 +7,15 @@
 #include <QNetworkRequest>
 #include <QThread>
 
+namespace {
+// Errors that only stand for the HTTP status the server sent (its answer arrived whole).
+bool isStatusError(QNetworkReply::NetworkError e) {
+    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+           e == QNetworkReply::ProtocolInvalidOperationError ||
+           (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+} // namespace
+
 OssHttpSender::OssHttpSender() = default;
 
 OssHttpSender::~OssHttpSender() {
@@ -73,9 +82,25 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
     out.status = code.isValid() ? code.toInt() : -1;
     out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     out.headers = reply->rawHeaderPairs();
-    if (reply->error() != QNetworkReply::NoError)
-        out.error = reply->errorString();
     if (verb == "GET" || verb == "PUT" || verb == "POST")
         out.body = reply->readAll();
+    // A transfer that broke off after the status line is a failure, never a short success.
+    const QNetworkReply::NetworkError error = reply->error();
+    bool broken = error != QNetworkReply::NoError && !(out.status >= 400 && isStatusError(error));
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray coding = reply->rawHeader("Content-Encoding");
+    const bool plainBody = coding.isEmpty() || coding.compare("identity", Qt::CaseInsensitive) == 0;
+    if (!broken && verb == "GET" && plainBody && announced.isValid() && announced.toLongLong() != out.body.size())
+        broken = true;
+    if (error != QNetworkReply::NoError)
+        out.error = reply->errorString();
+    if (broken) {
+        if (out.error.isEmpty())
+            out.error =
+                QStringLiteral("the body ended after %1 of %2 bytes").arg(out.body.size()).arg(announced.toLongLong());
+        out.status = -1;
+        out.headers.clear();
+        out.body.clear();
+    }
     return out;
 }

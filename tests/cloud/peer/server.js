@@ -9,7 +9,9 @@
 //   env PEER_ACCESS_KEY_ID, PEER_ACCESS_KEY_SECRET (required), PEER_SECURITY_TOKEN (optional: then required)
 // Prints "LISTENING <port>" once ready. Test hooks under /__peer/ are unsigned:
 //   POST /__peer/fail   {"status":503,"count":2,"method":"PUT","query":"partNumber"}  answer the next matches
-//                       ("location":"/x" makes it a redirect)
+//                       ("location":"/x" makes it a redirect; "key" limits it to one key)
+//                       {"cut":1000,"method":"GET"}  announce the full length, send 1000 bytes, drop the connection
+//                       {"delay":30000,"method":"PUT","query":"partNumber"}  hold the request that long first
 //   POST /__peer/seed   {"bucket":"b","keys":["a","b/c"]}   create objects holding their own key
 //   GET  /__peer/state?bucket=b   {"keys":[...],"uploads":N}
 //   GET  /__peer/requests         recorded requests since the last call (method, url, headers, query)
@@ -267,6 +269,13 @@ function getObject(req, res, o, head) {
     res.writeHead(status, headers);
     return res.end();
   }
+  if (req.cutAfter !== undefined) {
+    // A transfer that breaks off: the full length announced, part of the body, then the connection dropped.
+    headers['Content-Length'] = data.length;
+    res.writeHead(status, headers);
+    res.write(data.subarray(0, Math.min(req.cutAfter, data.length)), () => res.socket.destroy());
+    return;
+  }
   send(res, status, data, headers);
 }
 
@@ -457,11 +466,25 @@ function handle(req, res, body) {
     if (f.count > 0 && (!f.method || f.method === req.method) && (!f.query || query[f.query] !== undefined) &&
         (!f.key || f.key === key)) {
       f.count -= 1;
+      if (f.cut !== undefined) {
+        req.cutAfter = f.cut;
+        break;
+      }
+      if (f.delay !== undefined) {
+        setTimeout(() => {
+          if (res.socket && !res.socket.destroyed) dispatch(req, res, query, bucket, key, body);
+        }, f.delay);
+        return;
+      }
       if (f.location) return send(res, f.status, null, { 'Location': f.location });
       return sendError(res, f.status, f.status === 503 ? 'ServiceUnavailable' : 'InternalError', 'injected failure');
     }
   }
 
+  return dispatch(req, res, query, bucket, key, body);
+}
+
+function dispatch(req, res, query, bucket, key, body) {
   if (!bucket) return handleService(req, res);
   if (!key) return handleBucket(req, res, bucket, query, body);
   const b = getBucket(bucket);
