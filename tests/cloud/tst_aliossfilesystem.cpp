@@ -182,6 +182,13 @@ void TestAliOssFileSystem::rename() {
     QCOMPARE(viaCopy, copiedBy == "PUT copy");
     QCOMPARE(renameTemporaries(), before);
     QVERIFY(!f->RenameFile("Private/u/missing.tox", "Private/u/x.tox"));
+
+    // Onto its own name (after the leading "/" is dropped): true, the file kept, nothing sent.
+    m_peer->requests();
+    QVERIFY(f->RenameFile(dest, "/" + dest));
+    QVERIFY(f->RenameFile("/" + dest, dest));
+    QVERIFY(m_peer->requests().isEmpty());
+    QVERIFY(m_peer->keys(kBucket).contains(dest));
 }
 
 void TestAliOssFileSystem::removeDirectoryRemovesEverythingBelow() {

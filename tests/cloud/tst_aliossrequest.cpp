@@ -63,6 +63,8 @@ private slots:
     void presignedUrlIsAccepted();
     void securityTokenIsSignedAndTraceHidesSecrets();
     void argumentErrorsSendNothing();
+    void dotSegments_data();
+    void dotSegments();
     void uploadContentType_data();
     void uploadContentType();
     void listingParameters();
@@ -358,6 +360,43 @@ void TestAliOssRequest::argumentErrorsSendNothing() {
     QCOMPARE(r.status, 0);
     QVERIFY(m_peer.requests().isEmpty());
     QVERIFY(!m_peer.keys(kBucket).contains("k"));
+}
+
+void TestAliOssRequest::dotSegments_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("reachable"); // false: refused before anything is sent
+    for (const char *key : {"a/../b.txt", "a/./b.txt", "./a.txt", "../a.txt", "a/..", "a/.", ".", "..", "a//../b"})
+        QTest::newRow(key) << QString::fromLatin1(key) << false;
+    for (const char *key : {"a/.b", "a..b/c.txt", "a/.../b", ".hidden", "a/b..", "..x/y"})
+        QTest::newRow(key) << QString::fromLatin1(key) << true;
+}
+
+void TestAliOssRequest::dotSegments() {
+    // The stack would send such a path normalised while the signature covers it as written.
+    QFETCH(QString, key);
+    QFETCH(bool, reachable);
+    for (bool vhost : {false, true}) {
+        auto oss = m_peer.client(vhost);
+        TAliOssOption content;
+        content.SetValue("content", "dots");
+        QString refusal;
+        int status = 0;
+        try {
+            status = oss->UploadFileByContent(kBucket, key, &content).status;
+        } catch (const EAliOssException &e) {
+            refusal = e.message();
+        }
+        if (!reachable) {
+            QVERIFY2(refusal.contains(key) && refusal.contains(QStringLiteral("路径段")), qPrintable(refusal));
+            QVERIFY(m_peer.requests().isEmpty());
+            continue;
+        }
+        QCOMPARE(status, 200);
+        QVERIFY(m_peer.keys(kBucket).contains(key));
+        QCOMPARE(oss->GetObject(kBucket, key).body, QByteArray("dots"));
+        QCOMPARE(oss->DeleteObject(kBucket, key).status, 204);
+        m_peer.requests();
+    }
 }
 
 void TestAliOssRequest::uploadContentType_data() {

@@ -279,6 +279,12 @@ bool TAliOssFileSystem::RenameFile(const QString &src, const QString &dest) {
     if (m_currentVolumn.isEmpty())
         return false;
     return guarded("RenameFile", [&] {
+        // Onto its own name: nothing to do (a copy and a delete would lose the file).
+        if (StripLeadingSlash(src) == StripLeadingSlash(dest)) {
+            m_lastStatus = 0;
+            m_lastErrorCode.clear();
+            return true;
+        }
         if (IsAsciiText(src)) {
             const TAliOssReturnType r =
                 m_oss->CopyObject(m_currentVolumn, StripLeadingSlash(src), m_currentVolumn, StripLeadingSlash(dest));

@@ -55,6 +55,9 @@ OssRequestPlan OssSigning::plan(TAliOssOption &options, const OssClientSettings 
     if (hasObject && !ValidateObject(object))
         throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') +
                                QStringLiteral("未通过Object名称规则校验"));
+    if (hasObject && HasDotSegment(object))
+        throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') +
+                               QStringLiteral("含有\".\"或\"..\"路径段，无法按原样访问"));
     TAliOssOption &extraHeaders = options.GetList(QStringLiteral("headers"));
     const QString acl = extraHeaders.GetValue(QStringLiteral("x-oss-acl"));
     if (!acl.isEmpty()) {

@@ -59,6 +59,14 @@ QString HmacSha1Base64(const QByteArray &key, const QByteArray &message) {
     return QString::fromLatin1(QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1).toBase64());
 }
 
+bool HasDotSegment(const QString &key) {
+    const QStringList segments = key.split(QLatin1Char('/'));
+    for (const QString &s : segments)
+        if (s == QLatin1String(".") || s == QLatin1String(".."))
+            return true;
+    return false;
+}
+
 QString StripLeadingSlash(const QString &path) {
     return path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
 }

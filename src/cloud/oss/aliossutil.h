@@ -24,6 +24,9 @@ QString EncodeQueryValue(const QString &text);
 QString Md5Base64(const QByteArray &data);
 QString HmacSha1Base64(const QByteArray &key, const QByteArray &message);
 
+// Whether a key has a "." or ".." segment. HTTP stacks and proxies send such a path normalised, so the key
+// that was signed would not be the one sent: the client refuses these keys.
+bool HasDotSegment(const QString &key);
 // Removes exactly one leading "/".
 QString StripLeadingSlash(const QString &path);
 // Parses 2015-12-09T03:54:27.000Z (milliseconds optional) as UTC; nothing on malformed text.
