@@ -5,6 +5,7 @@
 #include "cli/clilog.h"
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
+#include "cli/cloudcommand.h"
 #include "cli/interruptnotifier.h"
 #include "shell/apppaths.h"
 #include "shell/configvalues.h"
@@ -73,6 +74,8 @@ int runBoardCli(const QStringList &arguments) {
     }
     if (options.command == QLatin1String("ports"))
         return CliCommands::ports();
+    if (options.command == QLatin1String("cloud"))
+        return runCloudCommand(options, texts, &interrupt);
 
     const Command command = commandFor(options.command);
     if (!command)

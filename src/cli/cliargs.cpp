@@ -1,5 +1,9 @@
 #include "cli/cliargs.h"
 
+#include "cloud/oss/aliosssigner.h"
+#include "cloud/oss/aliossutil.h"
+
+#include <algorithm>
 #include <optional>
 
 namespace CliArgs {
@@ -75,6 +79,65 @@ bool parseAddress(const QString &text, QString *host, quint16 *port) {
     return true;
 }
 
+// The object-store key an operand names (without one leading "/"), or the reason it cannot be one.
+Error checkKey(const QString &key) {
+    if (!OssSigning::ValidateObject(key))
+        return error("cloudBadKey", {key});
+    if (HasDotSegment(key))
+        return error("cloudDotSegment", {key});
+    return Error{};
+}
+
+// The cloud command's subcommand and operands (options already taken out).
+Error parseCloud(const QStringList &positional, Options &o) {
+    static const QList<std::pair<QString, std::pair<int, int>>> arity = {
+        {QStringLiteral("ls"), {0, 1}},    {QStringLiteral("put"), {2, 2}},   {QStringLiteral("get"), {2, 2}},
+        {QStringLiteral("mkdir"), {1, 1}}, {QStringLiteral("rmdir"), {1, 1}}, {QStringLiteral("rm"), {1, 1}},
+        {QStringLiteral("mv"), {2, 2}},
+    };
+    if (positional.isEmpty())
+        return error("cloudMissingCommand");
+    o.cloudCommand = positional.constFirst();
+    QStringList ops = positional.mid(1);
+    const auto it = std::find_if(arity.begin(), arity.end(), [&](const auto &a) { return a.first == o.cloudCommand; });
+    if (it == arity.end())
+        return error("cloudUnknownCommand", {o.cloudCommand});
+    const QString word = QStringLiteral("cloud ") + o.cloudCommand;
+    if (ops.size() < it->second.first)
+        return error("missingArgument", {word});
+    if (ops.size() > it->second.second)
+        return error("tooManyArguments", {word, ops.at(it->second.second)});
+    // Which operands are keys; folders get their trailing "/" as the store writes them.
+    const QString &c = o.cloudCommand;
+    QList<int> keys;
+    if (c == QLatin1String("put"))
+        keys = {1};
+    else if (c == QLatin1String("get") || c == QLatin1String("rm"))
+        keys = {0};
+    else if (c == QLatin1String("mv"))
+        keys = {0, 1};
+    for (int i : keys)
+        ops[i] = StripLeadingSlash(ops[i]);
+    for (int i : keys) {
+        const Error err = checkKey(ops[i]);
+        if (!err.isNull())
+            return err;
+    }
+    if (c == QLatin1String("mkdir") || c == QLatin1String("rmdir")) {
+        QString folder = StripLeadingSlash(ops[0]);
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (folder.isEmpty())
+            return error("cloudBadKey", {ops[0]});
+        const Error err = checkKey(folder + QLatin1Char('/'));
+        if (!err.isNull())
+            return err;
+        ops[0] = folder;
+    }
+    o.operands = ops;
+    return Error{};
+}
+
 // The options and arguments after the command word.
 Error parseCommand(Reader &r, Options &o) {
     const QString &cmd = o.command;
@@ -90,8 +153,23 @@ Error parseCommand(Reader &r, Options &o) {
         qint64 n = 0;
         if (isHelp(arg)) {
             o.help = true;
-        } else if (cmd == QLatin1String("send") && arg == QLatin1String("--")) {
+        } else if ((cmd == QLatin1String("send") || cmd == QLatin1String("cloud")) && arg == QLatin1String("--")) {
             linesOnly = true;
+        } else if (cmd == QLatin1String("cloud") &&
+                   (arg == QLatin1String("--endpoint") || arg == QLatin1String("--bucket") ||
+                    arg == QLatin1String("--proxy"))) {
+            const QString v = r.value(arg, &err);
+            if (!err.isNull())
+                return err;
+            if (v.trimmed().isEmpty() || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')))
+                return error("badValue", {arg, v});
+            (arg == QLatin1String("--endpoint") ? o.endpoint
+             : arg == QLatin1String("--bucket") ? o.bucket
+                                                : o.proxy) = v.trimmed();
+        } else if (cmd == QLatin1String("cloud") && arg == QLatin1String("--path-style")) {
+            o.pathStyle = 1;
+        } else if (cmd == QLatin1String("cloud") && arg == QLatin1String("--virtual-host")) {
+            o.pathStyle = 0;
         } else if (cmd == QLatin1String("send") && arg == QLatin1String("--wait")) {
             if (!r.numberValue(arg, 0, 600000, &n, &err))
                 return err;
@@ -134,6 +212,9 @@ Error parseCommand(Reader &r, Options &o) {
                 return error("lineBreakInLine", {});
         }
         o.lines = positional;
+    } else if (cmd == QLatin1String("cloud")) {
+        if (!(err = parseCloud(positional, o)).isNull())
+            return err;
     } else if (cmd == QLatin1String("play") || cmd == QLatin1String("download")) {
         if (!(err = exactly(1)).isNull())
             return err;
@@ -166,13 +247,13 @@ const QStringList &commands() {
     static const QStringList list = {
         QStringLiteral("ports"),  QStringLiteral("send"),   QStringLiteral("play"),     QStringLiteral("download"),
         QStringLiteral("files"),  QStringLiteral("read"),   QStringLiteral("run"),      QStringLiteral("offline"),
-        QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"),
+        QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"), QStringLiteral("cloud"),
     };
     return list;
 }
 
 bool needsLink(const QString &command) {
-    return commands().contains(command) && command != QLatin1String("ports");
+    return commands().contains(command) && command != QLatin1String("ports") && command != QLatin1String("cloud");
 }
 
 Result parse(const QStringList &arguments) {

@@ -41,6 +41,14 @@ struct Options {
     bool noWait = false;  // run --no-wait
     bool disable = false; // offline --disable
     bool yes = false;     // format --yes
+
+    // cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL] SUBCOMMAND OPERANDS
+    QString cloudCommand; // ls, put, get, mkdir, rmdir, rm, mv
+    QStringList operands; // its operands, keys without the leading "/"
+    QString endpoint;     // empty: config.ini decides (as for the three below)
+    QString bucket;
+    QString proxy;
+    int pathStyle = -1; // 1 --path-style, 0 --virtual-host
 };
 
 struct Result {

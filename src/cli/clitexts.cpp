@@ -39,6 +39,36 @@ const Text kTexts[] = {
     {"sendFailed", "发送失败。", "Sending failed."},
     {"interrupted", "已中断。", "Interrupted."},
     {"noFiles", "控制板没有文件。", "The board lists no files."},
+    {"badValue", "选项 %1 的取值无效：\"%2\"。", "Option %1 cannot take \"%2\"."},
+    {"cloudMissingCommand", "缺少云存储命令。用 cloud --help 查看用法。", "No cloud command given. See cloud --help."},
+    {"cloudUnknownCommand", "未知的云存储命令 \"%1\"。用 cloud --help 查看用法。",
+     "Unknown cloud command \"%1\". See cloud --help."},
+    {"cloudBadKey", "云存储中的名称无效：\"%1\"（1-1023 个字符，不含换行）。",
+     "Not a valid name in the cloud store: \"%1\" (1-1023 characters, no line break)."},
+    {"cloudDotSegment", "名称 \"%1\" 含有 \".\" 或 \"..\" 路径段，无法按原样访问。",
+     "The name \"%1\" has a \".\" or \"..\" segment and cannot be reached as written."},
+    {"cloudBadBucket", "存储空间名称无效：\"%1\"（3-255 个字符：小写字母、数字、\"_\"、\"-\"，以小写字母或数字开头）。",
+     "Not a valid bucket name: \"%1\" (3-255 characters: lower-case letters, digits, \"_\", \"-\"; a letter or digit "
+     "first)."},
+    {"cloudBadEndpoint", "云存储地址无效：\"%1\"。", "Not a valid cloud store address: \"%1\"."},
+    {"cloudBadProxy", "代理应为 http://HOST:PORT，而不是 \"%1\"。", "A proxy is http://HOST:PORT, not \"%1\"."},
+    {"cloudNoCredentials", "云存储账号：%1", "Cloud account: %1"},
+    {"cloudNoSuchFile", "没有这个本地文件：%1", "No such local file: %1"},
+    {"cloudNoConnection", "无法连接云存储 %1：%2", "No connection to the cloud store %1: %2"},
+    {"cloudBroken", "%1 失败：传输中断（%2）。", "%1 failed: the transfer broke off (%2)."},
+    {"cloudRefused", "%1 失败：服务器回答 HTTP %2 %3", "%1 failed: the server answered HTTP %2 %3"},
+    {"cloudFailed", "%1 失败：%2", "%1 failed: %2"},
+    {"cloudFailedPlain", "%1 失败。", "%1 failed."},
+    {"cloudAborted", "分片上传已在服务器上取消。", "The multipart upload was aborted on the server."},
+    {"cloudAbortFailed", "无法在服务器上取消分片上传（状态 %1）；已上传的分片留在服务器上。",
+     "The multipart upload could not be aborted on the server (status %1); its parts stay there."},
+    {"oss.InvalidAccessKeyId", "（账号 ID 不存在）", "(the access key id is unknown)"},
+    {"oss.SignatureDoesNotMatch", "（签名不符：访问密钥不对）",
+     "(the signature does not match: wrong access key secret)"},
+    {"oss.InvalidSecurityToken", "（安全令牌无效）", "(the security token is not valid)"},
+    {"oss.AccessDenied", "（无权访问）", "(access denied)"},
+    {"oss.NoSuchKey", "（云存储中没有这个文件）", "(no such file in the cloud store)"},
+    {"oss.NoSuchBucket", "（存储空间不存在）", "(no such bucket)"},
 };
 
 const Text kHelp[] = {
@@ -57,7 +87,7 @@ const Text kHelp[] = {
      "  delete NAME                删除控制板文件（\"desktop.ini\" 除外）\n"
      "  format --yes               格式化控制板存储\n"
      "  settings                   读取控制板设置文件，按 set.ini 格式打印\n"
-     "  cloud COMMAND ...          云存储命令（见 zeltrix-cli cloud）\n"
+     "  cloud COMMAND ...          云存储命令（见 zeltrix-cli cloud --help）\n"
      "\n"
      "选项：\n"
      "  --tcp HOST:PORT            经网络桥（或虚拟控制板）连接\n"
@@ -67,7 +97,7 @@ const Text kHelp[] = {
      "  --timeout MS               等待回答的时间（默认 3000；run 默认不限）\n"
      "  -h, --help                 帮助；命令后加 --help 查看该命令的帮助\n"
      "\n"
-     "退出码：0 完成；1 控制板拒绝、未及时回答或下载超时；2 用法错误；3 无法打开连接。\n",
+     "退出码：0 完成；1 控制板或服务器拒绝、未及时回答或下载超时；2 用法错误；3 无法打开连接。\n",
      "Usage: zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] COMMAND "
      "[ARGS]\n"
      "\n"
@@ -84,7 +114,7 @@ const Text kHelp[] = {
      "  delete NAME                delete a board file (\"desktop.ini\" refused)\n"
      "  format --yes               format the board's store\n"
      "  settings                   read the board's settings file and print it as set.ini text\n"
-     "  cloud COMMAND ...          the cloud store commands (see zeltrix-cli cloud)\n"
+     "  cloud COMMAND ...          the cloud store commands (see zeltrix-cli cloud --help)\n"
      "\n"
      "Options:\n"
      "  --tcp HOST:PORT            connect through a network bridge (or the virtual board)\n"
@@ -94,8 +124,36 @@ const Text kHelp[] = {
      "  --timeout MS               how long to wait for an answer (default 3000; run: no limit)\n"
      "  -h, --help                 this help; COMMAND --help shows the help of a command\n"
      "\n"
-     "Exit status: 0 done; 1 the board refused, did not answer in time, or the download timed out;\n"
+     "Exit status: 0 done; 1 the board or server refused, did not answer in time, or the download timed out;\n"
      "2 usage error; 3 the link could not be opened.\n"},
+    {"cloud",
+     "用法：zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL] 命令\n"
+     "  ls [FOLDER]          列出文件夹：文件为 \"f<TAB>大小<TAB>修改时间<TAB>名称\"，文件夹为 \"d<TAB>名称\"\n"
+     "  put LOCAL KEY        上传文件（5 MiB 起分片上传；Ctrl-C 会在服务器上取消）\n"
+     "  get KEY LOCAL        下载文件（失败时 LOCAL 保持原样）\n"
+     "  mkdir FOLDER         新建文件夹\n"
+     "  rmdir FOLDER         删除文件夹及其中的一切\n"
+     "  rm KEY               删除文件\n"
+     "  mv SRC DEST          改名（移动）文件\n"
+     "选项缺省时取 config.ini 的 [Config] OssEndpoint、OssBucket、OssPathStyle（1：路径形式）、OssProxy。\n"
+     "账号：环境变量 OSS_ACCESS_KEY_ID、OSS_ACCESS_KEY_SECRET [、OSS_SESSION_TOKEN]，或仅本人可读的账号文件\n"
+     "（OSS_CREDENTIALS_FILE，缺省为配置文件夹中的 oss-credentials.ini）。\n"
+     "退出码：0 完成；1 服务器拒绝、传输中断或已中断；2 用法错误；3 没有账号或无法连接。\n",
+     "Usage: zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL] "
+     "COMMAND\n"
+     "  ls [FOLDER]          list a folder: \"f<TAB>size<TAB>modified<TAB>name\" per file, \"d<TAB>name\" per folder\n"
+     "  put LOCAL KEY        upload a file (multipart from 5 MiB on; Ctrl-C aborts it on the server)\n"
+     "  get KEY LOCAL        download a file (LOCAL stays as it was when that fails)\n"
+     "  mkdir FOLDER         create a folder\n"
+     "  rmdir FOLDER         remove a folder and everything below it\n"
+     "  rm KEY               remove a file\n"
+     "  mv SRC DEST          rename (move) a file\n"
+     "Options left out come from config.ini: [Config] OssEndpoint, OssBucket, OssPathStyle (1: path style),\n"
+     "OssProxy.\n"
+     "Credentials: OSS_ACCESS_KEY_ID, OSS_ACCESS_KEY_SECRET [, OSS_SESSION_TOKEN], or a file only its owner can\n"
+     "read (OSS_CREDENTIALS_FILE, by default oss-credentials.ini in the configuration folder).\n"
+     "Exit status: 0 done; 1 the server refused, the transfer broke off or was interrupted; 2 usage error;\n"
+     "3 no credentials or no connection.\n"},
     {"ports", "用法：zeltrix-cli ports\n列出本机的串口，每行一个。不需要连接。\n",
      "Usage: zeltrix-cli ports\nLists the serial ports of this computer, one per line. Needs no link.\n"},
     {"send",

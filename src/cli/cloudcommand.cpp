@@ -1,189 +1,132 @@
 #include "cli/cloudcommand.h"
 
+#include "cli/clicommands.h"
+#include "cli/clisession.h"
+#include "cli/clitexts.h"
+#include "cli/interruptnotifier.h"
 #include "cloud/cloudcredentials.h"
 #include "cloud/cloudsettings.h"
-#include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossfilesystem.h"
 #include "shell/apppaths.h"
 
 #include <QFileInfo>
-#include <QNetworkProxy>
 #include <QTextStream>
-#include <QUrl>
+
+#include <cstdio>
 
 namespace {
-enum Exit { Done = 0, Failed = 1, Usage = 2, NoAccess = 3 };
+using CliCommands::Exit;
 
-QTextStream &out() {
-    static QTextStream s(stdout);
-    return s;
-}
-QTextStream &err() {
-    static QTextStream s(stderr);
-    return s;
-}
-
-int usage(const QString &why) {
-    if (!why.isEmpty())
-        err() << "zeltrix-cli cloud: " << why << '\n';
-    err() << "usage: zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style] [--proxy URL] COMMAND\n"
-             "  ls [FOLDER]          list a folder\n"
-             "  put LOCAL KEY        upload a file\n"
-             "  get KEY LOCAL        download a file\n"
-             "  mkdir FOLDER | rmdir FOLDER | rm KEY | mv SRC DEST\n"
-             "credentials: OSS_ACCESS_KEY_ID, OSS_ACCESS_KEY_SECRET [, OSS_SESSION_TOKEN], or a 0600 file\n";
-    err().flush();
-    return Usage;
-}
-
-struct Invocation {
-    QString endpoint;
-    QString bucket;
-    QString proxy;
-    bool pathStyle = false;
-    QString command;
-    QStringList operands;
-};
-
-// Parses the options before the command; an empty command means a usage error (message in why).
-Invocation parse(const QStringList &args, QString *why) {
-    Invocation inv;
-    int i = 0;
-    for (; i < args.size() && args[i].startsWith(QLatin1String("--")); ++i) {
-        const QString opt = args[i];
-        if (opt == QLatin1String("--path-style")) {
-            inv.pathStyle = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            *why = opt + QStringLiteral(" needs a value");
-            return {};
-        }
-        if (opt == QLatin1String("--endpoint"))
-            inv.endpoint = args[++i];
-        else if (opt == QLatin1String("--bucket"))
-            inv.bucket = args[++i];
-        else if (opt == QLatin1String("--proxy"))
-            inv.proxy = args[++i];
-        else {
-            *why = QStringLiteral("unknown option ") + opt;
-            return {};
-        }
-    }
-    if (i >= args.size()) {
-        *why = QStringLiteral("no command");
-        return {};
-    }
-    inv.command = args[i];
-    inv.operands = args.mid(i + 1);
-    static const QHash<QString, QPair<int, int>> arity{{"ls", {0, 1}},    {"put", {2, 2}},   {"get", {2, 2}},
-                                                       {"mkdir", {1, 1}}, {"rmdir", {1, 1}}, {"rm", {1, 1}},
-                                                       {"mv", {2, 2}}};
-    const auto it = arity.constFind(inv.command);
-    if (it == arity.constEnd()) {
-        *why = QStringLiteral("unknown command ") + inv.command;
-        return {};
-    }
-    if (inv.operands.size() < it->first || inv.operands.size() > it->second) {
-        *why = QStringLiteral("wrong number of operands for ") + inv.command;
-        return {};
-    }
-    return inv;
-}
-
-bool run(TAliOssFileSystem &fs, const Invocation &inv) {
-    const QStringList &a = inv.operands;
-    if (inv.command == QLatin1String("ls")) {
+bool run(TAliOssFileSystem &fs, const CliArgs::Options &o) {
+    const QString &c = o.cloudCommand;
+    const QStringList &a = o.operands;
+    if (c == QLatin1String("ls")) {
         TAliOssFileInfoList files;
         if (!fs.ListDirectory(a.value(0), files, true))
             return false;
+        QString text;
+        QTextStream out(&text);
         for (const auto &f : files) {
             if (f.isDir)
-                out() << "d\t" << f.name << '\n';
+                out << "d\t" << f.name << '\n';
             else
-                out() << "f\t" << f.size << '\t' << f.modified.toString(Qt::ISODate) << '\t' << f.name << '\n';
+                out << "f\t" << f.size << '\t' << f.modified.toString(Qt::ISODate) << '\t' << f.name << '\n';
         }
+        out.flush();
+        std::fputs(text.toUtf8().constData(), stdout);
         return true;
     }
-    if (inv.command == QLatin1String("put")) {
-        if (!QFileInfo(a[0]).isFile()) {
-            err() << "zeltrix-cli cloud: no such file: " << a[0] << '\n';
-            return false;
-        }
+    if (c == QLatin1String("put"))
         return fs.UploadFile(a[0], a[1]);
-    }
-    if (inv.command == QLatin1String("get"))
+    if (c == QLatin1String("get"))
         return fs.DownloadFile(a[0], a[1]);
-    if (inv.command == QLatin1String("mkdir")) {
-        QString folder = a[0];
-        while (folder.endsWith(QLatin1Char('/')))
-            folder.chop(1); // the marker object gets its one "/" from the operation
-        return !folder.isEmpty() && fs.CreateDirectory(folder);
-    }
-    if (inv.command == QLatin1String("rmdir"))
+    if (c == QLatin1String("mkdir"))
+        return fs.CreateDirectory(a[0]);
+    if (c == QLatin1String("rmdir"))
         return fs.RemoveDirectory(a[0]);
-    if (inv.command == QLatin1String("rm"))
+    if (c == QLatin1String("rm"))
         return fs.RemoveFile(a[0]);
     return fs.RenameFile(a[0], a[1]);
 }
+
+// Says why the command failed, as the user reads it; answers the exit status.
+int report(const TAliOssFileSystem &fs, const CliArgs::Options &o, const CliTexts &texts, const QString &endpoint) {
+    const QString what = QStringLiteral("cloud ") + o.cloudCommand;
+    const int status = fs.lastStatus();
+    if (fs.lastCancelled()) {
+        printError(texts.text(QStringLiteral("interrupted")));
+        if (fs.lastAbortStatus() == 204)
+            printError(texts.text(QStringLiteral("cloudAborted")));
+        else if (fs.lastAbortStatus() != 0)
+            printError(texts.text(QStringLiteral("cloudAbortFailed"), {QString::number(fs.lastAbortStatus())}));
+        return Exit::Failed;
+    }
+    if (status == -1 && fs.lastBroken()) {
+        printError(texts.text(QStringLiteral("cloudBroken"), {what, fs.lastError()}));
+        return Exit::Failed;
+    }
+    if (status == -1) {
+        printError(texts.text(QStringLiteral("cloudNoConnection"), {endpoint, fs.lastError()}));
+        return Exit::NoLink;
+    }
+    if (status >= 300) {
+        QString code = fs.lastErrorCode();
+        const QString why = texts.text(QStringLiteral("oss.") + code);
+        if (!code.isEmpty() && why != QStringLiteral("oss.") + code)
+            code += (texts.english() ? QStringLiteral(" ") : QString()) + why;
+        printError(texts.text(QStringLiteral("cloudRefused"), {what, QString::number(status), code}).trimmed());
+        return Exit::Failed;
+    }
+    if (!fs.lastError().isEmpty())
+        printError(texts.text(QStringLiteral("cloudFailed"), {what, fs.lastError()}));
+    else
+        printError(texts.text(QStringLiteral("cloudFailedPlain"), {what}));
+    return Exit::Failed;
+}
 } // namespace
 
-int runCloudCommand(const QStringList &args) {
-    struct Flush {
-        ~Flush() {
-            out().flush();
-            err().flush();
-        }
-    } flushOnReturn;
-    QString why;
-    const Invocation inv = parse(args, &why);
-    if (inv.command.isEmpty())
-        return usage(why);
-
-    const CloudSettings settings = CloudSettings::load(AppPaths::configIni());
-    const QString endpoint = inv.endpoint.isEmpty() ? settings.endpoint : inv.endpoint;
-    const QString bucket = inv.bucket.isEmpty() ? settings.bucket : inv.bucket;
-    QNetworkProxy proxy(QNetworkProxy::NoProxy);
-    if (!inv.proxy.isEmpty()) {
-        const QUrl url = QUrl::fromUserInput(inv.proxy);
-        if (!url.isValid() || url.host().isEmpty() || url.port() <= 0)
-            return usage(QStringLiteral("--proxy needs http://HOST:PORT"));
-        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port()));
+int runCloudCommand(const CliArgs::Options &o, const CliTexts &texts, InterruptNotifier *interrupt) {
+    // config.ini first, the options over it.
+    CloudSettings settings = CloudSettings::load(AppPaths::configIni());
+    if (!o.endpoint.isEmpty())
+        settings.endpoint = o.endpoint;
+    if (!o.bucket.isEmpty())
+        settings.bucket = o.bucket;
+    if (!o.proxy.isEmpty())
+        settings.proxy = o.proxy;
+    if (o.pathStyle >= 0)
+        settings.pathStyle = o.pathStyle == 1;
+    switch (settings.problem()) {
+    case CloudSettings::Problem::None:
+        break;
+    case CloudSettings::Problem::Endpoint:
+        printError(texts.text(QStringLiteral("cloudBadEndpoint"), {settings.endpoint}));
+        return Exit::Usage;
+    case CloudSettings::Problem::Bucket:
+        printError(texts.text(QStringLiteral("cloudBadBucket"), {settings.bucket}));
+        return Exit::Usage;
+    case CloudSettings::Problem::Proxy:
+        printError(texts.text(QStringLiteral("cloudBadProxy"), {settings.proxy}));
+        return Exit::Usage;
+    }
+    if (o.cloudCommand == QLatin1String("put") && !QFileInfo(o.operands[0]).isFile()) {
+        printError(texts.text(QStringLiteral("cloudNoSuchFile"), {o.operands[0]}));
+        return Exit::Usage;
     }
 
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const CloudCredentialsLookup creds = LoadCloudCredentials(env, DefaultCloudCredentialsFile(env));
-    if (!creds.found) {
-        err() << "zeltrix-cli cloud: " << creds.error << '\n';
-        return NoAccess;
+    const std::unique_ptr<TAliOssFileSystem> fs = creds.found ? settings.openFileSystem(creds.credentials) : nullptr;
+    if (!fs) {
+        printError(texts.text(QStringLiteral("cloudNoCredentials"), {creds.error}));
+        return Exit::NoLink;
     }
-
-    bool ok = false;
-    int status = 0;
-    QString code;
-    try {
-        TAliOssFileSystem fs(creds.credentials.accessKeyId, creds.credentials.accessKeySecret, endpoint, false);
-        fs.oss().SetSecurityToken(creds.credentials.securityToken);
-        fs.oss().SetEnableDomainStyle(!inv.pathStyle);
-        fs.oss().SetProxy(proxy);
-        fs.ChangeVolumn(bucket);
-        ok = run(fs, inv);
-        status = fs.lastStatus();
-        code = fs.lastErrorCode();
-    } catch (const EAliOssException &e) {
-        err() << "zeltrix-cli cloud: " << e.message() << '\n';
-        return NoAccess;
-    }
-    out().flush();
-    if (ok)
-        return Done;
-    if (status == -1) {
-        err() << "zeltrix-cli cloud: no connection to " << endpoint << '\n';
-        return NoAccess;
-    }
-    err() << "zeltrix-cli cloud: " << inv.command << " failed";
-    if (status > 0)
-        err() << " (HTTP " << status << (code.isEmpty() ? QString() : QStringLiteral(" ") + code) << ')';
-    err() << '\n';
-    return Failed;
+    // Ctrl-C ends the request under way; a multipart upload is then aborted on the server.
+    QMetaObject::Connection cancelling;
+    if (interrupt)
+        cancelling =
+            QObject::connect(interrupt, &InterruptNotifier::interrupted, interrupt, [&fs] { fs->oss().Cancel(); });
+    const bool ok = run(*fs, o);
+    QObject::disconnect(cancelling);
+    return ok ? Exit::Done : report(*fs, o, texts, settings.endpoint);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/cliargs.h"
 
-// zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style] [--proxy URL] COMMAND ...
-// args are the words after "cloud". Exit status: 0 done, 1 refused or failed, 2 usage, 3 no credentials or
-// no connection.
-int runCloudCommand(const QStringList &args);
+class CliTexts;
+class InterruptNotifier;
+
+// zeltrix-cli cloud: the object-store commands on the file-system view, with the board commands' exit
+// statuses (CliCommands::Exit): 0 done; 1 the server refused, the transfer broke off or was interrupted;
+// 2 a usage error; 3 no credentials or no connection. Ctrl-C ends the request under way; a multipart upload
+// is then aborted on the server.
+int runCloudCommand(const CliArgs::Options &options, const CliTexts &texts, InterruptNotifier *interrupt);

@@ -1,7 +1,6 @@
 // zeltrix-cli: the workbench's board and cloud commands for scripts and computers without a screen.
 
 #include "cli/cliapp.h"
-#include "cli/cloudcommand.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,12 +15,7 @@ int main(int argc, char **argv) {
     // Output is for the user and for scripts: the subsystems' debug traces only on request (QT_LOGGING_RULES).
     QLoggingCategory::setFilterRules(QStringLiteral("zeltrix.*.debug=false\nzeltrix.*.info=false"));
     const QStringList arguments = app.arguments().mid(1);
-    // The first word picks the part of the program.
-    int status = 0;
-    if (arguments.value(0) == QLatin1String("cloud"))
-        status = runCloudCommand(arguments.mid(1));
-    else
-        status = runBoardCli(arguments);
+    const int status = runBoardCli(arguments);
     std::fflush(stdout);
     return status;
 }

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+
 namespace {
 struct Run {
     int exit = -1;
@@ -24,6 +26,10 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void credentialsFile();
+    void help_data();
+    void help();
+    void cutDownload();
+    void interruptAbortsTheUpload();
 
 private:
     Run cli(const QStringList &args, const QProcessEnvironment &env);
@@ -66,7 +72,15 @@ QStringList TestCloudCli::styleArgs(bool vhost) const {
 Run TestCloudCli::cli(const QStringList &args, const QProcessEnvironment &env) {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("ZELTRIX_CLI"), QStringList{"cloud"} + args);
+    // Global options (--lang) go before the command word.
+    const int lang = args.indexOf("--lang");
+    QStringList words = args;
+    QStringList global;
+    if (lang >= 0 && lang + 1 < words.size()) {
+        global = words.mid(lang, 2);
+        words.remove(lang, 2);
+    }
+    p.start(qEnvironmentVariable("ZELTRIX_CLI"), global + QStringList{"cloud"} + words);
     Run r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -148,17 +162,47 @@ void TestCloudCli::exitStatus_data() {
     QTest::addColumn<QString>("secret");
     QTest::addColumn<int>("exit");
     QTest::addColumn<QString>("message");
+    const QString ok = OssPeer::accessSecret();
     const QStringList path{"--endpoint", "PEER", "--path-style"};
-    QTest::newRow("missing file") << path + QStringList{"get", "nope.tox", "LOCAL"} << OssPeer::accessSecret() << 1
-                                  << "HTTP 404 NoSuchKey";
-    QTest::newRow("wrong secret") << path + QStringList{"ls"} << "wrong" << 1 << "HTTP 403 SignatureDoesNotMatch";
-    QTest::newRow("no connection") << QStringList{"--endpoint", "http://127.0.0.1:1", "--path-style", "ls"}
-                                   << OssPeer::accessSecret() << 3 << "no connection";
-    QTest::newRow("no credentials") << path + QStringList{"ls"} << "" << 3 << "no cloud credentials";
-    QTest::newRow("no command") << path << OssPeer::accessSecret() << 2 << "usage";
-    QTest::newRow("unknown command") << QStringList{"cp", "a", "b"} << OssPeer::accessSecret() << 2 << "usage";
-    QTest::newRow("missing operand") << QStringList{"put", "a"} << OssPeer::accessSecret() << 2 << "usage";
-    QTest::newRow("bad option") << QStringList{"--region", "x", "ls"} << OssPeer::accessSecret() << 2 << "usage";
+    const QStringList en{"--lang", "en"};
+    QTest::newRow("missing file") << en + path + QStringList{"get", "nope.tox", "LOCAL"} << ok << 1
+                                  << "HTTP 404 NoSuchKey (no such file in the cloud store)";
+    QTest::newRow("missing file, Chinese") << path + QStringList{"get", "nope.tox", "LOCAL"} << ok << 1
+                                           << "失败：服务器回答 HTTP 404 NoSuchKey（云存储中没有这个文件）";
+    QTest::newRow("wrong secret") << en + path + QStringList{"ls"} << "wrong" << 1
+                                  << "cloud ls failed: the server answered HTTP 403 SignatureDoesNotMatch (the "
+                                     "signature does not match: wrong access key secret)";
+    QTest::newRow("no connection") << en + QStringList{"--endpoint", "http://127.0.0.1:1", "--path-style", "ls"} << ok
+                                   << 3 << "No connection to the cloud store http://127.0.0.1:1: ";
+    QTest::newRow("no connection, Chinese")
+        << QStringList{"--endpoint", "http://127.0.0.1:1", "--path-style", "ls"} << ok << 3 << "无法连接云存储";
+    QTest::newRow("no credentials") << en + path + QStringList{"ls"} << "" << 3
+                                    << "Cloud account: no cloud credentials";
+    QTest::newRow("no command") << en + path << ok << 2 << "No cloud command given";
+    QTest::newRow("unknown command") << en + QStringList{"cp", "a", "b"} << ok << 2 << "Unknown cloud command \"cp\"";
+    QTest::newRow("missing operand") << en + QStringList{"put", "a"} << ok << 2
+                                     << "Command cloud put is missing an argument";
+    QTest::newRow("extra operand") << en + QStringList{"rm", "a", "b"} << ok << 2 << "Command cloud rm does not take";
+    QTest::newRow("bad option") << en + QStringList{"--region", "x", "ls"} << ok << 2 << "Unknown option \"--region\"";
+    QTest::newRow("option without value")
+        << en + QStringList{"ls", "--bucket"} << ok << 2 << "Option --bucket needs a value";
+    QTest::newRow("bad bucket name") << en + path + QStringList{"--bucket", "My_Bucket", "ls"} << ok << 2
+                                     << "Not a valid bucket name: \"My_Bucket\"";
+    QTest::newRow("bad bucket name, Chinese")
+        << path + QStringList{"--bucket", "ab", "ls"} << ok << 2 << "存储空间名称无效：\"ab\"";
+    QTest::newRow("key too long") << en + path + QStringList{"rm", QString(1024, 'k')} << ok << 2
+                                  << "Not a valid name in the cloud store";
+    QTest::newRow("dot segment") << en + path + QStringList{"get", "Private/../x.tox", "LOCAL"} << ok << 2
+                                 << "The name \"Private/../x.tox\" has a \".\" or \"..\" segment";
+    QTest::newRow("dot segment, Chinese")
+        << path + QStringList{"mv", "a.tox", "./a.tox"} << ok << 2 << "含有 \".\" 或 \"..\" 路径段";
+    QTest::newRow("root folder") << en + path + QStringList{"rmdir", "/"} << ok << 2 << "Not a valid name";
+    QTest::newRow("no local file") << en + path + QStringList{"put", "LOCAL", "a.tox"} << ok << 2
+                                   << "No such local file";
+    QTest::newRow("bad proxy") << en + QStringList{"--proxy", "socks5://h:1", "ls"} << ok << 2
+                               << "A proxy is http://HOST:PORT, not \"socks5://h:1\"";
+    QTest::newRow("bad endpoint") << en + QStringList{"--endpoint", "ftp://x", "ls"} << ok << 2
+                                  << "Not a valid cloud store address: \"ftp://x\"";
 }
 
 void TestCloudCli::exitStatus() {
@@ -177,6 +221,43 @@ void TestCloudCli::exitStatus() {
     QCOMPARE(r.exit, exit);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!r.err.contains(OssPeer::accessSecret()));
+    QVERIFY(!r.err.contains("usage", Qt::CaseInsensitive)); // the reason, not the whole help
+    QVERIFY(!QFile::exists(m_dir.filePath("x.tox")));
+}
+
+void TestCloudCli::help_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("cloud --help") << QStringList{"--help"} << "用法：zeltrix-cli cloud";
+    QTest::newRow("cloud -h, English") << QStringList{"--lang", "en", "-h"} << "Usage: zeltrix-cli cloud";
+    QTest::newRow("after a subcommand") << QStringList{"--lang", "en", "put", "--help"} << "Usage: zeltrix-cli cloud";
+}
+
+void TestCloudCli::help() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, first);
+    const Run r = cli(args, env());
+    QCOMPARE(r.exit, 0);
+    QVERIFY2(r.out.startsWith(first), qPrintable(r.out));
+    QVERIFY(r.out.contains("OssPathStyle"));
+    QCOMPARE(r.err, QString());
+}
+
+void TestCloudCli::cutDownload() {
+    // The server announces the whole length and drops the connection after 1,000 bytes.
+    const QString big = m_dir.filePath("cut.bin");
+    QFile b(big);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray(300000, 'c'));
+    b.close();
+    const QStringList style = styleArgs(false);
+    QCOMPARE(cli(style + QStringList{"put", big, "Private/cut.bin"}, env()).exit, 0);
+    const QString local = m_dir.filePath("cut-back.bin");
+    m_peer.inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
+    const Run r = cli(QStringList{"--lang", "en"} + style + QStringList{"get", "Private/cut.bin", local}, env());
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains("cloud get failed: the transfer broke off"), qPrintable(r.err));
+    QVERIFY(!QFile::exists(local));
 }
 
 void TestCloudCli::credentialsFile() {
@@ -200,6 +281,30 @@ void TestCloudCli::credentialsFile() {
     r = cli(args, e);
     QCOMPARE(r.exit, 0);
     QCOMPARE(r.out, QStringLiteral("d\tPrivate\n"));
+}
+
+void TestCloudCli::interruptAbortsTheUpload() {
+    const QString big = m_dir.filePath("interrupted.bin");
+    QFile b(big);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray(12 * 1024 * 1024, 'i'));
+    b.close();
+    // Parts are held long enough that Ctrl-C finds the upload open.
+    m_peer.inject({{"delay", 60000}, {"method", "PUT"}, {"query", "partNumber"}, {"count", 100}});
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start(qEnvironmentVariable("ZELTRIX_CLI"),
+            QStringList{"--lang", "en", "cloud"} + styleArgs(false) + QStringList{"put", big, "Private/big.bin"});
+    QVERIFY(p.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer.uploads("zeltrix"), 1, 20000);
+    QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains("Interrupted.") && err.contains("The multipart upload was aborted on the server."),
+             qPrintable(err));
+    QCOMPARE(m_peer.uploads("zeltrix"), 0);
+    QVERIFY(!m_peer.keys("zeltrix").contains("Private/big.bin"));
 }
 
 QTEST_GUILESS_MAIN(TestCloudCli)

@@ -69,6 +69,7 @@ TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QStr
         throw EAliOssException(QStringLiteral("未设置OSS服务的ACCESS KEY"));
     m_settings.accessId = access_id;
     m_settings.accessKey = access_key;
+    m_http.setCancelToken(&m_cancel);
     SetHostname(hostname.isEmpty() ? CloudSettings::load(AppPaths::configIni()).endpoint : hostname, -1);
 }
 
@@ -122,6 +123,8 @@ TAliOssReturnType TAliOss::Auth(TAliOssOption &options) {
             return result;
         }
         sendOnce(plan, result);
+        if (result.cancelled)
+            break;
         const bool serverError = result.status == 400 || result.status == 500 || result.status == 503;
         if (!serverError || m_redirects > m_maxRetries)
             break;
@@ -161,6 +164,9 @@ void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
     result.status = reply.status;
     result.header = reply.headers;
     result.hasHeader = true;
+    result.cancelled = reply.cancelled;
+    result.broken = reply.broken;
+    result.error = reply.error;
     if (reply.status >= 400) {
         result.errorCode = OssXml::readErrorCode(reply.body);
         result.body.clear();

@@ -20,6 +20,10 @@ struct TAliOssReturnType {
     QList<QPair<QByteArray, QByteArray>> header; // response headers
     QByteArray body;                             // empty for statuses of 400 and above
     QString errorCode;                           // the Code of the server's error document, if any
+    QString error;                               // the transport's reason when status is -1
+    bool cancelled = false;                      // ended by Cancel()
+    bool broken = false;                         // status -1 after the answer had begun
+    int abortStatus = 0; // a multipart upload that failed or was cancelled: the status of its abort (0: none sent)
 
     QString headerValue(const QString &name) const;
 };
@@ -49,6 +53,12 @@ public:
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
     void SetDebugLogPath(const QString &path) { m_logPath = path; }
+
+    // Thread-safe: the request under way ends at once (cancelled, status -1) and later ones are not sent,
+    // until ResetCancel(). A multipart upload that is cancelled is aborted on the server before it returns.
+    void Cancel() { m_cancel.cancel(); }
+    void ResetCancel() { m_cancel.reset(); }
+    bool IsCancelled() const { return m_cancel.isCancelled(); }
 
     QString RequestUrl() const { return m_requestUrl; }
     QString Hostname() const { return m_settings.hostname; }
@@ -116,5 +126,6 @@ private:
     QString m_logPath;
     Clock m_clock;
     Sleeper m_sleeper;
+    OssCancelToken m_cancel;
     OssHttpSender m_http;
 };

@@ -44,19 +44,31 @@ TAliOssFileSystem::TAliOssFileSystem(const QString &access_id, const QString &ac
 TAliOssFileSystem::~TAliOssFileSystem() = default;
 
 template <typename F> bool TAliOssFileSystem::guarded(const char *what, F &&body) {
+    m_lastError.clear();
+    m_lastCancelled = false;
+    m_lastBroken = false;
+    m_lastAbortStatus = 0;
     try {
         return body();
     } catch (const EAliOssException &e) {
         qCDebug(lcOss).noquote() << what << "refused:" << e.message();
+        m_lastError = e.message();
     } catch (const std::exception &e) {
         qCWarning(lcOss) << what << "failed:" << e.what();
+        m_lastError = QString::fromLocal8Bit(e.what());
     }
+    m_lastStatus = 0;
+    m_lastErrorCode.clear();
     return false;
 }
 
 bool TAliOssFileSystem::note(const TAliOssReturnType &r, int expected) {
     m_lastStatus = r.status;
     m_lastErrorCode = r.errorCode;
+    m_lastError = r.status == -1 ? r.error : QString();
+    m_lastCancelled = r.cancelled;
+    m_lastBroken = r.broken;
+    m_lastAbortStatus = r.abortStatus;
     return r.status == expected;
 }
 
@@ -322,11 +334,12 @@ bool TAliOssFileSystem::DownloadFile(const QString &filename, const QString &loc
     QDir().mkpath(QFileInfo(localfile).absolutePath());
     // Written aside and renamed: a failed write leaves an existing local file as it was.
     QSaveFile out(localfile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         qCWarning(lcOss) << "cannot write" << localfile << out.errorString();
+        m_lastError = localfile + QStringLiteral(": ") + out.errorString();
         return false;
     }
-    return out.commit();
+    return true;
 }
 
 bool TAliOssFileSystem::FileExists(const QString &filename) {

@@ -25,6 +25,15 @@ public:
     // The server's error code of the last refused request, if it gave one.
     QString lastErrorCode() const { return m_lastErrorCode; }
     QString currentVolumn() const { return m_currentVolumn; }
+    // Why the last call failed when no server status tells it: an argument refused before sending, a broken
+    // transfer, a local file that could not be written. Empty otherwise.
+    QString lastError() const { return m_lastError; }
+    // Whether the last request was ended by oss().Cancel().
+    bool lastCancelled() const { return m_lastCancelled; }
+    // Whether the last request failed (status -1) after the server had begun to answer.
+    bool lastBroken() const { return m_lastBroken; }
+    // After a failed or cancelled multipart upload: the status of its abort (204: removed; 0: none sent).
+    int lastAbortStatus() const { return m_lastAbortStatus; }
 
     bool Validate();
     bool ListVolumns(TAliOssVolumnInfoList &volumns);
@@ -60,6 +69,10 @@ private:
     std::unique_ptr<TAliOss> m_oss;
     int m_lastStatus = 0;
     QString m_lastErrorCode;
+    QString m_lastError;
+    bool m_lastCancelled = false;
+    bool m_lastBroken = false;
+    int m_lastAbortStatus = 0;
 };
 
 // The ACL text of a permission ("private", "public-read", "public-read-write").

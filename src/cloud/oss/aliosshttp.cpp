@@ -41,6 +41,11 @@ QNetworkAccessManager *OssHttpSender::manager() {
 OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                                  const QByteArray &body) {
     OssHttpReply out;
+    if (m_cancel && m_cancel->isCancelled()) {
+        out.cancelled = true;
+        out.error = QStringLiteral("cancelled");
+        return out;
+    }
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setTransferTimeout(m_timeoutMs);
@@ -72,12 +77,21 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         return out;
     }
 
+    QMetaObject::Connection cancelling;
+    if (m_cancel) {
+        QNetworkReply *r = reply.get();
+        cancelling = QObject::connect(m_cancel, &OssCancelToken::cancelled, r, [r] { r->abort(); });
+        if (m_cancel->isCancelled())
+            r->abort(); // cancelled between the first look and the connection
+    }
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
+    QObject::disconnect(cancelling);
+    out.cancelled = reply->error() == QNetworkReply::OperationCanceledError && m_cancel && m_cancel->isCancelled();
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = code.isValid() ? code.toInt() : -1;
     out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -98,6 +112,7 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         if (out.error.isEmpty())
             out.error =
                 QStringLiteral("the body ended after %1 of %2 bytes").arg(out.body.size()).arg(announced.toLongLong());
+        out.broken = out.status != -1 || !out.headers.isEmpty();
         out.status = -1;
         out.headers.clear();
         out.body.clear();

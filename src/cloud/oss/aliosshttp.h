@@ -7,17 +7,41 @@
 #include <QString>
 #include <QUrl>
 
+#include <QObject>
+
+#include <atomic>
 #include <memory>
 
 class QNetworkAccessManager;
 class QThread;
+
+// Stops the requests of one client from any thread: the request under way ends at once (status -1) and no
+// further one starts until reset().
+class OssCancelToken : public QObject {
+    Q_OBJECT
+public:
+    void cancel() {
+        m_cancelled = true;
+        Q_EMIT cancelled();
+    }
+    void reset() { m_cancelled = false; }
+    bool isCancelled() const { return m_cancelled; }
+
+Q_SIGNALS:
+    void cancelled();
+
+private:
+    std::atomic<bool> m_cancelled{false};
+};
 
 struct OssHttpReply {
     int status = -1; // -1: no status line (connection failure)
     QString reason;  // the status line's reason phrase
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QString error; // the transport's error text, for the trace
+    QString error;          // the transport's error text, for the trace
+    bool cancelled = false; // ended (or never started) because its client was cancelled
+    bool broken = false;    // the answer began but the transfer broke off (status -1)
 };
 
 // Sends one request and blocks the calling thread until its reply is in. Every header given goes out
@@ -36,6 +60,8 @@ public:
     }
     // Longest time without any transfer before the request is given up (ms).
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
+    // Requests end at once while token is cancelled; null: they cannot be cancelled.
+    void setCancelToken(const OssCancelToken *token) { m_cancel = token; }
 
     // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
     OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
@@ -49,4 +75,5 @@ private:
     QNetworkProxy m_proxy;
     bool m_hasProxy = false;
     int m_timeoutMs = 120000;
+    const OssCancelToken *m_cancel = nullptr;
 };

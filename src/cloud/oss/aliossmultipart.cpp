@@ -87,29 +87,43 @@ TAliOssReturnType TAliOss::UploadFileByMultipart(const QString &bucket, const QS
     if (!uploadId)
         throw EAliOssException(QStringLiteral("初始化分片上传的应答无效"));
 
-    // Once initiated, every way out either completes the upload or aborts it: no parts stay behind.
+    // Once initiated, every way out either completes the upload or aborts it: no parts stay behind. The abort
+    // goes out also when the upload was cancelled.
+    const auto abortUpload = [&](TAliOssReturnType &r) {
+        m_http.setCancelToken(nullptr);
+        try {
+            r.abortStatus = AbortMultipartUpload(bucket, obj, *uploadId).status;
+        } catch (...) {
+            m_http.setCancelToken(&m_cancel);
+            throw;
+        }
+        m_http.setCancelToken(&m_cancel);
+        if (r.abortStatus != 204)
+            qCWarning(lcOss) << "the abort of upload" << *uploadId << "answered" << r.abortStatus;
+    };
     QStringList etags;
     const QList<TAliOssPart> parts = PlanParts(part_size, size);
     try {
         for (int i = 0; i < parts.size(); ++i) {
-            const TAliOssReturnType part =
-                UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, *uploadId, i + 1);
+            TAliOssReturnType part = UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, *uploadId, i + 1);
             const QString etag = part.headerValue(QStringLiteral("ETag"));
-            if (part.status != 200 || etag.isEmpty()) {
-                qCWarning(lcOss) << "part" << i + 1 << "failed with status" << part.status << "- aborting the upload";
-                AbortMultipartUpload(bucket, obj, *uploadId);
+            if (part.status != 200 || etag.isEmpty() || IsCancelled()) {
+                qCWarning(lcOss) << "part" << i + 1 << "ended with status" << part.status << "- aborting the upload";
+                part.cancelled = part.cancelled || IsCancelled();
+                abortUpload(part);
                 return part;
             }
             etags << etag;
         }
         result = CompleteMultipartUpload(bucket, obj, *uploadId, etags);
     } catch (...) {
-        AbortMultipartUpload(bucket, obj, *uploadId);
+        TAliOssReturnType ignored;
+        abortUpload(ignored);
         throw;
     }
     if (result.status != 200) {
-        qCWarning(lcOss) << "completion failed with status" << result.status << "- aborting the upload";
-        AbortMultipartUpload(bucket, obj, *uploadId);
+        qCWarning(lcOss) << "completion ended with status" << result.status << "- aborting the upload";
+        abortUpload(result);
     }
     return result;
 }
