@@ -30,6 +30,8 @@ CloudSettings CloudSettings::load(const QString &configIni) {
         s.endpoint = endpoint;
     if (!bucket.isEmpty())
         s.bucket = bucket;
+    s.pathStyle = file.readString(section, QStringLiteral("OssPathStyle")).trimmed() == QLatin1String("1");
+    s.proxy = file.readString(section, QStringLiteral("OssProxy")).trimmed();
     return s;
 }
 

@@ -29,6 +29,8 @@ private slots:
     void help_data();
     void help();
     void cutDownload();
+    void configKeys_data();
+    void configKeys();
     void interruptAbortsTheUpload();
 
 private:
@@ -241,6 +243,48 @@ void TestCloudCli::help() {
     QVERIFY2(r.out.startsWith(first), qPrintable(r.out));
     QVERIFY(r.out.contains("OssPathStyle"));
     QCOMPARE(r.err, QString());
+}
+
+void TestCloudCli::configKeys_data() {
+    QTest::addColumn<QString>("ini"); // PEER: the peer's path-style endpoint, PROXY: the peer as proxy
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("path style from config.ini") << "OssEndpoint=PEER\r\nOssBucket=zeltrix\r\nOssPathStyle=1\r\n"
+                                                << QStringList{"ls"} << 0 << "d\tPrivate\n";
+    QTest::newRow("virtual-host style through OssProxy") << "OssEndpoint=http://oss.zeltrix.test\r\nOssProxy=PROXY\r\n"
+                                                         << QStringList{"ls"} << 0 << "d\tPrivate\n";
+    QTest::newRow("--bucket overrides OssBucket") << "OssEndpoint=PEER\r\nOssBucket=zeltrix\r\nOssPathStyle=1\r\n"
+                                                  << QStringList{"--bucket", "other", "ls"} << 1 << "";
+    QTest::newRow("--endpoint and --path-style override")
+        << "OssEndpoint=http://127.0.0.1:1\r\nOssProxy=http://127.0.0.1:1\r\n"
+        << QStringList{"--endpoint", "PEER", "--path-style", "--proxy", "PEER", "ls"} << 0 << "d\tPrivate\n";
+    QTest::newRow("--virtual-host overrides OssPathStyle")
+        << "OssEndpoint=http://oss.zeltrix.test\r\nOssPathStyle=1\r\nOssProxy=PROXY\r\n"
+        << QStringList{"--virtual-host", "ls"} << 0 << "d\tPrivate\n";
+    QTest::newRow("a bad OssProxy is named") << "OssProxy=ftp://x:1\r\n" << QStringList{"ls"} << 2 << "";
+}
+
+void TestCloudCli::configKeys() {
+    QFETCH(QString, ini);
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QFETCH(QString, out);
+    QVERIFY(QDir().mkpath(m_dir.filePath("config")));
+    QFile f(m_dir.filePath("config/config.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    ini.replace("PEER", m_peer.pathStyleEndpoint()).replace("PROXY", m_peer.proxyUrl());
+    f.write("[Config]\r\n" + ini.toUtf8());
+    f.close();
+    args.replaceInStrings("PEER", m_peer.pathStyleEndpoint());
+    const Run r = cli(args, env());
+    QFile::remove(f.fileName());
+    QCOMPARE(r.exit, exit);
+    QCOMPARE(r.out, out);
+    if (exit == 1)
+        QVERIFY2(r.err.contains("HTTP 404 NoSuchBucket"), qPrintable(r.err));
+    if (exit == 2)
+        QVERIFY2(r.err.contains("\"ftp://x:1\""), qPrintable(r.err));
 }
 
 void TestCloudCli::cutDownload() {
