@@ -34,6 +34,8 @@ private slots:
     void dirNames();
     void prefixIsCaseSensitiveAndNonAsciiWorks();
     void largeFolderAmongThousandsOfKeys();
+    void oneLevelInOneRequest();
+    void oneLevelPagesThroughFoldersAndFiles();
     void createDirectory();
     void rename_data();
     void rename();
@@ -138,6 +140,58 @@ void TestAliOssFileSystem::largeFolderAmongThousandsOfKeys() {
     const QStringList left = m_peer->keys(kBucket);
     QCOMPARE(left.filter(QRegularExpression("^Private/big/")).size(), 0);
     QCOMPARE(left.filter(QRegularExpression("^Private/bigger/")).size(), 1500);
+}
+
+void TestAliOssFileSystem::oneLevelInOneRequest() {
+    // Sub-folders holding 10,000 keys: the folder's few rows come in one request, folders as common prefixes.
+    QStringList keys{"Private/u/empty/", "Private/u/z.tox"};
+    for (int i = 0; i < 5000; ++i)
+        keys << QString("Private/u/sub/%1.tox").arg(i) << QString("Private/u/sub2/deep/%1.tox").arg(i);
+    m_peer->seed(kBucket, keys);
+    m_peer->requests();
+    auto f = fs();
+    TAliOssFileInfoList files;
+    QVERIFY(f->ListDirectory("Private/u", files, true));
+    QCOMPARE(describe(files), QStringList({"f:a.tox", "d:empty", "d:sub", "d:sub2", "f:z.tox"}));
+    for (const auto &e : files) {
+        if (e.isDir) {
+            QCOMPARE(e.modified, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+            QCOMPARE(e.size, qint64(0));
+        }
+    }
+    const QJsonArray reqs = m_peer->requests();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(reqs[0].toObject().value("query").toObject().value("delimiter").toString(), QStringLiteral("/"));
+
+    // Recursive work still sees every key below.
+    QVERIFY(f->ListDirectory("Private/u", files, false));
+    QCOMPARE(files.size(), 10000 + 5);
+    QVERIFY(f->RemoveDirectory("Private/u"));
+    QCOMPARE(m_peer->keys(kBucket).filter(QRegularExpression("^Private/u/")).size(), 0);
+}
+
+void TestAliOssFileSystem::oneLevelPagesThroughFoldersAndFiles() {
+    // More than a page of rows at one level, folders and files interleaved in key order.
+    QStringList keys;
+    QStringList expected;
+    for (int i = 0; i < 1300; ++i) {
+        const QString n = QString("%1").arg(i, 4, 10, QChar('0'));
+        if (i % 3 == 0) {
+            keys << "Private/m/" + n + "/x.tox"
+                 << "Private/m/" + n + "/y.tox";
+            expected << "d:" + n;
+        } else {
+            keys << "Private/m/" + n + ".tox";
+            expected << "f:" + n + ".tox";
+        }
+    }
+    m_peer->seed(kBucket, keys);
+    m_peer->requests();
+    auto f = fs();
+    TAliOssFileInfoList files;
+    QVERIFY(f->ListDirectory("Private/m/", files, true));
+    QCOMPARE(describe(files), expected);
+    QCOMPARE(m_peer->requests().size(), 2);
 }
 
 void TestAliOssFileSystem::createDirectory() {

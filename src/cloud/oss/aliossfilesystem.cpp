@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 constexpr int kDeleteBatch = 1000;
 
@@ -177,14 +180,16 @@ bool TAliOssFileSystem::ListDirectory(const QString &directory, TAliOssFileInfoL
         const QString prefix = directoryPrefix(directory);
         const bool root = prefix == QLatin1String("/");
         const QDateTime dirTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-        TAliOssFileInfoList out;
+        // One level (dirNames): the server folds deeper keys into common prefixes, one request per 1000 rows.
+        // Otherwise a flat list of every key below. Entries keep the server's order of their keys.
+        QList<QPair<QByteArray, TAliOssFileInfo>> out;
         QSet<QString> reported;
         QString marker;
         for (;;) {
             TAliOssOption options;
             if (!root)
                 options.SetValue(QStringLiteral("prefix"), prefix);
-            options.SetValue(QStringLiteral("delimiter"), QString()); // a flat list of every key below
+            options.SetValue(QStringLiteral("delimiter"), dirNames ? QStringLiteral("/") : QString());
             if (!marker.isEmpty())
                 options.SetValue(QStringLiteral("marker"), marker);
             const TAliOssReturnType r = m_oss->ListObject(m_currentVolumn, &options);
@@ -193,22 +198,33 @@ bool TAliOssFileSystem::ListDirectory(const QString &directory, TAliOssFileInfoL
             const auto page = OssXml::readObjectList(r.body);
             if (!page)
                 return false;
-            for (const OssXml::ObjectEntry &c : page->contents) {
-                QString rest = c.key;
-                if (!root) {
-                    if (!rest.startsWith(prefix))
-                        continue;
-                    rest.remove(0, prefix.size());
+            auto relative = [&](const QString &key) -> std::optional<QString> {
+                if (root)
+                    return key;
+                if (!key.startsWith(prefix))
+                    return std::nullopt;
+                return key.mid(prefix.size());
+            };
+            auto addFolder = [&](const QString &key, const QString &name) {
+                if (!reported.contains(name)) {
+                    reported.insert(name);
+                    out.append({key.toUtf8(), {name, dirTime, 0, true, false}});
                 }
-                if (rest.isEmpty())
+            };
+            for (const QString &p : page->commonPrefixes) {
+                const auto rest = relative(p);
+                if (!rest || rest->isEmpty())
                     continue;
-                const int slash = rest.indexOf(QLatin1Char('/'));
+                const int slash = rest->indexOf(QLatin1Char('/'));
+                addFolder(p, slash >= 0 ? rest->left(slash) : *rest);
+            }
+            for (const OssXml::ObjectEntry &c : page->contents) {
+                const auto rest = relative(c.key);
+                if (!rest || rest->isEmpty())
+                    continue;
+                const int slash = rest->indexOf(QLatin1Char('/'));
                 if (slash >= 0 && dirNames) {
-                    const QString name = rest.left(slash);
-                    if (!reported.contains(name)) {
-                        reported.insert(name);
-                        out.append({name, dirTime, 0, true, false});
-                    }
+                    addFolder(c.key, rest->left(slash));
                     continue;
                 }
                 const auto modified = ParseOssDateTime(c.lastModified);
@@ -216,18 +232,27 @@ bool TAliOssFileSystem::ListDirectory(const QString &directory, TAliOssFileInfoL
                 const qint64 size = c.size.toLongLong(&sizeOk);
                 if (!modified || !sizeOk)
                     return false;
-                out.append({rest, *modified, size, false, true});
+                out.append({c.key.toUtf8(), {*rest, *modified, size, false, true}});
             }
             if (!page->truncated)
                 break;
-            const QString next = !page->nextMarker.isEmpty()
-                                     ? page->nextMarker
-                                     : (page->contents.isEmpty() ? QString() : page->contents.last().key);
+            QString next = page->nextMarker;
+            if (next.isEmpty()) {
+                // No NextMarker: the last key or common prefix of the page, whichever sorts last.
+                const QString lastKey = page->contents.isEmpty() ? QString() : page->contents.last().key;
+                const QString lastPrefix = page->commonPrefixes.isEmpty() ? QString() : page->commonPrefixes.last();
+                next = lastKey.toUtf8() < lastPrefix.toUtf8() ? lastPrefix : lastKey;
+            }
             if (next.isEmpty() || next == marker)
                 return false; // a truncated page that does not move on: give up rather than loop
             marker = next;
         }
-        files = out;
+        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        TAliOssFileInfoList list;
+        list.reserve(out.size());
+        for (const auto &e : out)
+            list.append(e.second);
+        files = list;
         return true;
     });
 }

@@ -156,6 +156,11 @@ std::optional<OssXml::ObjectListPage> OssXml::readObjectList(const QByteArray &x
             if (!key)
                 return std::nullopt;
             page.contents.append({key->text, modified ? modified->text : QString(), size ? size->text : QString()});
+        } else if (c.name == QLatin1String("CommonPrefixes")) {
+            const Node *prefix = c.child(QLatin1String("Prefix"));
+            if (!prefix)
+                return std::nullopt;
+            page.commonPrefixes.append(prefix->text);
         } else if (c.name == QLatin1String("IsTruncated")) {
             page.truncated = c.text.trimmed() == QLatin1String("true");
         } else if (c.name == QLatin1String("NextMarker")) {

@@ -27,6 +27,7 @@ struct ObjectEntry {
 };
 struct ObjectListPage {
     QList<ObjectEntry> contents;
+    QStringList commonPrefixes; // the sub-folders of a listing with a delimiter, "/" included
     bool truncated = false;
     QString nextMarker;
 };
