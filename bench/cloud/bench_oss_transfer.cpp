@@ -39,7 +39,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     peer.seed("zeltrix", {});
-    const QList<qint64> sizes{1 << 20, 5 << 20, 20 << 20};
+    const QList<qint64> sizes{1 << 20, 5 << 20, 20 << 20, 100 << 20};
 
     // Ours.
     auto oss = peer.client(false);
@@ -89,16 +89,18 @@ int main(int argc, char **argv) {
     }
     const QJsonObject theirs = QJsonDocument::fromJson(sdk.readAllStandardOutput()).object();
 
-    std::printf("object-store transfers against the local peer, median of %d (ms); ratio = ours / SDK\n", repeats);
-    std::printf("%-8s %-9s %10s %10s %8s\n", "size", "direction", "ours", "ali-oss", "ratio");
+    std::printf("object-store transfers against the local peer, median of %d (ms); ratio = ours / SDK, goal <= 1.00\n",
+                repeats);
+    std::printf("%-8s %-9s %10s %10s %8s %6s\n", "size", "direction", "ours", "ali-oss", "ratio", "goal");
     for (qint64 size : sizes) {
         const QJsonObject s = theirs.value(QString::number(size)).toObject();
         const double su = s.value("up").toDouble(), sd = s.value("down").toDouble();
         const auto &o = ours[size];
-        std::printf("%-8s %-9s %10.1f %10.1f %8.2f\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "upload", o.first,
-                    su, su > 0 ? o.first / su : 0.0);
-        std::printf("%-8s %-9s %10.1f %10.1f %8.2f\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "download",
-                    o.second, sd, sd > 0 ? o.second / sd : 0.0);
+        const double ru = su > 0 ? o.first / su : 0.0, rd = sd > 0 ? o.second / sd : 0.0;
+        std::printf("%-8s %-9s %10.1f %10.1f %8.2f %6s\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "upload",
+                    o.first, su, ru, ru <= 1.0 ? "met" : "MISSED");
+        std::printf("%-8s %-9s %10.1f %10.1f %8.2f %6s\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "download",
+                    o.second, sd, rd, rd <= 1.0 ? "met" : "MISSED");
     }
     return 0;
 }

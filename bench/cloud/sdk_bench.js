@@ -26,7 +26,7 @@ const PART = 5 * 1024 * 1024;
     for (let i = 0; i < repeats; ++i) {
       let t = process.hrtime.bigint();
       if (size < PART) await client.put(key, file);
-      else await client.multipartUpload(key, file, { partSize: PART, parallel: 1 });
+      else await client.multipartUpload(key, file, { partSize: PART });
       up.push(Number(process.hrtime.bigint() - t) / 1e6);
       t = process.hrtime.bigint();
       const got = await client.get(key);

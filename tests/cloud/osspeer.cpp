@@ -143,6 +143,10 @@ int OssPeer::uploads(const QString &bucket) {
     return hook("GET", QStringLiteral("/__peer/state?bucket=") + bucket).value(QStringLiteral("uploads")).toInt();
 }
 
+int OssPeer::maxPartsInFlight() {
+    return hook("GET", QStringLiteral("/__peer/state?bucket=-")).value(QStringLiteral("maxPartsInFlight")).toInt();
+}
+
 QString OssPeer::acl(const QString &bucket) {
     return hook("GET", QStringLiteral("/__peer/state?bucket=") + bucket).value(QStringLiteral("acl")).toString();
 }

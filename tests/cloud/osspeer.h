@@ -43,6 +43,8 @@ public:
     void inject(const QJsonObject &failure);
     QStringList keys(const QString &bucket);
     int uploads(const QString &bucket);
+    // The most part uploads the peer had in flight at once since the last reset.
+    int maxPartsInFlight();
     QString acl(const QString &bucket);
     QJsonArray requests();
 

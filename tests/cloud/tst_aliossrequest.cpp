@@ -58,6 +58,8 @@ private slots:
     void multipart_data();
     void multipart();
     void failedPartAbortsTheUpload();
+    void partsGoInParallel();
+    void cancelAbortsTheUpload();
     void copyAndBatchDelete();
     void bucketAcl();
     void presignedUrlIsAccepted();
@@ -243,6 +245,43 @@ void TestAliOssRequest::failedPartAbortsTheUpload() {
     m_peer.fail(400, 1000, "POST", "uploadId");
     QCOMPARE(oss->UploadFileByMultipart(kBucket, "big.bin", path, 5242880).status, 400);
     QCOMPARE(m_peer.uploads(kBucket), 0);
+}
+
+void TestAliOssRequest::partsGoInParallel() {
+    // Six parts, each held a little at the peer: four travel at once, never more; the object is whole.
+    const QString path = writeFile(m_dir, "six.bin", 6 * 5242880 - 1000);
+    m_peer.inject({{"delay", 300}, {"method", "PUT"}, {"query", "partNumber"}, {"count", 6}});
+    auto oss = m_peer.client(true);
+    QCOMPARE(oss->UploadFileByMultipart(kBucket, "six.bin", path, 5242880).status, 200);
+    QCOMPARE(m_peer.maxPartsInFlight(), 4);
+    QCOMPARE(countRequests(m_peer.requests(), "PUT", "partNumber"), 6);
+    QCOMPARE(oss->GetObject(kBucket, "six.bin").body, fileBytes(path));
+    QCOMPARE(m_peer.uploads(kBucket), 0);
+}
+
+void TestAliOssRequest::cancelAbortsTheUpload() {
+    // Cancelled from another thread while its parts are under way: the upload is aborted on the server.
+    const QString path = writeFile(m_dir, "cancel.bin", 3 * 5242880);
+    m_peer.inject({{"delay", 60000}, {"method", "PUT"}, {"query", "partNumber"}, {"count", 3}});
+    auto oss = m_peer.client(false);
+    std::unique_ptr<QThread> canceller(QThread::create([&] {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && m_peer.maxPartsInFlight() < 3) // all three parts are held
+            QThread::msleep(20);
+        oss->Cancel();
+    }));
+    canceller->start();
+    const TAliOssReturnType r = oss->UploadFileByMultipart(kBucket, "cancel.bin", path, 5242880);
+    canceller->wait();
+    QVERIFY(r.cancelled);
+    QCOMPARE(r.status, -1);
+    QCOMPARE(r.abortStatus, 204);
+    QCOMPARE(m_peer.uploads(kBucket), 0);
+    QCOMPARE(countRequests(m_peer.requests(), "DELETE", "uploadId"), 1);
+    // Nothing goes out until the client is reset.
+    QCOMPARE(oss->GetObject(kBucket, "hello.txt").status, -1);
+    oss->ResetCancel();
+    QCOMPARE(oss->GetObject(kBucket, "hello.txt").status, 200);
 }
 
 void TestAliOssRequest::copyAndBatchDelete() {

@@ -4,6 +4,7 @@
 #include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossutil.h"
 #include "cloud/oss/aliossxml.h"
+#include "cloud/oss/ossfileslice.h"
 #include "cloud/oss/osslog.h"
 #include "shell/apppaths.h"
 
@@ -31,27 +32,6 @@ QString redactedStringToSign(const QString &text) {
     return lines.join(QLatin1Char('\n'));
 }
 
-bool readFileBody(const OssRequestPlan &plan, QByteArray &body, QString &error) {
-    QFile f(plan.fileUpload);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    if (plan.seekTo < 0) {
-        body = f.readAll();
-    } else {
-        if (plan.length < 0 || !f.seek(plan.seekTo)) {
-            error = QStringLiteral("cannot seek to %1").arg(plan.seekTo);
-            return false;
-        }
-        body = f.read(plan.length);
-        if (body.size() != plan.length) {
-            error = QStringLiteral("file shorter than the part");
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 QString TAliOssReturnType::headerValue(const QString &name) const {
@@ -71,6 +51,23 @@ TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QStr
     m_settings.accessKey = access_key;
     m_http.setCancelToken(&m_cancel);
     SetHostname(hostname.isEmpty() ? CloudSettings::load(AppPaths::configIni()).endpoint : hostname, -1);
+}
+
+TAliOss::TAliOss(const TAliOss &other, WorkerTag) {
+    AdoptSettings(other);
+    m_http.setCancelToken(&other.m_cancel);
+}
+
+void TAliOss::AdoptSettings(const TAliOss &other) {
+    m_settings = other.m_settings;
+    m_debugMode = other.m_debugMode;
+    m_maxRetries = other.m_maxRetries;
+    m_port = other.m_port;
+    m_logPath = other.m_logPath;
+    m_clock = other.m_clock;
+    m_sleeper = other.m_sleeper;
+    m_http.setProxy(other.m_http.proxy());
+    m_http.setTransferTimeout(other.m_http.transferTimeout());
 }
 
 TAliOss::~TAliOss() = default;
@@ -144,21 +141,32 @@ TAliOssReturnType TAliOss::Auth(TAliOssOption &options) {
 void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
     static const QStringList methods{QStringLiteral("GET"), QStringLiteral("PUT"), QStringLiteral("HEAD"),
                                      QStringLiteral("POST"), QStringLiteral("DELETE")};
-    QByteArray body = plan.body;
-    OssHttpReply reply;
     if (!methods.contains(plan.method)) {
         qCWarning(lcOss) << "no request sent for method" << plan.method;
         return; // nothing sent: status 0, no header
     }
-    if (!plan.fileUpload.isEmpty() && !readFileBody(plan, body, reply.error)) {
-        // An unreadable file is never sent as an empty body.
-        qCWarning(lcOss) << "cannot read the upload body" << plan.fileUpload << reply.error;
-        return;
-    }
     QList<QPair<QString, QString>> headers = plan.headers;
     headers.append({QStringLiteral("User-Agent"),
                     QStringLiteral("Mozilla/3.0 (compatible; ZeltrixOss/1.0.0; %1)").arg(OsVersionText())});
-    reply = m_http.send(plan.method, QUrl::fromEncoded(plan.url.toUtf8()), headers, body);
+    const QUrl url = QUrl::fromEncoded(plan.url.toUtf8());
+    OssHttpReply reply;
+    QString traceText;
+    if (!plan.fileUpload.isEmpty()) {
+        // A file body is read from the file as it goes out; an unreadable file is never sent as an empty body.
+        OssFileSlice file(plan.fileUpload, plan.seekTo, plan.seekTo < 0 ? -1 : plan.length);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcOss) << "cannot read the upload body" << plan.fileUpload << file.errorString();
+            return;
+        }
+        traceText = QStringLiteral("[%1 bytes of %2 from byte %3]")
+                        .arg(file.size())
+                        .arg(plan.fileUpload)
+                        .arg(qMax<qint64>(plan.seekTo, 0));
+        reply = m_http.send(plan.method, url, headers, &file);
+    } else {
+        traceText = traceBody(plan.body);
+        reply = m_http.send(plan.method, url, headers, plan.body);
+    }
     qCDebug(lcOss).noquote() << plan.method << plan.url << "->" << reply.status << reply.error;
 
     result.status = reply.status;
@@ -175,10 +183,10 @@ void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
         result.body = reply.body;
     }
     if (m_debugMode)
-        writeTrace(plan, body, reply);
+        writeTrace(plan, traceText, reply);
 }
 
-void TAliOss::writeTrace(const OssRequestPlan &plan, const QByteArray &body, const OssHttpReply &reply) {
+void TAliOss::writeTrace(const OssRequestPlan &plan, const QString &body, const OssHttpReply &reply) {
     QString t =
         QStringLiteral("---LOG START---------------------------------------------------------------------------\n");
     t += QStringLiteral("--REQUEST URL:-------------------------------------------------\n") + plan.url + '\n';
@@ -188,7 +196,7 @@ void TAliOss::writeTrace(const OssRequestPlan &plan, const QByteArray &body, con
     for (const auto &h : plan.headers)
         t += h.first + QStringLiteral(": ") + OssSigning::redactedHeaderValue(h.first, h.second) + '\n';
     t += '\n';
-    t += QStringLiteral("--REQUEST DATA:-----------------------------------------------\n") + traceBody(body) + '\n';
+    t += QStringLiteral("--REQUEST DATA:-----------------------------------------------\n") + body + '\n';
     t += QStringLiteral("--RESPONSE HEADERS:--------------------------------------------\n");
     for (const auto &h : reply.headers)
         t += QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromLatin1(h.second) + '\n';

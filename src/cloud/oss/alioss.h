@@ -3,6 +3,7 @@
 #include "cloud/oss/aliosshttp.h"
 #include "cloud/oss/aliossoption.h"
 #include "cloud/oss/aliosssigner.h"
+#include "cloud/oss/osspartworkers.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The result of one request. status is 0 when nothing was sent and -1 when no status line came back.
 struct TAliOssReturnType {
@@ -38,6 +40,10 @@ public:
     // An empty hostname takes the installation's endpoint setting.
     TAliOss(const QString &access_id, const QString &access_key, const QString &hostname);
     ~TAliOss();
+    // A client for a part-upload thread: it takes other's settings (AdoptSettings) and its cancellation.
+    struct WorkerTag {};
+    TAliOss(const TAliOss &other, WorkerTag);
+    void AdoptSettings(const TAliOss &other);
     TAliOss(const TAliOss &) = delete;
     TAliOss &operator=(const TAliOss &) = delete;
 
@@ -115,7 +121,10 @@ private:
     TAliOssReturnType CompleteMultipartUpload(const QString &bucket, const QString &obj, const QString &upload_id,
                                               const QStringList &etags, TAliOssOption *options = nullptr);
     void sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result);
-    void writeTrace(const OssRequestPlan &plan, const QByteArray &body, const OssHttpReply &reply);
+    void writeTrace(const OssRequestPlan &plan, const QString &body, const OssHttpReply &reply);
+    // Uploads the parts on up to kParallelParts threads; fills etags (by part) or answers the first failure.
+    TAliOssReturnType UploadParts(const QString &bucket, const QString &obj, const QString &path,
+                                  const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags);
 
     OssClientSettings m_settings;
     bool m_debugMode = false;
@@ -128,4 +137,5 @@ private:
     Sleeper m_sleeper;
     OssCancelToken m_cancel;
     OssHttpSender m_http;
+    std::unique_ptr<OssPartWorkers> m_workers; // created with the first multipart upload of several parts
 };

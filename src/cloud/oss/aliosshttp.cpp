@@ -40,6 +40,14 @@ QNetworkAccessManager *OssHttpSender::manager() {
 
 OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                                  const QByteArray &body) {
+    QBuffer upload;
+    upload.setData(body);
+    upload.open(QIODevice::ReadOnly);
+    return send(method, url, headers, &upload);
+}
+
+OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
+                                 QIODevice *body) {
     OssHttpReply out;
     if (m_cancel && m_cancel->isCancelled()) {
         out.cancelled = true;
@@ -56,17 +64,14 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
     }
 
     QNetworkAccessManager *nam = manager();
-    QBuffer upload;
     std::unique_ptr<QNetworkReply> reply;
     const QByteArray verb = method.toLatin1();
     if (verb == "PUT" || verb == "POST") {
         // Custom verbs: put() and post() would add a Content-Type of their own to an unsigned request.
-        req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        // Read straight from our buffer (it can be rewound for a resend) instead of a copy of it.
+        req.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        // Read straight from the device (it can be rewound for a resend) instead of a copy of it.
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        upload.setData(body);
-        upload.open(QIODevice::ReadOnly);
-        reply.reset(nam->sendCustomRequest(req, verb, &upload));
+        reply.reset(nam->sendCustomRequest(req, verb, body));
     } else if (verb == "GET") {
         reply.reset(nam->get(req));
     } else if (verb == "HEAD") {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QThread;
 
@@ -66,6 +67,13 @@ public:
     // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
     OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                       const QByteArray &body);
+    // The same with the body read from an open, seekable device as it is sent (its size() bytes).
+    OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
+                      QIODevice *body);
+
+    // The proxy given to setProxy (QNetworkProxy::DefaultProxy when none was), for a client of the same store.
+    QNetworkProxy proxy() const { return m_hasProxy ? m_proxy : QNetworkProxy(QNetworkProxy::DefaultProxy); }
+    int transferTimeout() const { return m_timeoutMs; }
 
 private:
     QNetworkAccessManager *manager();

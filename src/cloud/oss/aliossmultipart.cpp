@@ -7,10 +7,17 @@
 #include "cloud/oss/partplan.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 constexpr qint64 kMultipartThreshold = 5242880;
+// Parts in flight at once, each on a thread with a connection of its own (the SDK sends 5).
+constexpr int kParallelParts = 4;
 
 void collectFiles(const QString &dir, QStringList &list, bool recursive, const QString &exclude) {
     const QString excluded = QLatin1Char('|') + exclude + QLatin1Char('|');
@@ -68,6 +75,62 @@ TAliOssReturnType TAliOss::CompleteMultipartUpload(const QString &bucket, const 
     return ExecuteRequest(options, own);
 }
 
+TAliOssReturnType TAliOss::UploadParts(const QString &bucket, const QString &obj, const QString &path,
+                                       const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags) {
+    const QList<TAliOssPart> parts = PlanParts(part_size, size);
+    QStringList tags;
+    for (int i = 0; i < parts.size(); ++i)
+        tags << QString();
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    QMutex mutex;
+    TAliOssReturnType failure;
+    bool failed = false;
+    // Each worker takes the next part until none is left, a part fails or the upload is cancelled; every part
+    // is read from the file as it is sent.
+    const auto work = [&](TAliOss &client) {
+        for (;;) {
+            if (stop || IsCancelled())
+                return;
+            const int i = next++;
+            if (i >= parts.size())
+                return;
+            TAliOssReturnType r;
+            try {
+                r = client.UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, upload_id, i + 1);
+            } catch (const EAliOssException &e) {
+                r.error = e.message();
+            }
+            const QString etag = r.headerValue(QStringLiteral("ETag"));
+            if (r.status == 200 && !etag.isEmpty()) {
+                tags[i] = etag;
+                continue;
+            }
+            QMutexLocker lock(&mutex);
+            if (!failed) {
+                failed = true;
+                failure = r;
+            }
+            stop = true;
+            return;
+        }
+    };
+    const int threads = int(qMin<qsizetype>(kParallelParts, parts.size()));
+    if (threads <= 1) {
+        work(*this);
+    } else {
+        if (!m_workers)
+            m_workers = std::make_unique<OssPartWorkers>(*this);
+        m_workers->run(threads, work);
+    }
+    if (failed)
+        return failure;
+    etags = tags;
+    TAliOssReturnType ok;
+    ok.status = 200;
+    return ok;
+}
+
 TAliOssReturnType TAliOss::UploadFileByMultipart(const QString &bucket, const QString &obj, const QString &path,
                                                  qint64 part_size) {
     CheckNotEmpty(bucket, QStringLiteral("Bucket不允许为空"));
@@ -102,18 +165,13 @@ TAliOssReturnType TAliOss::UploadFileByMultipart(const QString &bucket, const QS
             qCWarning(lcOss) << "the abort of upload" << *uploadId << "answered" << r.abortStatus;
     };
     QStringList etags;
-    const QList<TAliOssPart> parts = PlanParts(part_size, size);
     try {
-        for (int i = 0; i < parts.size(); ++i) {
-            TAliOssReturnType part = UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, *uploadId, i + 1);
-            const QString etag = part.headerValue(QStringLiteral("ETag"));
-            if (part.status != 200 || etag.isEmpty() || IsCancelled()) {
-                qCWarning(lcOss) << "part" << i + 1 << "ended with status" << part.status << "- aborting the upload";
-                part.cancelled = part.cancelled || IsCancelled();
-                abortUpload(part);
-                return part;
-            }
-            etags << etag;
+        TAliOssReturnType failure = UploadParts(bucket, obj, path, *uploadId, part_size, size, etags);
+        if (failure.status != 200 || IsCancelled()) {
+            qCWarning(lcOss) << "a part ended with status" << failure.status << "- aborting the upload";
+            failure.cancelled = failure.cancelled || IsCancelled();
+            abortUpload(failure);
+            return failure;
         }
         result = CompleteMultipartUpload(bucket, obj, *uploadId, etags);
     } catch (...) {

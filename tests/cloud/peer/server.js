@@ -13,7 +13,7 @@
 //                       {"cut":1000,"method":"GET"}  announce the full length, send 1000 bytes, drop the connection
 //                       {"delay":30000,"method":"PUT","query":"partNumber"}  hold the request that long first
 //   POST /__peer/seed   {"bucket":"b","keys":["a","b/c"]}   create objects holding their own key
-//   GET  /__peer/state?bucket=b   {"keys":[...],"uploads":N}
+//   GET  /__peer/state?bucket=b   {"keys":[...],"uploads":N,"maxPartsInFlight":N}
 //   GET  /__peer/requests         recorded requests since the last call (method, url, headers, query)
 //   POST /__peer/reset
 
@@ -45,6 +45,8 @@ let buckets = new Map();  // name -> { acl, created, objects: Map(key -> object)
 let uploads = new Map();  // id -> { bucket, key, parts: Map(n -> {data, etag}), contentType }
 let failures = [];
 let recorded = [];
+let partsInFlight = 0;   // part uploads between their first byte and their answer
+let maxPartsInFlight = 0;
 
 const xmlEscape = s => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
   .replace(/"/g, '&quot;');
@@ -411,7 +413,7 @@ function handleHook(req, res, path, query, body) {
     const b = buckets.get(query.bucket);
     const keys = b ? [...b.objects.keys()].sort() : [];
     const ups = [...uploads.values()].filter(u => u.bucket === query.bucket).length;
-    return json(200, { keys, uploads: ups, exists: !!b, acl: b ? b.acl : '' });
+    return json(200, { keys, uploads: ups, exists: !!b, acl: b ? b.acl : '', maxPartsInFlight });
   }
   if (path === '/__peer/requests') {
     const out = recorded;
@@ -423,6 +425,7 @@ function handleHook(req, res, path, query, body) {
     uploads = new Map();
     failures = [];
     recorded = [];
+    maxPartsInFlight = 0;
     return json(200, { ok: true });
   }
   return json(404, { error: 'unknown hook' });
@@ -493,6 +496,11 @@ function dispatch(req, res, query, bucket, key, body) {
 }
 
 const server = http.createServer((req, res) => {
+  if (req.method === 'PUT' && /[?&]partNumber=/.test(req.url)) {
+    partsInFlight += 1;
+    maxPartsInFlight = Math.max(maxPartsInFlight, partsInFlight);
+    res.on('close', () => { partsInFlight -= 1; });
+  }
   const chunks = [];
   req.on('data', c => chunks.push(c));
   req.on('end', () => {
