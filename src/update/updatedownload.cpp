@@ -180,7 +180,13 @@ void UpdateDownload::chunkFinished() {
         return;
     }
     QString error;
-    if (!takeChunk(status, reply->rawHeader("Content-Range"), reply->readAll(), &error)) {
+    switch (takeChunk(status, reply->rawHeader("Content-Range"), reply->readAll(), &error)) {
+    case Chunk::Taken:
+        break;
+    case Chunk::Broken:
+        transientFailure(error);
+        return;
+    case Chunk::Refused:
         fail(error);
         return;
     }
@@ -193,35 +199,55 @@ void UpdateDownload::chunkFinished() {
         sendChunk();
 }
 
-bool UpdateDownload::takeChunk(int status, const QByteArray &range, const QByteArray &body, QString *error) {
+// Taken: the body is the range asked and was stored. Broken: the transfer broke off (fewer bytes than the
+// reply itself announces); asked again. Refused: the reply does not answer the range asked.
+UpdateDownload::Chunk UpdateDownload::takeChunk(int status, const QByteArray &range, const QByteArray &body,
+                                                QString *error) {
     if (status == 200) {
         // The server ignored the range and sent the whole body: good once, from the start, and complete.
-        if (m_position == 0 && body.size() == m_size)
-            return append(body) || (*error = QStringLiteral("write failed"), false);
+        if (m_position == 0 && body.size() == m_size) {
+            if (append(body))
+                return Chunk::Taken;
+            *error = QStringLiteral("cannot write %1").arg(m_local);
+            return Chunk::Refused;
+        }
+        if (m_position == 0 && body.size() < m_size) {
+            *error = QStringLiteral("the whole body broke off after %1 of %2 bytes").arg(body.size()).arg(m_size);
+            return Chunk::Broken;
+        }
         *error = QStringLiteral("the server ignores ranges and sent %1 of %2 bytes at %3")
                      .arg(body.size())
                      .arg(m_size)
                      .arg(m_position);
-        return false;
+        return Chunk::Refused;
     }
     if (status != 206) {
         *error = QStringLiteral("unexpected HTTP status %1").arg(status);
-        return false;
+        return Chunk::Refused;
     }
     ContentRange cr;
-    const bool matches = parseContentRange(range, &cr) && cr.first == m_position && cr.last < m_size &&
-                         cr.last - cr.first + 1 == body.size() && (cr.total == -1 || cr.total == m_size);
-    if (!matches || body.isEmpty()) {
-        *error = QStringLiteral("the reply does not answer the range asked (%1, %2 bytes)")
-                     .arg(QString::fromLatin1(range))
-                     .arg(body.size());
-        return false;
+    const qint64 askedLast = qMin(m_position + ChunkSize, m_size) - 1;
+    const bool answers = parseContentRange(range, &cr) && cr.first == m_position &&
+                         (cr.last == askedLast || (cr.last < askedLast && m_position + ChunkSize < m_size)) &&
+                         (cr.total == -1 || cr.total == m_size);
+    if (!answers) {
+        *error = QStringLiteral("the reply does not answer the range asked (%1)").arg(QString::fromLatin1(range));
+        return Chunk::Refused;
+    }
+    const qint64 announced = cr.last - cr.first + 1;
+    if (body.size() < announced) {
+        *error = QStringLiteral("the range broke off after %1 of %2 bytes").arg(body.size()).arg(announced);
+        return Chunk::Broken;
+    }
+    if (body.size() > announced) {
+        *error = QStringLiteral("the reply holds %1 bytes for a range of %2").arg(body.size()).arg(announced);
+        return Chunk::Refused;
     }
     if (!append(body)) {
         *error = QStringLiteral("cannot write %1").arg(m_local);
-        return false;
+        return Chunk::Refused;
     }
-    return true;
+    return Chunk::Taken;
 }
 
 bool UpdateDownload::append(const QByteArray &body) {

@@ -68,7 +68,8 @@ private:
     void headFinished();
     void sendChunk();
     void chunkFinished();
-    bool takeChunk(int status, const QByteArray &range, const QByteArray &body, QString *error);
+    enum class Chunk { Taken, Broken, Refused };
+    Chunk takeChunk(int status, const QByteArray &range, const QByteArray &body, QString *error);
     bool append(const QByteArray &body);
     void transientFailure(const QString &why);
     void complete();

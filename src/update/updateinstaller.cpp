@@ -51,8 +51,9 @@ Result swapFile(const TFileInfo &file) {
 }
 
 bool packageManaged(const QString &executablePath) {
-    const QFileInfo exe(executablePath);
-    const QString dir = exe.canonicalPath().isEmpty() ? exe.absolutePath() : exe.canonicalPath();
+    const QString absolute = QFileInfo(executablePath).absolutePath();
+    const QString canonical = QFileInfo(absolute).canonicalFilePath(); // links resolved, when the folder exists
+    const QString dir = canonical.isEmpty() ? absolute : canonical;
     static const char *const systemDirs[] = {"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games",
                                              "/usr/lib", "/usr/libexec", "/opt"};
     for (const char *d : systemDirs) {
