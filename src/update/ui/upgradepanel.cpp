@@ -4,11 +4,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,17 @@ QWidget *page(QTabWidget *tabs, const char *name) {
     w->setObjectName(QLatin1String(name));
     tabs->addTab(w, QString());
     return w;
+}
+
+// The program's icon, drawn from its SVG without needing an image plugin.
+QPixmap renderedIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/update/zeltrix.svg"));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter);
+    return pixmap;
 }
 
 QLabel *label(QWidget *parent, const char *name) {
@@ -44,7 +56,7 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     outer->addLayout(body, 1);
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("ImageUpgrade"));
-    picture->setPixmap(QIcon(QStringLiteral(":/update/zeltrix.svg")).pixmap(160, 160));
+    picture->setPixmap(renderedIcon(160));
     picture->setAlignment(Qt::AlignCenter);
     body->addWidget(picture);
 
