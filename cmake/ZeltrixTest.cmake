@@ -1,6 +1,7 @@
 # zeltrix_add_test(NAME SOURCES files... [GUI] [LIBS libs...] [TIMEOUT s] [LABELS l...])
 # One executable per class or module; it links the core (GUI tests also the widgets) and runs under CTest
-# with the offscreen platform, its own config folder and the virtual board's path in ZELTRIX_BOARD.
+# with the offscreen platform, its own config folder, the virtual board's path in ZELTRIX_BOARD and no automatic
+# update check (ZELTRIX_NO_AUTO_UPDATE), so that no test reaches the real update server.
 function(zeltrix_add_test name)
     cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -17,5 +18,5 @@ function(zeltrix_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTRIX_BOARD=$<TARGET_FILE:zeltrix-board>;ZELTRIX_CLI=$<TARGET_FILE:zeltrix-cli>;ZELTRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_LOGGING_RULES=*.debug=false")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTRIX_BOARD=$<TARGET_FILE:zeltrix-board>;ZELTRIX_CLI=$<TARGET_FILE:zeltrix-cli>;ZELTRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_LOGGING_RULES=*.debug=false;ZELTRIX_NO_AUTO_UPDATE=1")
 endfunction()

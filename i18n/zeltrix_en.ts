@@ -227,9 +227,17 @@
         <source>TCP 未连接</source>
         <translation>Un Connect</translation>
     </message>
+    <message id="msg.UpdateByPackageManager">
+        <source>此安装由系统的软件包管理器更新，请用它升级本程序</source>
+        <translation>This installation is updated by the system's package manager; please upgrade it there.</translation>
+    </message>
     <message id="msg.Upgrade">
         <source>升级</source>
         <translation>Upgrade</translation>
+    </message>
+    <message id="msg.UpgradeFailed">
+        <source>升级失败，原程序保持不变</source>
+        <translation>Upgrade failed; the program was left as it was.</translation>
     </message>
     <message id="msg.UpgradeSuccess">
         <source>升级成功</source>

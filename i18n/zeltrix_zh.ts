@@ -227,9 +227,17 @@
         <source>TCP 未连接</source>
         <translation>TCP 未连接</translation>
     </message>
+    <message id="msg.UpdateByPackageManager">
+        <source>此安装由系统的软件包管理器更新，请用它升级本程序</source>
+        <translation>此安装由系统的软件包管理器更新，请用它升级本程序</translation>
+    </message>
     <message id="msg.Upgrade">
         <source>升级</source>
         <translation>升级</translation>
+    </message>
+    <message id="msg.UpgradeFailed">
+        <source>升级失败，原程序保持不变</source>
+        <translation>升级失败，原程序保持不变</translation>
     </message>
     <message id="msg.UpgradeSuccess">
         <source>升级成功</source>

@@ -11,8 +11,8 @@ const char *const kMessageKeys[] = {
     "mp3nameerro", "MPU6050OK", "NewFolder", "NewUser", "NoPermission", "Notonline", "Nrf24L01OK", "Open",
     "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "Retry",
     "ZeltrixFile", "SelectFolder", "SendErro", "StartFormat", "Stop", "Success", "Sysfilecanotdel",
-    "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "Upgrade", "UpgradeSuccess",
-    "UpOKRboot"
+    "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "UpdateByPackageManager", "Upgrade",
+    "UpgradeFailed", "UpgradeSuccess", "UpOKRboot"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -22,6 +22,10 @@
 #include "shell/ui/captionapplier.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
+#include "update/ui/upgradepanel.h"
+#include "update/updatecontroller.h"
+#include "update/updateinstaller.h"
+#include "update/updatesettings.h"
 #include "version.h"
 
 #include <QAction>
@@ -140,9 +144,14 @@ void Tmain::buildLayout() {
         memo->viewport()->installEventFilter(this);
     }
 
-    auto *upgrade = new QFrame(m_rectangleall);
-    upgrade->setObjectName(QStringLiteral("Upgrade"));
-    upgrade->hide();
+    // The update check: the automatic one after start, the menu's, and the restart after a swap.
+    auto *updater = new UpdateController(UpdateSettings::descriptionUrl(*m_configFile), versionText(),
+                                         QCoreApplication::applicationFilePath(), this);
+    new UpgradePanel(m_rectangleall, *updater, m_messages, [this](const QString &key) { showMessage(key); });
+    connect(this, &Tmain::Timer1Timer, updater, &UpdateController::autoCheck);
+    connect(m_menu->MenuUpdate, &QAction::triggered, updater, &UpdateController::MenuUpdateClick);
+    connect(updater, &UpdateController::restartRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connect(this, &Tmain::closing, updater, &UpdateController::stopDownload);
 
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
     const LineSender send = [this](const QString &text) { return SendData(text); };
@@ -184,7 +193,7 @@ void Tmain::FormCreate(const QStringList &args) {
     setWindowTitle(m_maincaption);
 
     // A swap file left behind by a self-update.
-    QFile::remove(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZELTRIX.exe.~bak")));
+    UpdateInstaller::removeLeftBackup(QCoreApplication::applicationFilePath());
 
     for (const char *name : {"qingjiaosetting", "Upgrade", "setting", "ps2_set", "Rectcp"})
         if (auto *w = findChild<QWidget *>(QLatin1String(name)))

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "update/updatecontroller.h"
+
+#include <QFrame>
+#include <functional>
+
+class Messages;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+// The update panel `Upgrade`: a picture, four pages without visible tabs (check, message, download,
+// finish) and the buttons `BtnClose` and `BtnUpdate`. It shows what the update controller reports and hands
+// the buttons to it. Texts come from the message catalogue and follow a language switch.
+class UpgradePanel : public QFrame {
+    Q_OBJECT
+public:
+    // showMessage: shows a catalogue message in the window's prompt panel.
+    UpgradePanel(QWidget *parent, UpdateController &controller, Messages &messages,
+                 std::function<void(const QString &key)> showMessage);
+
+    void ShowUpdatePage(QWidget *page);
+
+    QTabWidget *TabControl;
+    QWidget *TabItemCheck, *TabItemInfo, *TabItemDown, *TabItemFinish;
+    QLabel *LabelCheckHint;
+    QProgressBar *AniIndicatorWait;
+    QPlainTextEdit *MemoMessage;
+    QProgressBar *ProgressBarDown;
+    QLabel *LabelDownFile, *LabelDownBytes, *LabelFinishHint;
+    QPushButton *BtnClose, *BtnUpdate;
+
+public Q_SLOTS:
+    void BtnCloseClick();
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void SetUpdateState(TsvUpdateState state);
+    void ShowDownProgress(qint64 position, qint64 size);
+    void showCentred();
+    // Shows the catalogue text of key and keeps the key, so that a language switch renews it.
+    void setKeyText(QWidget *widget, const QString &key);
+    void retranslate();
+
+    UpdateController &m_controller;
+    Messages &m_messages;
+    std::function<void(const QString &)> m_showMessage;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class ProfileFile;
+
+// Where the update description comes from: key UpdateUrl of section [Config] in config.ini.
+namespace UpdateSettings {
+
+QString defaultDescriptionUrl();
+QString descriptionUrl(const ProfileFile &config);
+
+// Only http and https addresses are fetched; anything else (file:, ftp:, a relative path) would let a
+// description read local files or reach other services. Answers an empty URL for those.
+QUrl fetchableUrl(const QString &text);
+
+// True when ZELTRIX_NO_AUTO_UPDATE is set to a non-empty value other than "0": no check at start (test runs,
+// kiosk machines). The menu check stays available.
+bool automaticCheckDisabled();
+
+} // namespace UpdateSettings
