@@ -39,6 +39,12 @@ public:
     void seed(const QString &bucket, const QStringList &keys);
     void fail(int status, int count, const QString &method = QString(), const QString &query = QString(),
               const QString &location = QString());
+    // The same for one key only.
+    void failKey(int status, int count, const QString &method, const QString &key);
+    // Act as a key limited to prefix (empty: no limit).
+    void limit(const QString &prefix);
+    // Send key's body in chunks of chunk bytes, one every ms.
+    void slow(const QString &key, int chunk, int ms);
     QStringList keys(const QString &bucket);
     int uploads(const QString &bucket);
     QString acl(const QString &bucket);

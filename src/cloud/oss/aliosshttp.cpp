@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 
 OssHttpSender::OssHttpSender() = default;
 
@@ -32,6 +33,10 @@ QNetworkAccessManager *OssHttpSender::manager() {
 OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                                  const QByteArray &body) {
     OssHttpReply out;
+    if (m_watch.cancelled && m_watch.cancelled()) {
+        out.error = QStringLiteral("cancelled");
+        return out;
+    }
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setTransferTimeout(m_timeoutMs);
@@ -63,10 +68,39 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         return out;
     }
 
+    bool cancelled = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QNetworkReply *r = reply.get();
+        const auto checkCancel = [this, r, &cancelled] {
+            if (m_watch.cancelled && m_watch.cancelled() && r->isRunning()) {
+                cancelled = true;
+                r->abort();
+            }
+        };
+        if (m_watch.progress || m_watch.cancelled) {
+            const bool sending = verb == "PUT" || verb == "POST";
+            const auto report = [this, checkCancel](qint64 done, qint64 total) {
+                if (m_watch.progress)
+                    m_watch.progress(done, total);
+                checkCancel();
+            };
+            if (sending)
+                QObject::connect(r, &QNetworkReply::uploadProgress, &loop, report);
+            else
+                QObject::connect(r, &QNetworkReply::downloadProgress, &loop, report);
+        }
+        QTimer cancelWatch; // a stalled peer sends no progress; look at the cancel request now and then
+        if (m_watch.cancelled) {
+            QObject::connect(&cancelWatch, &QTimer::timeout, &loop, checkCancel);
+            cancelWatch.start(100);
+        }
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (cancelled) {
+        out.error = QStringLiteral("cancelled"); // no status: what arrived is no answer
+        return out;
     }
 
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -37,6 +38,14 @@ public:
     // Longest time without any transfer before the request is given up (ms).
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
 
+    // Watches the requests of a transfer: progress gets the bytes moved of the request under way (sent for a
+    // body, else received; total -1 when unknown), and a request is aborted as soon as cancelled() answers true.
+    struct Watch {
+        std::function<bool()> cancelled;
+        std::function<void(qint64 done, qint64 total)> progress;
+    };
+    void setWatch(Watch watch) { m_watch = std::move(watch); }
+
     // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
     OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                       const QByteArray &body);
@@ -49,4 +58,5 @@ private:
     QNetworkProxy m_proxy;
     bool m_hasProxy = false;
     int m_timeoutMs = 120000;
+    Watch m_watch;
 };
