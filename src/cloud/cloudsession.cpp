@@ -17,6 +17,15 @@
 namespace {
 const QString kPrivate = QStringLiteral("Private/");
 
+// One key of the user's home folder (its marker or any key below it).
+TAliOssReturnType HomeListing(TAliOssFileSystem &fs, const QString &bucket, const QString &user) {
+    TAliOssOption options;
+    options.SetValue(QStringLiteral("prefix"), CloudNames::homeFolder(user));
+    options.SetValue(QStringLiteral("delimiter"), QString()); // flat: a key deep below counts too
+    options.SetValue(QStringLiteral("max-keys"), QStringLiteral("1"));
+    return fs.oss().ListObject(bucket, &options);
+}
+
 // The account check: the account's buckets, or, when that is refused, one key of the user's home folder
 // (credentials limited to that folder may read it but not list the account).
 bool ListBucketRoot(TAliOssFileSystem &fs, const QString &bucket, const QString &user) {
@@ -25,19 +34,12 @@ bool ListBucketRoot(TAliOssFileSystem &fs, const QString &bucket, const QString 
         return true;
     if (fs.lastStatus() != 403)
         return false;
-    TAliOssOption options;
-    options.SetValue(QStringLiteral("prefix"), CloudNames::homeFolder(user));
-    options.SetValue(QStringLiteral("max-keys"), QStringLiteral("1"));
-    const TAliOssReturnType r = fs.oss().ListObject(bucket, &options);
-    return r.status == 200;
+    return HomeListing(fs, bucket, user).status == 200;
 }
 
 // The home folder holds at least one key (its marker or a file below it).
 bool HomeExists(TAliOssFileSystem &fs, const QString &bucket, const QString &user, bool *ok) {
-    TAliOssOption options;
-    options.SetValue(QStringLiteral("prefix"), CloudNames::homeFolder(user));
-    options.SetValue(QStringLiteral("max-keys"), QStringLiteral("1"));
-    const TAliOssReturnType r = fs.oss().ListObject(bucket, &options);
+    const TAliOssReturnType r = HomeListing(fs, bucket, user);
     *ok = r.status == 200;
     return *ok && r.body.contains("<Key>");
 }
@@ -55,7 +57,8 @@ bool CloudNameExists(TAliOssFileSystem &fs, const QString &path, const QString &
 }
 
 // Moves every key below from to below to; on a failure moves back what was moved and answers false.
-bool MoveFolder(TAliOssFileSystem &fs, const QString &from, const QString &to, bool *undone) {
+bool MoveFolder(TAliOssFileSystem &fs, const QString &from, const QString &to, bool *undone, int *status,
+                QString *code) {
     *undone = true;
     TAliOssFileInfoList files;
     if (!fs.ListDirectory(from, files, false))
@@ -78,6 +81,8 @@ bool MoveFolder(TAliOssFileSystem &fs, const QString &from, const QString &to, b
             moved << f.name;
             continue;
         }
+        *status = fs.lastStatus();
+        *code = fs.lastErrorCode();
         for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
             if (it->endsWith(QLatin1Char('/'))) {
                 QString inner = from + *it;
@@ -161,8 +166,10 @@ bool CloudSession::request(const QString &bucket, Work work, Done done) {
                 fs->ChangeVolumn(bucket);
             fs->oss().SetTransferWatch({[&l] { return l.isCancelled(); }, {}});
             work(*fs, r);
-            r.status = fs->lastStatus();
-            r.code = fs->lastErrorCode();
+            if (r.status == 0) { // unless the work kept the status of the request that failed
+                r.status = fs->lastStatus();
+                r.code = fs->lastErrorCode();
+            }
         } else {
             r.noAccess = true;
         }
@@ -428,7 +435,8 @@ void CloudSession::askRename(const TListValue &value, const QString &initial) {
                         return;
                     }
                     bool undone = true;
-                    r.ok = MoveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'), &undone);
+                    r.ok = MoveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'), &undone, &r.status,
+                                      &r.code);
                     r.text = undone ? QString() : QStringLiteral("partial");
                 },
                 [this, value, name](const Reply &r) {

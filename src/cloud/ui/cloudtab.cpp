@@ -295,7 +295,8 @@ void CloudTab::showText(const QString &text) {
 }
 
 void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer) {
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, this);
+    // Parented to the window, not the tab: the prompt panel may have disabled the work area meanwhile.
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, window());
     box->setObjectName(QStringLiteral("CloudConfirm"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [box, answer = std::move(answer)](int) {
@@ -307,7 +308,7 @@ void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer
 
 void CloudTab::askText(const QString &caption, const QString &initial,
                        std::function<void(bool ok, const QString &text)> answer) {
-    auto *dialog = new QInputDialog(this);
+    auto *dialog = new QInputDialog(window());
     dialog->setObjectName(QStringLiteral("CloudInput"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(caption);
