@@ -181,6 +181,10 @@ void CloudTransfers::finish(int id, const Outcome &o) {
         j->state = State::Cancelled;
     } else {
         j->state = State::Failed;
+        if (j->kind == Kind::Download && o.status != 200) {
+            j->done = 0; // what came was the server's refusal, not the file
+            j->total = -1;
+        }
         if (o.status == -2)
             j->reason = m_messages.GetText(QStringLiteral("TransferNotStarted"));
         else if (o.noAccess)

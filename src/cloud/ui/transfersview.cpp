@@ -14,10 +14,11 @@ TransfersView::TransfersView(CloudTransfers &transfers, const Messages &messages
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    header()->setSectionResizeMode(ColName, QHeaderView::Interactive);
     header()->setSectionResizeMode(ColProgress, QHeaderView::ResizeToContents);
-    header()->setSectionResizeMode(ColState, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(ColState, QHeaderView::Stretch); // long reasons are elided; the tip has all
     header()->setSectionResizeMode(ColCancel, QHeaderView::ResizeToContents);
+    setColumnWidth(ColName, 130);
     retranslate();
     for (const CloudTransfers::Job &j : transfers.jobs())
         addRow(j.id);
@@ -83,7 +84,7 @@ void TransfersView::updateRow(int id) {
     item->setData(ColProgress, Qt::UserRole + 1, job->total);
     item->setText(ColState, stateText(m_messages, int(job->state), job->reason));
     item->setData(ColState, Qt::UserRole, int(job->state));
-    item->setToolTip(ColState, job->reason);
+    item->setToolTip(ColState, item->text(ColState));
     if (auto *cancel = qobject_cast<QPushButton *>(itemWidget(item, ColCancel))) {
         cancel->setText(m_messages.GetText(QStringLiteral("TransferCancel")));
         cancel->setEnabled(!CloudTransfers::isFinished(job->state));

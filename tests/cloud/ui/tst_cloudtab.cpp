@@ -20,8 +20,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -303,6 +306,58 @@ private Q_SLOTS:
         QTRY_VERIFY(!visible<QInputDialog>(*w, "CloudInput"));
     }
 
+    void browseDeleteAndRefresh() {
+        m_peer.seed("zeltrix", {"Private/bob/a.tox", "Private/bob/dir/x.tox", "Private/bob/dir/sub/y.tox"});
+        auto w = makeWindow();
+        QVERIFY(login(*w, "bob", false));
+        QCOMPARE(rowNames(*w), (QStringList{"a.tox", "dir"}));
+
+        // Entering a folder runs in the background: the list is disabled and the busy sign shows meanwhile.
+        emit tab(*w).ListBoxFile->itemDoubleClicked(item(*w, "dir"));
+        QVERIFY(session(*w).busy());
+        QVERIFY(!tab(*w).ListBoxFile->isEnabled());
+        QVERIFY(!tab(*w).CloudBusy->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(*w) && session(*w).FCurrentPath() == "Private/bob/dir/", 10000);
+        QCOMPARE(rowNames(*w), (QStringList{"sub", "x.tox"})); // in the order the store lists them
+        QVERIFY(tab(*w).ListBoxFile->isEnabled());
+        QVERIFY(tab(*w).CloudBusy->isHidden());
+
+        // Several refresh requests in one interval cause one listing.
+        m_peer.requests();
+        tab(*w).MenuItemRefresh->trigger();
+        tab(*w).MenuItemRefresh->trigger();
+        session(*w).MenuItemRefreshClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!session(*w).RefreshListFlag() && idle(*w), 5000);
+        QSignalSpy tick(session(*w).TimerRefreshList(), &QTimer::timeout);
+        QVERIFY(tick.wait(2000)); // one more tick of the refresh timer finds nothing to do
+        QCOMPARE(m_peer.requests().size(), 1);
+
+        // Delete: No keeps the file, Yes removes it; a folder goes with everything below it.
+        row(*w, "x.tox")->ButtonDelete()->click();
+        QVERIFY(answerConfirm(*w, false));
+        QVERIFY(m_peer.keys("zeltrix").contains("Private/bob/dir/x.tox"));
+        select(*w, {"x.tox"});
+        tab(*w).MenuItemDel->trigger();
+        QVERIFY(answerConfirm(*w, true));
+        QTRY_VERIFY_WITH_TIMEOUT(rowNames(*w) == QStringList{"sub"} && idle(*w), 10000);
+        QVERIFY(!m_peer.keys("zeltrix").contains("Private/bob/dir/x.tox"));
+
+        tab(*w).btnhomefolder->click();
+        QTRY_VERIFY_WITH_TIMEOUT(idle(*w) && session(*w).FCurrentPath() == "Private/bob/", 10000);
+        row(*w, "dir")->ButtonDelete()->click();
+        QVERIFY(answerConfirm(*w, true));
+        QTRY_VERIFY_WITH_TIMEOUT(rowNames(*w) == QStringList{"a.tox"} && idle(*w), 10000);
+        QCOMPARE(m_peer.keys("zeltrix"), QStringList{"Private/bob/a.tox"});
+
+        // A refused deletion is said, not only logged.
+        m_peer.failKey(403, 1, "DELETE", "Private/bob/a.tox");
+        row(*w, "a.tox")->ButtonDelete()->click();
+        QVERIFY(answerConfirm(*w, true));
+        QVERIFY(takePrompt(*w).contains("403"));
+        QTRY_VERIFY(idle(*w));
+        QCOMPARE(rowNames(*w), QStringList{"a.tox"});
+    }
+
     void renameFilesAndFolders() {
         for (const char *k : {"Private/bob/a.tox", "Private/bob/b.tox", "Private/bob/dir/x.tox", "Private/bob/dir/sub/y.tox"})
             put(k, k);
@@ -316,7 +371,8 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->textValue(), QString("b.tox"));
         QVERIFY(answerInput(d, "b.tox")); // the same name does nothing
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QVERIFY(idle(*w));
         QCOMPARE(m_peer.requests().size(), 0);
 
         select(*w, {"a.tox"});
