@@ -247,6 +247,118 @@
         <source>更新完毕！点击确定立即重启生效</source>
         <translation>Upgrade was successful, click OK to restart.</translation>
     </message>
+    <message id="msg.CannotReadFile">
+        <source>无法读取文件 %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message id="msg.CannotWriteFile">
+        <source>无法写入文件 %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message id="msg.CloudBusy">
+        <source>云存储正忙，请稍后再试</source>
+        <translation>The cloud folder is busy; try again in a moment</translation>
+    </message>
+    <message id="msg.CloudChecking">
+        <source>正在连接云存储…</source>
+        <translation>Connecting to the cloud store…</translation>
+    </message>
+    <message id="msg.CloudEmptyFolder">
+        <source>此文件夹为空</source>
+        <translation>This folder is empty</translation>
+    </message>
+    <message id="msg.CloudLoginFailed">
+        <source>云存储登录失败：%1</source>
+        <translation>Cloud login failed: %1</translation>
+    </message>
+    <message id="msg.CloudMovePartial">
+        <source>无法重命名文件夹 %1（%2），部分文件已移动，请检查两个文件夹</source>
+        <translation>Could not rename the folder %1 (%2); some files were moved, check both folders</translation>
+    </message>
+    <message id="msg.CloudMoveUndone">
+        <source>无法重命名 %1：%2，没有做任何改动</source>
+        <translation>Could not rename %1: %2; nothing was changed</translation>
+    </message>
+    <message id="msg.CloudNameUnsafe">
+        <source>以下云端名称不能保存到所选文件夹，已跳过：%1</source>
+        <translation>These cloud names cannot be saved in the chosen folder and were skipped: %1</translation>
+    </message>
+    <message id="msg.CloudNoAccount">
+        <source>没有设置云存储账号（见说明文件的云存储一节）</source>
+        <translation>No cloud account is set up (see the cloud section of the README)</translation>
+    </message>
+    <message id="msg.CloudNoConnection">
+        <source>无法连接云存储</source>
+        <translation>Cannot reach the cloud store</translation>
+    </message>
+    <message id="msg.CloudNotConnected">
+        <source>未连接云存储：%1</source>
+        <translation>Not connected to the cloud store: %1</translation>
+    </message>
+    <message id="msg.CloudNotLoggedIn">
+        <source>请输入用户名并点击登陆</source>
+        <translation>Enter your user name and press Login</translation>
+    </message>
+    <message id="msg.CloudRefused">
+        <source>服务器拒绝了请求（HTTP %1）</source>
+        <translation>The server refused the request (HTTP %1)</translation>
+    </message>
+    <message id="msg.CloudRequestFailed">
+        <source>操作失败：%1</source>
+        <translation>The request failed: %1</translation>
+    </message>
+    <message id="msg.TransferCancel">
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="msg.TransferCancelled">
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message id="msg.TransferColName">
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message id="msg.TransferColProgress">
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message id="msg.TransferColState">
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message id="msg.TransferDone">
+        <source>完成</source>
+        <translation>done</translation>
+    </message>
+    <message id="msg.TransferDownload">
+        <source>下载</source>
+        <translation>download</translation>
+    </message>
+    <message id="msg.TransferFailed">
+        <source>%1 传输失败：%2</source>
+        <translation>%1 failed: %2</translation>
+    </message>
+    <message id="msg.TransferFailedState">
+        <source>失败：%1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message id="msg.TransferNotStarted">
+        <source>无法启动传输任务</source>
+        <translation>The transfer could not be started</translation>
+    </message>
+    <message id="msg.TransferRunning">
+        <source>传输中</source>
+        <translation>running</translation>
+    </message>
+    <message id="msg.TransferUpload">
+        <source>上传</source>
+        <translation>upload</translation>
+    </message>
+    <message id="msg.TransferWaiting">
+        <source>等待</source>
+        <translation>waiting</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>
@@ -601,7 +713,7 @@
     </message>
     <message id="cap.Tabyun.Text">
         <source>云存储</source>
-        <translation>Could</translation>
+        <translation>Cloud</translation>
     </message>
 </context>
 </TS>

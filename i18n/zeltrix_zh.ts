@@ -247,6 +247,118 @@
         <source>更新完毕！点击确定立即重启生效</source>
         <translation>更新完毕！点击确定立即重启生效</translation>
     </message>
+    <message id="msg.CannotReadFile">
+        <source>无法读取文件 %1</source>
+        <translation>无法读取文件 %1</translation>
+    </message>
+    <message id="msg.CannotWriteFile">
+        <source>无法写入文件 %1</source>
+        <translation>无法写入文件 %1</translation>
+    </message>
+    <message id="msg.CloudBusy">
+        <source>云存储正忙，请稍后再试</source>
+        <translation>云存储正忙，请稍后再试</translation>
+    </message>
+    <message id="msg.CloudChecking">
+        <source>正在连接云存储…</source>
+        <translation>正在连接云存储…</translation>
+    </message>
+    <message id="msg.CloudEmptyFolder">
+        <source>此文件夹为空</source>
+        <translation>此文件夹为空</translation>
+    </message>
+    <message id="msg.CloudLoginFailed">
+        <source>云存储登录失败：%1</source>
+        <translation>云存储登录失败：%1</translation>
+    </message>
+    <message id="msg.CloudMovePartial">
+        <source>无法重命名文件夹 %1（%2），部分文件已移动，请检查两个文件夹</source>
+        <translation>无法重命名文件夹 %1（%2），部分文件已移动，请检查两个文件夹</translation>
+    </message>
+    <message id="msg.CloudMoveUndone">
+        <source>无法重命名 %1：%2，没有做任何改动</source>
+        <translation>无法重命名 %1：%2，没有做任何改动</translation>
+    </message>
+    <message id="msg.CloudNameUnsafe">
+        <source>以下云端名称不能保存到所选文件夹，已跳过：%1</source>
+        <translation>以下云端名称不能保存到所选文件夹，已跳过：%1</translation>
+    </message>
+    <message id="msg.CloudNoAccount">
+        <source>没有设置云存储账号（见说明文件的云存储一节）</source>
+        <translation>没有设置云存储账号（见说明文件的云存储一节）</translation>
+    </message>
+    <message id="msg.CloudNoConnection">
+        <source>无法连接云存储</source>
+        <translation>无法连接云存储</translation>
+    </message>
+    <message id="msg.CloudNotConnected">
+        <source>未连接云存储：%1</source>
+        <translation>未连接云存储：%1</translation>
+    </message>
+    <message id="msg.CloudNotLoggedIn">
+        <source>请输入用户名并点击登陆</source>
+        <translation>请输入用户名并点击登陆</translation>
+    </message>
+    <message id="msg.CloudRefused">
+        <source>服务器拒绝了请求（HTTP %1）</source>
+        <translation>服务器拒绝了请求（HTTP %1）</translation>
+    </message>
+    <message id="msg.CloudRequestFailed">
+        <source>操作失败：%1</source>
+        <translation>操作失败：%1</translation>
+    </message>
+    <message id="msg.TransferCancel">
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message id="msg.TransferCancelled">
+        <source>已取消</source>
+        <translation>已取消</translation>
+    </message>
+    <message id="msg.TransferColName">
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message id="msg.TransferColProgress">
+        <source>进度</source>
+        <translation>进度</translation>
+    </message>
+    <message id="msg.TransferColState">
+        <source>状态</source>
+        <translation>状态</translation>
+    </message>
+    <message id="msg.TransferDone">
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message id="msg.TransferDownload">
+        <source>下载</source>
+        <translation>下载</translation>
+    </message>
+    <message id="msg.TransferFailed">
+        <source>%1 传输失败：%2</source>
+        <translation>%1 传输失败：%2</translation>
+    </message>
+    <message id="msg.TransferFailedState">
+        <source>失败：%1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message id="msg.TransferNotStarted">
+        <source>无法启动传输任务</source>
+        <translation>无法启动传输任务</translation>
+    </message>
+    <message id="msg.TransferRunning">
+        <source>传输中</source>
+        <translation>传输中</translation>
+    </message>
+    <message id="msg.TransferUpload">
+        <source>上传</source>
+        <translation>上传</translation>
+    </message>
+    <message id="msg.TransferWaiting">
+        <source>等待</source>
+        <translation>等待</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>

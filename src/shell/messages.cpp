@@ -12,7 +12,13 @@ const char *const kMessageKeys[] = {
     "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "Retry",
     "ZeltrixFile", "SelectFolder", "SendErro", "StartFormat", "Stop", "Success", "Sysfilecanotdel",
     "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "UpdateByPackageManager", "Upgrade",
-    "UpgradeFailed", "UpgradeSuccess", "UpOKRboot"
+    "UpgradeFailed", "UpgradeSuccess", "UpOKRboot",
+    "CannotReadFile", "CannotWriteFile", "CloudBusy", "CloudChecking", "CloudEmptyFolder",
+    "CloudLoginFailed", "CloudMovePartial", "CloudMoveUndone", "CloudNameUnsafe", "CloudNoAccount",
+    "CloudNoConnection", "CloudNotConnected", "CloudNotLoggedIn", "CloudRefused", "CloudRequestFailed",
+    "TransferCancel", "TransferCancelled", "TransferColName", "TransferColProgress", "TransferColState",
+    "TransferDone", "TransferDownload", "TransferFailed", "TransferFailedState", "TransferNotStarted",
+    "TransferRunning", "TransferUpload", "TransferWaiting"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -131,6 +131,21 @@ void OssPeer::inject(const QJsonObject &failure) {
     hook("POST", QStringLiteral("/__peer/fail"), failure);
 }
 
+void OssPeer::failKey(int status, int count, const QString &method, const QString &key) {
+    hook("POST", QStringLiteral("/__peer/fail"),
+         {{QStringLiteral("status"), status}, {QStringLiteral("count"), count}, {QStringLiteral("method"), method},
+          {QStringLiteral("key"), key}});
+}
+
+void OssPeer::limit(const QString &prefix) {
+    hook("POST", QStringLiteral("/__peer/limit"), {{QStringLiteral("prefix"), prefix}});
+}
+
+void OssPeer::slow(const QString &key, int chunk, int ms) {
+    hook("POST", QStringLiteral("/__peer/slow"),
+         {{QStringLiteral("key"), key}, {QStringLiteral("chunk"), chunk}, {QStringLiteral("ms"), ms}});
+}
+
 QStringList OssPeer::keys(const QString &bucket) {
     QStringList out;
     const QJsonObject o = hook("GET", QStringLiteral("/__peer/state?bucket=") + bucket);

@@ -41,6 +41,12 @@ public:
               const QString &location = QString());
     // Any failure entry of the peer's fail hook ({"cut":1000,"method":"GET"}, {"delay":30000,...}).
     void inject(const QJsonObject &failure);
+    // The same for one key only.
+    void failKey(int status, int count, const QString &method, const QString &key);
+    // Act as a key limited to prefix (empty: no limit).
+    void limit(const QString &prefix);
+    // Send key's body in chunks of chunk bytes, one every ms.
+    void slow(const QString &key, int chunk, int ms);
     QStringList keys(const QString &bucket);
     int uploads(const QString &bucket);
     // The most part uploads the peer had in flight at once since the last reset.

@@ -6,7 +6,7 @@ class TestMessages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tableSizes() {
-        QCOMPARE(Messages::messageKeys().size(), 61);
+        QCOMPARE(Messages::messageKeys().size(), 89);
         QCOMPARE(Messages::captionPaths().size(), 89);
     }
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
         Messages m;
         QCOMPARE(m.caption("Tabyun.Text"), QString::fromUtf8("云存储"));
         m.setLanguage(Messages::English, false);
-        QCOMPARE(m.caption("Tabyun.Text"), QString("Could"));
+        QCOMPARE(m.caption("Tabyun.Text"), QString("Cloud"));
         QCOMPARE(m.caption("MenuChinese.Text"), QString::fromUtf8("中文"));
         QVERIFY(m.caption("Servo1.ServoCaption").isNull());
     }

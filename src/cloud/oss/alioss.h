@@ -56,6 +56,8 @@ public:
     void SetHostname(const QString &hostname, int port);
     void SetSecurityToken(const QString &token) { m_settings.securityToken = token; }
     void SetProxy(const QNetworkProxy &proxy) { m_http.setProxy(proxy); }
+    // Progress and cancellation of the requests this client sends (see OssHttpSender::Watch).
+    void SetTransferWatch(OssHttpSender::Watch watch) { m_http.setWatch(std::move(watch)); }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
     void SetDebugLogPath(const QString &path) { m_logPath = path; }

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 // Errors that only stand for the HTTP status the server sent (its answer arrived whole).
@@ -49,7 +50,7 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
 OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                                  QIODevice *body) {
     OssHttpReply out;
-    if (m_cancel && m_cancel->isCancelled()) {
+    if ((m_cancel && m_cancel->isCancelled()) || (m_watch.cancelled && m_watch.cancelled())) {
         out.cancelled = true;
         out.error = QStringLiteral("cancelled");
         return out;
@@ -89,13 +90,43 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         if (m_cancel->isCancelled())
             r->abort(); // cancelled between the first look and the connection
     }
+    bool cancelled = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QNetworkReply *r = reply.get();
+        const auto checkCancel = [this, r, &cancelled] {
+            if (m_watch.cancelled && m_watch.cancelled() && r->isRunning()) {
+                cancelled = true;
+                r->abort();
+            }
+        };
+        if (m_watch.progress || m_watch.cancelled) {
+            const bool sending = verb == "PUT" || verb == "POST";
+            const auto report = [this, checkCancel](qint64 done, qint64 total) {
+                if (m_watch.progress)
+                    m_watch.progress(done, total);
+                checkCancel();
+            };
+            if (sending)
+                QObject::connect(r, &QNetworkReply::uploadProgress, &loop, report);
+            else
+                QObject::connect(r, &QNetworkReply::downloadProgress, &loop, report);
+        }
+        QTimer cancelWatch; // a stalled peer sends no progress; look at the cancel request now and then
+        if (m_watch.cancelled) {
+            QObject::connect(&cancelWatch, &QTimer::timeout, &loop, checkCancel);
+            cancelWatch.start(100);
+        }
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-
     QObject::disconnect(cancelling);
+    if (cancelled) {
+        out.cancelled = true;
+        out.error = QStringLiteral("cancelled"); // no status: what arrived is no answer
+        return out;
+    }
+
     out.cancelled = reply->error() == QNetworkReply::OperationCanceledError && m_cancel && m_cancel->isCancelled();
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = code.isValid() ? code.toInt() : -1;

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -64,6 +65,14 @@ public:
     // Requests end at once while token is cancelled; null: they cannot be cancelled.
     void setCancelToken(const OssCancelToken *token) { m_cancel = token; }
 
+    // Watches the requests of a transfer: progress gets the bytes moved of the request under way (sent for a
+    // body, else received; total -1 when unknown), and a request is aborted as soon as cancelled() answers true.
+    struct Watch {
+        std::function<bool()> cancelled;
+        std::function<void(qint64 done, qint64 total)> progress;
+    };
+    void setWatch(Watch watch) { m_watch = std::move(watch); }
+
     // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
     OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
                       const QByteArray &body);
@@ -84,4 +93,5 @@ private:
     bool m_hasProxy = false;
     int m_timeoutMs = 120000;
     const OssCancelToken *m_cancel = nullptr;
+    Watch m_watch;
 };

@@ -1,5 +1,8 @@
 #include "shell/ui/tmain.h"
 
+#include "cloud/cloudaccess.h"
+#include "cloud/cloudsession.h"
+#include "cloud/ui/cloudtab.h"
 #include "link/ui/filetab.h"
 #include "link/commandsink.h"
 #include "link/protocol.h"
@@ -12,6 +15,7 @@
 #include "link/ui/linkcontroller.h"
 #include "link/transport.h"
 #include "link/actiondownload.h"
+#include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
@@ -120,14 +124,10 @@ void Tmain::buildLayout() {
     m_tabs->addTab(tabcmd, QString::fromUtf8("命令列表"));
     m_fileTab = new FileTab;
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
-    auto *tabyun = new QWidget;
-    tabyun->setObjectName(QStringLiteral("Tabyun"));
-    auto *yunLayout = new QVBoxLayout(tabyun);
-    yunLayout->setContentsMargins(0, 0, 0, 0);
-    m_ListBoxFile = new QListWidget(tabyun);
-    m_ListBoxFile->setObjectName(QStringLiteral("ListBoxFile"));
-    yunLayout->addWidget(m_ListBoxFile);
-    m_tabs->addTab(tabyun, QString::fromUtf8("云存储"));
+    m_cloud = new CloudSession(m_messages,
+                               CloudAccess::load(m_configFile->path(), QProcessEnvironment::systemEnvironment()), this);
+    m_cloudTab = new CloudTab(*m_cloud, m_messages, [this](int kind, const QString &text) { m_prompt->showtip(kind, text); });
+    m_tabs->addTab(m_cloudTab, QString::fromUtf8("云存储"));
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
 
     m_statusbar = new StatusBarWidget(m_rectangleall);
@@ -227,7 +227,13 @@ void Tmain::FormCreate(const QStringList &args) {
     commands->setRowClickHandler([this] { m_link->dispatcher()->startRowSend(); });
     connect(commands->btndown, &QPushButton::clicked, this, [this] { m_link->dispatcher()->download()->btndownClick(); });
     setLoadToCommandListHook([this](const QStringList &rows) { m_posing->model().setTexts(rows); });
-    m_ListBoxFile->clear();
+    m_cloudTab->setUser(m_config.User);
+    m_cloud->setUserStore([this](const QString &user) { m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); });
+    m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
+    connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path) { m_posing->files().OpenConfig(path, true); });
+    connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
+    connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
+    connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
 
@@ -309,6 +315,11 @@ bool Tmain::SendData(const QString &text) {
 }
 
 void Tmain::showMessage(const QString &key) { m_prompt->showtip(1, m_messages.GetText(key)); }
+
+void Tmain::AddLog(const QString &text) {
+    if (m_mlog->isVisible())
+        m_mlog->appendPlainText(text);
+}
 
 bool Tmain::debugVisible() const { return m_mlog->isVisible(); }
 

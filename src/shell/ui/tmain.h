@@ -27,6 +27,8 @@ class Nrf24Panel;
 class TiltPanel;
 class FileTabController;
 class WindowLink;
+class CloudSession;
+class CloudTab;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -65,6 +67,8 @@ public:
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
     TiltPanel *tiltPanel() const { return m_tilt; }
     WindowLink *link() const { return m_link; }
+    CloudSession *cloud() const { return m_cloud; }
+    CloudTab *cloudTab() const { return m_cloudTab; }
 
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
@@ -78,6 +82,8 @@ public:
 
     // Shows a catalogue message in the prompt panel (kind 1).
     void showMessage(const QString &key);
+    // AddLog: a line in the debug log, only while it is shown.
+    void AddLog(const QString &text);
     void LoadConfig();
     void SetLanguage(int lang);
 
@@ -131,7 +137,8 @@ private:
     QWidget *m_tabtang = nullptr;
     QTabWidget *m_tabs = nullptr;
     FileTab *m_fileTab = nullptr;
-    QListWidget *m_ListBoxFile = nullptr;
+    CloudSession *m_cloud = nullptr;
+    CloudTab *m_cloudTab = nullptr;
     StatusBarWidget *m_statusbar = nullptr;
     QPlainTextEdit *m_mlog = nullptr;
     QPlainTextEdit *m_mrx = nullptr;

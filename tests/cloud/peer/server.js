@@ -15,6 +15,9 @@
 //   POST /__peer/seed   {"bucket":"b","keys":["a","b/c"]}   create objects holding their own key
 //   GET  /__peer/state?bucket=b   {"keys":[...],"uploads":N,"maxPartsInFlight":N}
 //   GET  /__peer/requests         recorded requests since the last call (method, url, headers, query)
+//   POST /__peer/limit  {"prefix":"Private/bob/"}   act as a key limited to that folder: the account's bucket list
+//                       and anything outside the folder are refused (403 AccessDenied); {} lifts the limit
+//   POST /__peer/slow   {"key":"k","chunk":1024,"ms":50}   send that object's body in chunks, one every ms
 //   POST /__peer/reset
 
 const http = require('http');
@@ -47,6 +50,8 @@ let failures = [];
 let recorded = [];
 let partsInFlight = 0;   // part uploads between their first byte and their answer
 let maxPartsInFlight = 0;
+let limitPrefix = '';     // set: a key limited to this folder
+let slow = new Map();     // key -> { chunk, ms }
 
 const xmlEscape = s => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
   .replace(/"/g, '&quot;');
@@ -278,6 +283,20 @@ function getObject(req, res, o, head) {
     res.write(data.subarray(0, Math.min(req.cutAfter, data.length)), () => res.socket.destroy());
     return;
   }
+  const pace = slow.get(o.key);
+  if (pace) {
+    headers['Content-Length'] = data.length;
+    res.writeHead(status, headers);
+    let at = 0;
+    const next = () => {
+      if (res.destroyed) return;
+      if (at >= data.length) return res.end();
+      res.write(data.subarray(at, at + pace.chunk));
+      at += pace.chunk;
+      setTimeout(next, pace.ms);
+    };
+    return next();
+  }
   send(res, status, data, headers);
 }
 
@@ -322,7 +341,7 @@ function handleObject(req, res, bucket, b, key, query, body) {
       if (m === 'HEAD') return send(res, 404, null);
       return sendError(res, 404, 'NoSuchKey', 'The specified key does not exist.', `  <Key>${xmlEscape(key)}</Key>\n`);
     }
-    return getObject(req, res, o, m === 'HEAD');
+    return getObject(req, res, Object.assign({ key }, o), m === 'HEAD');
   }
   if (m === 'DELETE' && query.uploadId !== undefined) {
     if (!uploads.has(query.uploadId)) return sendError(res, 404, 'NoSuchUpload', 'no such upload');
@@ -420,7 +439,17 @@ function handleHook(req, res, path, query, body) {
     recorded = [];
     return json(200, out);
   }
+  if (path === '/__peer/limit') {
+    limitPrefix = input.prefix || '';
+    return json(200, { ok: true });
+  }
+  if (path === '/__peer/slow') {
+    slow.set(input.key, { chunk: Math.max(1, Number(input.chunk) || 1024), ms: Math.max(1, Number(input.ms) || 50) });
+    return json(200, { ok: true });
+  }
   if (path === '/__peer/reset') {
+    limitPrefix = '';
+    slow = new Map();
     buckets = new Map();
     uploads = new Map();
     failures = [];
@@ -464,6 +493,15 @@ function handle(req, res, body) {
     return sendError(res, 411, 'MissingContentLength', 'You must provide the Content-Length HTTP header.');
   if (req.headers['content-md5'] && req.headers['content-md5'] !== md5(body).toString('base64'))
     return sendError(res, 400, 'InvalidDigest', 'The Content-MD5 you specified is not valid.');
+
+  if (limitPrefix) {
+    const listing = req.method === 'GET' && bucket && !key && Object.keys(query).every(n => !SIGNED.has(n));
+    const batch = req.method === 'POST' && bucket && !key && query.delete !== undefined &&
+      [...body.toString('utf8').matchAll(/<Key>([\s\S]*?)<\/Key>/g)].every(m => xmlUnescape(m[1]).startsWith(limitPrefix));
+    const inside = key ? key.startsWith(limitPrefix)
+      : batch || (listing && String(query.prefix || '').startsWith(limitPrefix));
+    if (!bucket || !inside) return sendError(res, 403, 'AccessDenied', 'The bucket you access does not belong to you.');
+  }
 
   for (const f of failures) {
     if (f.count > 0 && (!f.method || f.method === req.method) && (!f.query || query[f.query] !== undefined) &&

@@ -1,0 +1,203 @@
+#include "cloud/cloudtransfers.h"
+
+#include "cloud/cloudlog.h"
+#include "cloud/cloudnames.h"
+#include "cloud/cloudreasons.h"
+#include "cloud/oss/aliossfilesystem.h"
+#include "shell/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+QString CloudTransfers::Job::name() const { return CloudNames::lastPart(RemoteFile); }
+
+CloudTransfers::CloudTransfers(const Messages &messages, QObject *parent) : QObject(parent), m_messages(messages) {}
+
+CloudTransfers::~CloudTransfers() { shutDown(); }
+
+void CloudTransfers::shutDown() {
+    for (Job &j : m_jobs)
+        if (j.state == State::Waiting)
+            j.state = State::Cancelled;
+    m_tasks.shutDown();
+    m_links.clear();
+}
+
+int CloudTransfers::UploadCloudFile(const QString &bucket, const QString &localFile, const QString &key) {
+    return add(Kind::Upload, bucket, key, localFile);
+}
+
+int CloudTransfers::DownloadCloudFile(const QString &bucket, const QString &key, const QString &localFile) {
+    return add(Kind::Download, bucket, key, localFile);
+}
+
+int CloudTransfers::add(Kind kind, const QString &bucket, const QString &key, const QString &localFile) {
+    Job job;
+    job.id = m_nextId++;
+    job.kind = kind;
+    job.bucket = bucket;
+    job.RemoteFile = key;
+    job.LocalFile = localFile;
+    if (kind == Kind::Upload)
+        job.total = QFileInfo(localFile).size();
+    m_jobs.append(job);
+    Q_EMIT jobAdded(job.id);
+    startWaiting();
+    return job.id;
+}
+
+CloudTransfers::Job *CloudTransfers::find(int id) {
+    for (Job &j : m_jobs)
+        if (j.id == id)
+            return &j;
+    return nullptr;
+}
+
+const CloudTransfers::Job *CloudTransfers::job(int id) const {
+    for (const Job &j : m_jobs)
+        if (j.id == id)
+            return &j;
+    return nullptr;
+}
+
+int CloudTransfers::runningCount() const {
+    int n = 0;
+    for (const Job &j : m_jobs)
+        n += j.state == State::Running ? 1 : 0;
+    return n;
+}
+
+void CloudTransfers::cancel(int id) {
+    Job *j = find(id);
+    if (!j)
+        return;
+    if (j->state == State::Waiting) {
+        j->state = State::Cancelled;
+        Q_EMIT jobChanged(id);
+        Q_EMIT jobFinished(id, false);
+    } else if (j->state == State::Running) {
+        if (const auto link = m_links.value(id))
+            link->cancel(); // the task ends its request and reports
+    }
+}
+
+void CloudTransfers::startWaiting() {
+    for (int i = 0; i < m_jobs.size() && runningCount() < kMaxRunning; ++i) {
+        if (m_jobs[i].state != State::Waiting)
+            continue;
+        // A download waits while another job writes the same local file.
+        const QString target = QDir::cleanPath(m_jobs[i].LocalFile);
+        bool busy = false;
+        for (const Job &r : m_jobs)
+            busy = busy || (r.state == State::Running && r.kind == Kind::Download &&
+                            m_jobs[i].kind == Kind::Download && QDir::cleanPath(r.LocalFile) == target);
+        if (!busy)
+            startJob(m_jobs[i]);
+    }
+}
+
+void CloudTransfers::startJob(Job &job) {
+    job.state = State::Running;
+    const int id = job.id;
+    const Job order = job;
+    const CloudAccess access = m_access;
+    // Progress goes out as a queued call; a new one only once the last was taken.
+    struct Progress {
+        std::atomic<qint64> done{0};
+        std::atomic<qint64> total{-1};
+        QAtomicInt queued{0};
+    };
+    auto progress = std::make_shared<Progress>();
+    const CloudTasks::LinkPtr link = m_tasks.start([this, id, order, access, progress](CloudTasks::Link &l) {
+        const auto onProgress = [this, id, progress, &l](qint64 done, qint64 total) {
+            progress->done = done;
+            progress->total = total;
+            if (!progress->queued.testAndSetOrdered(0, 1))
+                return;
+            l.post([this, id, progress] {
+                progress->queued.storeRelease(0);
+                Job *j = find(id);
+                if (!j || j->state != State::Running)
+                    return;
+                j->done = progress->done;
+                if (progress->total > 0)
+                    j->total = progress->total;
+                Q_EMIT jobChanged(id);
+            });
+        };
+        const Outcome outcome = runJob(access, order, l, onProgress);
+        l.report([this, id, outcome] { finish(id, outcome); });
+    });
+    if (!link) {
+        Outcome o;
+        o.status = -2;
+        finish(id, o);
+        return;
+    }
+    m_links.insert(id, link);
+    Q_EMIT jobChanged(id);
+}
+
+CloudTransfers::Outcome CloudTransfers::runJob(const CloudAccess &access, const Job &job, CloudTasks::Link &link,
+                                               const std::function<void(qint64, qint64)> &progress) {
+    Outcome o;
+    std::unique_ptr<TAliOssFileSystem> fs = OpenCloudFileSystem(access);
+    if (!fs) {
+        o.noAccess = true;
+        return o;
+    }
+    fs->ChangeVolumn(job.bucket);
+    fs->oss().SetTransferWatch({[&link] { return link.isCancelled(); }, progress});
+    if (job.kind == Kind::Upload) {
+        QFile probe(job.LocalFile);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            o.localRead = true;
+            return o;
+        }
+        probe.close();
+        o.ok = fs->UploadFile(job.LocalFile, job.RemoteFile);
+    } else {
+        o.ok = fs->DownloadFile(job.RemoteFile, job.LocalFile);
+    }
+    o.cancelled = !o.ok && link.isCancelled();
+    o.status = fs->lastStatus();
+    o.code = fs->lastErrorCode();
+    return o;
+}
+
+void CloudTransfers::finish(int id, const Outcome &o) {
+    m_links.remove(id);
+    Job *j = find(id);
+    if (!j)
+        return;
+    if (o.ok) {
+        j->state = State::Done;
+        if (j->total >= 0)
+            j->done = j->total;
+    } else if (o.cancelled) {
+        j->state = State::Cancelled;
+    } else {
+        j->state = State::Failed;
+        if (j->kind == Kind::Download && o.status != 200) {
+            j->done = 0; // what came was the server's refusal, not the file
+            j->total = -1;
+        }
+        if (o.status == -2)
+            j->reason = m_messages.GetText(QStringLiteral("TransferNotStarted"));
+        else if (o.noAccess)
+            j->reason = m_messages.GetText(QStringLiteral("CloudNoAccount"));
+        else if (o.localRead)
+            j->reason = m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(j->LocalFile));
+        else if (j->kind == Kind::Download && o.status == 200)
+            j->reason = m_messages.GetText(QStringLiteral("CannotWriteFile")).arg(QDir::toNativeSeparators(j->LocalFile));
+        else
+            j->reason = CloudFailureReason(m_messages, o.status, o.code);
+    }
+    qCDebug(lcCloud) << "transfer" << id << "ended in state" << int(j->state);
+    Q_EMIT jobChanged(id);
+    Q_EMIT jobFinished(id, o.ok);
+    startWaiting();
+}
