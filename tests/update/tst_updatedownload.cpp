@@ -63,6 +63,7 @@ private Q_SLOTS:
     void updateWithoutDigestIsRefused();
     void severalEntriesFetchOnlyTheLast();
     void installThatCannotMoveTheProgramReportsFailure();
+    void restartRunsTheNewProgram();
     void noNewerVersion_data();
     void noNewerVersion();
     void failedCheckOffersRetry();
@@ -404,6 +405,22 @@ void TestUpdateDownload::installThatCannotMoveTheProgramReportsFailure() {
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
     QVERIFY(!QFileInfo::exists(m_exe + ".~tmp"));
     QVERIFY(m_restarted.isEmpty());
+}
+
+void TestUpdateDownload::restartRunsTheNewProgram() {
+    // The new program is a script that leaves a mark: the default restarter really starts it.
+    const QString mark = m_dir->filePath(QStringLiteral("started"));
+    const QByteArray program = "#!/bin/sh\necho \"$0\" > '" + mark.toUtf8() + "'\n";
+    m_http->setFile("/zeltrix", program);
+    m_http->setFile("/Update.ini", description("2", m_http->url("/zeltrix"), sha(program)));
+    UpdateController c(QString::fromLatin1(m_http->url("/Update.ini")), QStringLiteral("1.0.0.1"), m_exe);
+    QSignalSpy restart(&c, &UpdateController::restartRequested);
+    c.MenuUpdateClick();
+    QTRY_COMPARE(c.FUpdateState(), usInfo);
+    c.BtnUpdateClick();
+    QVERIFY(restart.wait(20000));
+    QTRY_VERIFY(QFileInfo::exists(mark));
+    QCOMPARE(readAll(mark).trimmed(), m_exe.toUtf8());
 }
 
 void TestUpdateDownload::noNewerVersion_data() {
