@@ -33,8 +33,8 @@ bool writeFile(const QString &path, const QByteArray &b) {
 
 QByteArray description(const QByteArray &version, const QByteArray &url, const QString &digest) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>" + version +
-           "</Version><Message>New servo curves</Message><FileList><FILE><FileURL>" + url +
-           "</FileURL><SHA256>" + digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
+           "</Version><Message>New servo curves</Message><FileList><FILE><FileURL>" + url + "</FileURL><SHA256>" +
+           digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
 }
 } // namespace
 
@@ -295,8 +295,8 @@ void TestUpdateDownload::packageManagedInstall() {
 }
 
 UpdateController *TestUpdateDownload::controller(const QByteArray &descriptionPath) {
-    auto *c = new UpdateController(QString::fromLatin1(m_http->url(descriptionPath)), QStringLiteral("1.0.0.1"),
-                                   m_exe, this);
+    auto *c =
+        new UpdateController(QString::fromLatin1(m_http->url(descriptionPath)), QStringLiteral("1.0.0.1"), m_exe, this);
     c->download()->setPauseUnit(1);
     c->setRestarter([this](const QString &exe) {
         m_restarted << exe;
@@ -372,10 +372,12 @@ void TestUpdateDownload::severalEntriesFetchOnlyTheLast() {
     m_http->setFile("/a", "first");
     m_http->setFile("/b", program);
     m_http->setFile("/Update.ini", "<R><Version>3</Version><FileList>"
-                                   "<FILE><FileURL>" + m_http->url("/a") + "</FileURL><SHA256>" +
-                                       sha("first").toLatin1() + "</SHA256></FILE>"
-                                   "<FILE><FileURL>" + m_http->url("/b") + "</FileURL><SHA256>" +
-                                       sha(program).toLatin1() + "</SHA256></FILE></FileList></R>");
+                                   "<FILE><FileURL>" +
+                                       m_http->url("/a") + "</FileURL><SHA256>" + sha("first").toLatin1() +
+                                       "</SHA256></FILE>"
+                                       "<FILE><FileURL>" +
+                                       m_http->url("/b") + "</FileURL><SHA256>" + sha(program).toLatin1() +
+                                       "</SHA256></FILE></FileList></R>");
     std::unique_ptr<UpdateController> c(controller("/Update.ini"));
     QSignalSpy restart(c.get(), &UpdateController::restartRequested);
     c->MenuUpdateClick();
