@@ -1,5 +1,5 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB): the three programs, the desktop entry,
-# the icon in every size, the .tox file type for shared-mime-info, the manual page of zeltrix-cli and the
+# the icon in every size, the .tox file type for shared-mime-info, the manual pages and the
 # package's copyright and changelog. The message catalogues (Chinese and English) are compiled into the
 # programs; the desktop entry and the file type carry their own Chinese names.
 include(GNUInstallDirs)
@@ -20,7 +20,8 @@ endforeach()
 set(ZELTRIX_DEB_VERSION ${PROJECT_VERSION})
 configure_file(${ZELTRIX_PACKAGING_DIR}/changelog ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 set(ZELTRIX_GZ_OUTPUTS)
-foreach(pair "${ZELTRIX_PACKAGING_DIR}/zeltrix-cli.1|zeltrix-cli.1.gz"
+foreach(pair "${ZELTRIX_PACKAGING_DIR}/zeltrix-cli.1|zeltrix-cli.1.gz" "${ZELTRIX_PACKAGING_DIR}/zeltrix.1|zeltrix.1.gz"
+             "${ZELTRIX_PACKAGING_DIR}/zeltrix-board.1|zeltrix-board.1.gz"
              "${CMAKE_BINARY_DIR}/packaging/changelog|changelog.gz")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 src)
@@ -31,7 +32,8 @@ foreach(pair "${ZELTRIX_PACKAGING_DIR}/zeltrix-cli.1|zeltrix-cli.1.gz"
     list(APPEND ZELTRIX_GZ_OUTPUTS ${CMAKE_BINARY_DIR}/packaging/${out})
 endforeach()
 add_custom_target(zeltrix_package_docs ALL DEPENDS ${ZELTRIX_GZ_OUTPUTS})
-install(FILES ${CMAKE_BINARY_DIR}/packaging/zeltrix-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zeltrix-cli.1.gz ${CMAKE_BINARY_DIR}/packaging/zeltrix.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/zeltrix-board.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${ZELTRIX_PACKAGING_DIR}/copyright
         DESTINATION ${ZELTRIX_DOC_DIR})
 
@@ -41,16 +43,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ZELTRIX")
 set(CPACK_PACKAGE_CONTACT "ZELTRIX Workbench developers <dev@zeltrix.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for a 32-channel hobby-servo controller board")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "workbench for a 32-channel hobby-servo controller board
- Pose a robot with 32 on-screen servo widgets, record the poses as timed
- move rows, play them, save them as .tox action files and download them
- into the board as action groups. The board's files and settings are
- managed over a serial port or a TCP serial bridge, and action files can
- be kept in a cloud folder.
- .
- The package holds the window (zeltrix), a virtual board for trying it
- without hardware (zeltrix-board) and a command-line companion for
- scripts (zeltrix-cli). The interface is in Chinese and in English.")
+# The long description; CPack puts the summary above it and indents every line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pose a robot with 32 on-screen servo widgets, record the poses as timed
+move rows, play them, save them as .tox action files and download them
+into the board as action groups. The board's files and settings are
+managed over a serial port or a TCP serial bridge, and action files can
+be kept in a cloud folder.
+
+The package holds the window (zeltrix), a virtual board for trying it
+without hardware (zeltrix-board) and a command-line companion for
+scripts (zeltrix-cli). The interface is in Chinese and in English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

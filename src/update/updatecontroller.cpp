@@ -25,7 +25,9 @@ UpdateController::UpdateController(const QString &descriptionUrl, const QString 
     m_packageManaged = [](const QString &exe) { return UpdateInstaller::packageManaged(exe); };
 }
 
-bool UpdateController::downloadBusy() const { return m_download->running() || m_timerDown->isActive(); }
+bool UpdateController::downloadBusy() const {
+    return m_download->running() || m_timerDown->isActive();
+}
 
 void UpdateController::CheckUpdate() {
     if (m_fetchingDescription && m_download->running())

@@ -32,7 +32,9 @@ QString elementText(QXmlStreamReader &xml) {
 }
 
 // Skips the rest of the current element.
-void skipElement(QXmlStreamReader &xml) { xml.skipCurrentElement(); }
+void skipElement(QXmlStreamReader &xml) {
+    xml.skipCurrentElement();
+}
 
 TFileInfo readFile(QXmlStreamReader &xml) {
     TFileInfo file;
@@ -106,7 +108,9 @@ qint64 CompareVersion(const VersionNumbers &a, const VersionNumbers &b) {
     return 0;
 }
 
-int WinningFile(const TUpdateInfo &info) { return int(info.FileList.size()) - 1; }
+int WinningFile(const TUpdateInfo &info) {
+    return int(info.FileList.size()) - 1;
+}
 
 QString NormalizedSha256(const QString &text) {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));

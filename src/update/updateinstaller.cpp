@@ -17,7 +17,9 @@ bool folderWritable(const QString &dir) {
     return probe.open();
 }
 
-QString describe(const QFile &f) { return f.errorString(); }
+QString describe(const QFile &f) {
+    return f.errorString();
+}
 } // namespace
 
 Result swapFile(const TFileInfo &file) {
@@ -54,8 +56,8 @@ bool packageManaged(const QString &executablePath) {
     const QString absolute = QFileInfo(executablePath).absolutePath();
     const QString canonical = QFileInfo(absolute).canonicalFilePath(); // links resolved, when the folder exists
     const QString dir = canonical.isEmpty() ? absolute : canonical;
-    static const char *const systemDirs[] = {"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games",
-                                             "/usr/lib", "/usr/libexec", "/opt"};
+    static const char *const systemDirs[] = {"/usr/bin",   "/usr/sbin", "/bin",         "/sbin",
+                                             "/usr/games", "/usr/lib",  "/usr/libexec", "/opt"};
     for (const char *d : systemDirs) {
         const QString s = QLatin1String(d);
         if (dir == s || dir.startsWith(s + QLatin1Char('/')))
@@ -64,7 +66,9 @@ bool packageManaged(const QString &executablePath) {
     return !folderWritable(dir);
 }
 
-QString backupPath(const QString &executablePath) { return executablePath + QStringLiteral(".~bak"); }
+QString backupPath(const QString &executablePath) {
+    return executablePath + QStringLiteral(".~bak");
+}
 
 bool removeLeftBackup(const QString &executablePath) {
     const QString bak = backupPath(executablePath);

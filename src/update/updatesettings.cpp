@@ -5,7 +5,9 @@
 
 namespace UpdateSettings {
 
-QString defaultDescriptionUrl() { return QStringLiteral("https://update.zeltrix.com/Update.ini"); }
+QString defaultDescriptionUrl() {
+    return QStringLiteral("https://update.zeltrix.com/Update.ini");
+}
 
 QString descriptionUrl(const ProfileFile &config) {
     const QString value = config.readString(ConfigValues::section(), QStringLiteral("UpdateUrl")).trimmed();

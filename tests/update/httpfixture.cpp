@@ -6,7 +6,9 @@ HttpFixture::HttpFixture(QObject *parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpFixture::onConnection);
 }
 
-bool HttpFixture::start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+bool HttpFixture::start() {
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
 
 QByteArray HttpFixture::url(const QByteArray &path) const {
     return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()) + path;

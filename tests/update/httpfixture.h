@@ -19,13 +19,13 @@ public:
     };
 
     struct Faults {
-        bool ignoreRanges = false;   // answer every GET with 200 and the whole body
-        bool noLength = false;       // HEAD without Content-Length
-        int failGets = 0;            // the next N GETs get 500
-        int dropGet = -1;            // the GET with this index (0-based) sends half its body, then closes
-        qint64 rangeShift = 0;       // Content-Range claims a start shifted by this much
-        QByteArray extraBody;        // appended to every GET body (more than announced)
-        int forbidden = 0;           // status for every request when non-zero (404, 403)
+        bool ignoreRanges = false; // answer every GET with 200 and the whole body
+        bool noLength = false;     // HEAD without Content-Length
+        int failGets = 0;          // the next N GETs get 500
+        int dropGet = -1;          // the GET with this index (0-based) sends half its body, then closes
+        qint64 rangeShift = 0;     // Content-Range claims a start shifted by this much
+        QByteArray extraBody;      // appended to every GET body (more than announced)
+        int forbidden = 0;         // status for every request when non-zero (404, 403)
     };
 
     explicit HttpFixture(QObject *parent = nullptr);

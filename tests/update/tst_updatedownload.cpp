@@ -33,8 +33,8 @@ bool writeFile(const QString &path, const QByteArray &b) {
 
 QByteArray description(const QByteArray &version, const QByteArray &url, const QString &digest) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>" + version +
-           "</Version><Message>New servo curves</Message><FileList><FILE><FileURL>" + url +
-           "</FileURL><SHA256>" + digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
+           "</Version><Message>New servo curves</Message><FileList><FILE><FileURL>" + url + "</FileURL><SHA256>" +
+           digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
 }
 } // namespace
 
@@ -63,6 +63,7 @@ private Q_SLOTS:
     void updateWithoutDigestIsRefused();
     void severalEntriesFetchOnlyTheLast();
     void installThatCannotMoveTheProgramReportsFailure();
+    void restartRunsTheNewProgram();
     void noNewerVersion_data();
     void noNewerVersion();
     void failedCheckOffersRetry();
@@ -294,8 +295,8 @@ void TestUpdateDownload::packageManagedInstall() {
 }
 
 UpdateController *TestUpdateDownload::controller(const QByteArray &descriptionPath) {
-    auto *c = new UpdateController(QString::fromLatin1(m_http->url(descriptionPath)), QStringLiteral("1.0.0.1"),
-                                   m_exe, this);
+    auto *c =
+        new UpdateController(QString::fromLatin1(m_http->url(descriptionPath)), QStringLiteral("1.0.0.1"), m_exe, this);
     c->download()->setPauseUnit(1);
     c->setRestarter([this](const QString &exe) {
         m_restarted << exe;
@@ -371,10 +372,12 @@ void TestUpdateDownload::severalEntriesFetchOnlyTheLast() {
     m_http->setFile("/a", "first");
     m_http->setFile("/b", program);
     m_http->setFile("/Update.ini", "<R><Version>3</Version><FileList>"
-                                   "<FILE><FileURL>" + m_http->url("/a") + "</FileURL><SHA256>" +
-                                       sha("first").toLatin1() + "</SHA256></FILE>"
-                                   "<FILE><FileURL>" + m_http->url("/b") + "</FileURL><SHA256>" +
-                                       sha(program).toLatin1() + "</SHA256></FILE></FileList></R>");
+                                   "<FILE><FileURL>" +
+                                       m_http->url("/a") + "</FileURL><SHA256>" + sha("first").toLatin1() +
+                                       "</SHA256></FILE>"
+                                       "<FILE><FileURL>" +
+                                       m_http->url("/b") + "</FileURL><SHA256>" + sha(program).toLatin1() +
+                                       "</SHA256></FILE></FileList></R>");
     std::unique_ptr<UpdateController> c(controller("/Update.ini"));
     QSignalSpy restart(c.get(), &UpdateController::restartRequested);
     c->MenuUpdateClick();
@@ -404,6 +407,22 @@ void TestUpdateDownload::installThatCannotMoveTheProgramReportsFailure() {
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
     QVERIFY(!QFileInfo::exists(m_exe + ".~tmp"));
     QVERIFY(m_restarted.isEmpty());
+}
+
+void TestUpdateDownload::restartRunsTheNewProgram() {
+    // The new program is a script that leaves a mark: the default restarter really starts it.
+    const QString mark = m_dir->filePath(QStringLiteral("started"));
+    const QByteArray program = "#!/bin/sh\necho \"$0\" > '" + mark.toUtf8() + "'\n";
+    m_http->setFile("/zeltrix", program);
+    m_http->setFile("/Update.ini", description("2", m_http->url("/zeltrix"), sha(program)));
+    UpdateController c(QString::fromLatin1(m_http->url("/Update.ini")), QStringLiteral("1.0.0.1"), m_exe);
+    QSignalSpy restart(&c, &UpdateController::restartRequested);
+    c.MenuUpdateClick();
+    QTRY_COMPARE(c.FUpdateState(), usInfo);
+    c.BtnUpdateClick();
+    QVERIFY(restart.wait(20000));
+    QTRY_VERIFY(QFileInfo::exists(mark));
+    QCOMPARE(readAll(mark).trimmed(), m_exe.toUtf8());
 }
 
 void TestUpdateDownload::noNewerVersion_data() {

@@ -21,16 +21,26 @@ void TestUpdateInfo::compareVersion_data() {
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("own");
     QTest::addColumn<int>("sign");
-    QTest::newRow("same") << "6.6.2.1" << "6.6.2.1" << 0;
-    QTest::newRow("numbers, not text") << "6.6.10.0" << "6.6.9.9" << 1;
-    QTest::newRow("one part") << "7" << "6.9.9.9" << 1;
-    QTest::newRow("missing parts are 0") << "6.6" << "6.6.0.1" << -1;
-    QTest::newRow("fifth part ignored") << "1.2.3.4.9" << "1.2.3.4" << 0;
-    QTest::newRow("not a number is 0") << "1.x.3" << "1.0.3" << 0;
-    QTest::newRow("empty is 0.0.0.0") << "" << "0.0.0.1" << -1;
-    QTest::newRow("blanks around parts") << " 2 . 1 " << "2.0.9.9" << 1;
-    QTest::newRow("huge part does not overflow") << "99999999999999999999999.1" << "0.2" << -1;
-    QTest::newRow("large parts") << "4294967295.0" << "0.0" << 1;
+    QTest::newRow("same") << "6.6.2.1"
+                          << "6.6.2.1" << 0;
+    QTest::newRow("numbers, not text") << "6.6.10.0"
+                                       << "6.6.9.9" << 1;
+    QTest::newRow("one part") << "7"
+                              << "6.9.9.9" << 1;
+    QTest::newRow("missing parts are 0") << "6.6"
+                                         << "6.6.0.1" << -1;
+    QTest::newRow("fifth part ignored") << "1.2.3.4.9"
+                                        << "1.2.3.4" << 0;
+    QTest::newRow("not a number is 0") << "1.x.3"
+                                       << "1.0.3" << 0;
+    QTest::newRow("empty is 0.0.0.0") << ""
+                                      << "0.0.0.1" << -1;
+    QTest::newRow("blanks around parts") << " 2 . 1 "
+                                         << "2.0.9.9" << 1;
+    QTest::newRow("huge part does not overflow") << "99999999999999999999999.1"
+                                                 << "0.2" << -1;
+    QTest::newRow("large parts") << "4294967295.0"
+                                 << "0.0" << 1;
 }
 
 void TestUpdateInfo::compareVersion() {
@@ -51,19 +61,22 @@ void TestUpdateInfo::parse_data() {
     QTest::newRow("full") << QByteArray("<Root><Version>1.2.3.4</Version><Message>line 1\nline 2</Message>"
                                         "<FileList><FILE><FileURL>  http://h/z  </FileURL><SHA256>" +
                                         sha.toUpper() + "</SHA256></FILE></FileList></Root>")
-                          << "1.2.3.4" << "line 1\nline 2" << QStringList{"http://h/z"}
-                          << QStringList{QString::fromLatin1(sha)};
+                          << "1.2.3.4"
+                          << "line 1\nline 2" << QStringList{"http://h/z"} << QStringList{QString::fromLatin1(sha)};
     QTest::newRow("any root, file in any case, Files does not count")
         << QByteArray("<Update><Version>2</Version><FileList><file><FileURL>a</FileURL></file>"
                       "<Files><FileURL>b</FileURL></Files><File><FileURL>c</FileURL><SHA256>12</SHA256></File>"
                       "</FileList></Update>")
-        << "2" << "" << QStringList{"a", "c"} << QStringList{"", ""};
+        << "2"
+        << "" << QStringList{"a", "c"} << QStringList{"", ""};
     QTest::newRow("names match exactly") << QByteArray("<R><version>9</version><Message>m</Message></R>") << ""
                                          << "m" << QStringList{} << QStringList{};
-    QTest::newRow("not XML") << QByteArray("HTTP/1.1 502 Bad Gateway") << "" << "" << QStringList{} << QStringList{};
-    QTest::newRow("cut off") << QByteArray("<R><Version>9</Version><FileList><FILE>") << "" << ""
-                             << QStringList{} << QStringList{};
-    QTest::newRow("empty") << QByteArray() << "" << "" << QStringList{} << QStringList{};
+    QTest::newRow("not XML") << QByteArray("HTTP/1.1 502 Bad Gateway") << ""
+                             << "" << QStringList{} << QStringList{};
+    QTest::newRow("cut off") << QByteArray("<R><Version>9</Version><FileList><FILE>") << ""
+                             << "" << QStringList{} << QStringList{};
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "" << QStringList{} << QStringList{};
     QTest::newRow("entities and CDATA") << QByteArray("<R><Message>a &amp; b<![CDATA[ <c> ]]></Message></R>") << ""
                                         << "a & b <c> " << QStringList{} << QStringList{};
     QByteArray gb = "<?xml version=\"1.0\" encoding=\"GB2312\"?><R><Message>";

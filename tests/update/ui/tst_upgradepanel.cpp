@@ -21,8 +21,10 @@ QString sha(const QByteArray &b) {
 }
 
 QByteArray description(const QByteArray &version, const QByteArray &url, const QString &digest) {
-    return "<Root><Version>" + version + "</Version><Message>Faster downloads\nNew layouts</Message><FileList>"
-           "<FILE><FileURL>" + url + "</FileURL><SHA256>" + digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
+    return "<Root><Version>" + version +
+           "</Version><Message>Faster downloads\nNew layouts</Message><FileList>"
+           "<FILE><FileURL>" +
+           url + "</FileURL><SHA256>" + digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
 }
 
 bool writeFile(const QString &path, const QByteArray &b) {
@@ -111,8 +113,8 @@ UpgradePanel *TestUpgradePanel::panel(UpdateController **controller) {
     m_window->resize(1000, 680);
     const QString exe = m_dir->filePath(QStringLiteral("zeltrix"));
     writeFile(exe, "old");
-    auto *c = new UpdateController(QString::fromLatin1(m_http->url("/Update.ini")), QStringLiteral("1.0.0.1"), exe,
-                                   m_window);
+    auto *c =
+        new UpdateController(QString::fromLatin1(m_http->url("/Update.ini")), QStringLiteral("1.0.0.1"), exe, m_window);
     c->setRestarter([this](const QString &path) {
         m_restarted << path;
         return true;
