@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 double median(QList<double> xs) {
@@ -41,9 +42,28 @@ int main(int argc, char **argv) {
     peer.seed("zeltrix", {});
     const QList<qint64> sizes{1 << 20, 5 << 20, 20 << 20, 100 << 20};
 
-    // Ours.
+    // One SDK transfer of each direction in a node process of its own (its start-up is not timed).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PEER_ACCESS_KEY_ID", OssPeer::accessId());
+    env.insert("PEER_ACCESS_KEY_SECRET", OssPeer::accessSecret());
+    auto sdkOnce = [&](qint64 size) -> std::optional<QPair<double, double>> {
+        QProcess sdk;
+        sdk.setProcessEnvironment(env);
+        sdk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sdk.start(QStandardPaths::findExecutable("node"),
+                  {qEnvironmentVariable("ZELTRIX_SOURCE_DIR") + "/bench/cloud/sdk_bench.js", peer.pathStyleEndpoint(),
+                   "zeltrix", "1", QString::number(size)});
+        if (!sdk.waitForFinished(600000) || sdk.exitCode() != 0)
+            return std::nullopt;
+        const QJsonObject s =
+            QJsonDocument::fromJson(sdk.readAllStandardOutput()).object().value(QString::number(size)).toObject();
+        return QPair<double, double>{s.value("up").toDouble(), s.value("down").toDouble()};
+    };
+
+    // Ours and the SDK take turns, so that a change in the machine's load falls on both alike.
     auto oss = peer.client(false);
     QMap<qint64, QPair<double, double>> ours;
+    QMap<qint64, QPair<double, double>> sdkTimes;
     for (qint64 size : sizes) {
         const QString file = dir.filePath(QString::number(size));
         QFile f(file);
@@ -51,7 +71,7 @@ int main(int argc, char **argv) {
         f.write(QByteArray(size, 'z'));
         f.close();
         const QString key = QStringLiteral("bench/ours-%1.bin").arg(size);
-        QList<double> up, down;
+        QList<double> up, down, sdkUp, sdkDown;
         for (int i = 0; i < repeats; ++i) {
             QElapsedTimer t;
             t.start();
@@ -67,34 +87,23 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "download failed\n");
                 return 1;
             }
+            const auto theirs = sdkOnce(size);
+            if (!theirs) {
+                std::fprintf(stderr, "the SDK run failed\n");
+                return 1;
+            }
+            sdkUp << theirs->first;
+            sdkDown << theirs->second;
         }
         ours.insert(size, {median(up), median(down)});
+        sdkTimes.insert(size, {median(sdkUp), median(sdkDown)});
     }
-
-    // The SDK, same peer.
-    QProcess sdk;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PEER_ACCESS_KEY_ID", OssPeer::accessId());
-    env.insert("PEER_ACCESS_KEY_SECRET", OssPeer::accessSecret());
-    sdk.setProcessEnvironment(env);
-    sdk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{qEnvironmentVariable("ZELTRIX_SOURCE_DIR") + "/bench/cloud/sdk_bench.js", peer.pathStyleEndpoint(),
-                     "zeltrix", QString::number(repeats)};
-    for (qint64 s : sizes)
-        args << QString::number(s);
-    sdk.start(QStandardPaths::findExecutable("node"), args);
-    if (!sdk.waitForFinished(600000) || sdk.exitCode() != 0) {
-        std::fprintf(stderr, "the SDK run failed\n");
-        return 1;
-    }
-    const QJsonObject theirs = QJsonDocument::fromJson(sdk.readAllStandardOutput()).object();
 
     std::printf("object-store transfers against the local peer, median of %d (ms); ratio = ours / SDK, goal <= 1.00\n",
                 repeats);
     std::printf("%-8s %-9s %10s %10s %8s %6s\n", "size", "direction", "ours", "ali-oss", "ratio", "goal");
     for (qint64 size : sizes) {
-        const QJsonObject s = theirs.value(QString::number(size)).toObject();
-        const double su = s.value("up").toDouble(), sd = s.value("down").toDouble();
+        const double su = sdkTimes[size].first, sd = sdkTimes[size].second;
         const auto &o = ours[size];
         const double ru = su > 0 ? o.first / su : 0.0, rd = sd > 0 ? o.second / sd : 0.0;
         std::printf("%-8s %-9s %10.1f %10.1f %8.2f %6s\n", qPrintable(QString("%1 MiB").arg(size >> 20)), "upload",

@@ -140,7 +140,9 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const QByteArray coding = reply->rawHeader("Content-Encoding");
     const bool plainBody = coding.isEmpty() || coding.compare("identity", Qt::CaseInsensitive) == 0;
-    if (!broken && verb == "GET" && plainBody && announced.isValid() && announced.toLongLong() != out.body.size())
+    const bool hasBody = out.status != 204 && out.status != 304;
+    if (!broken && verb == "GET" && hasBody && plainBody && announced.isValid() &&
+        announced.toLongLong() != out.body.size())
         broken = true;
     if (error != QNetworkReply::NoError)
         out.error = reply->errorString();

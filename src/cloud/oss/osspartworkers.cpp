@@ -16,12 +16,16 @@ OssPartWorkers::OssPartWorkers(const TAliOss &owner) : m_owner(owner) {}
 
 OssPartWorkers::~OssPartWorkers() {
     for (Worker *w : m_workers) {
-        // The client (and its network manager) goes on its own thread, then the thread ends.
+        // The client (and its network manager) and the context go on their own thread, then the thread ends.
         QMetaObject::invokeMethod(
-            w->context, [w] { w->client.reset(); }, Qt::QueuedConnection);
+            w->context,
+            [w] {
+                w->client.reset();
+                w->context->deleteLater();
+            },
+            Qt::BlockingQueuedConnection);
         w->thread.quit();
         w->thread.wait();
-        delete w->context;
         delete w;
     }
 }
