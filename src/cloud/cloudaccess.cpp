@@ -29,9 +29,8 @@ std::unique_ptr<TAliOssFileSystem> OpenCloudFileSystem(const CloudAccess &access
     if (!access.ready())
         return nullptr;
     try {
-        auto fs = std::make_unique<TAliOssFileSystem>(access.credentials.accessKeyId,
-                                                      access.credentials.accessKeySecret, access.settings.endpoint,
-                                                      false);
+        auto fs = std::make_unique<TAliOssFileSystem>(
+            access.credentials.accessKeyId, access.credentials.accessKeySecret, access.settings.endpoint, false);
         fs->oss().SetSecurityToken(access.credentials.securityToken);
         fs->oss().SetEnableDomainStyle(!access.pathStyle);
         QNetworkProxy proxy(QNetworkProxy::NoProxy);
