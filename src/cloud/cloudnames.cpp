@@ -21,7 +21,9 @@ QString extensionOf(const QString &name) {
 }
 } // namespace
 
-QString homeFolder(const QString &user) { return QStringLiteral("Private/") + user + QLatin1Char('/'); }
+QString homeFolder(const QString &user) {
+    return QStringLiteral("Private/") + user + QLatin1Char('/');
+}
 
 bool canWrite(const QString &user, const QString &path) {
     return !user.isEmpty() && path.startsWith(homeFolder(user), Qt::CaseSensitive);

@@ -56,6 +56,22 @@ bool CloudNameExists(TAliOssFileSystem &fs, const QString &path, const QString &
     return false;
 }
 
+// CollectFolderDownloads: the keys of the files below each folder, one flat listing per folder; empty cloud
+// folders add nothing (no local folder is made for them). ok stays false when a listing was refused.
+template <typename Reply> void CollectFolderDownloads(TAliOssFileSystem &fs, const QStringList &folders, Reply &r) {
+    r.ok = true;
+    for (const QString &prefix : folders) {
+        TAliOssFileInfoList files;
+        if (!fs.ListDirectory(prefix, files, false)) {
+            r.ok = false;
+            continue;
+        }
+        for (const auto &f : files)
+            if (!f.name.endsWith(QLatin1Char('/')))
+                r.names << prefix + f.name;
+    }
+}
+
 // Moves every key below from to below to; on a failure moves back what was moved and answers false.
 bool MoveFolder(TAliOssFileSystem &fs, const QString &from, const QString &to, bool *undone, int *status,
                 QString *code) {
@@ -109,7 +125,9 @@ CloudSession::CloudSession(const Messages &messages, const CloudAccess &access, 
     connect(m_transfers, &CloudTransfers::jobFinished, this, &CloudSession::onJobFinished);
 }
 
-CloudSession::~CloudSession() { shutDown(); }
+CloudSession::~CloudSession() {
+    shutDown();
+}
 
 void CloudSession::shutDown() {
     m_prompts = nullptr;
@@ -123,7 +141,9 @@ void CloudSession::setAccess(const CloudAccess &access) {
     m_transfers->setAccess(access);
 }
 
-bool CloudSession::CanWriteCurrentPath() const { return CloudNames::canWrite(m_user, m_path); }
+bool CloudSession::CanWriteCurrentPath() const {
+    return CloudNames::canWrite(m_user, m_path);
+}
 
 void CloudSession::showMessage(const QString &key) {
     if (m_prompts)
@@ -246,8 +266,7 @@ void CloudSession::check(const QString &user, bool fromLogin) {
                     return;
                 }
                 request(
-                    bucket,
-                    [user](TAliOssFileSystem &fs, Reply &r) { r.ok = fs.CreateDirectory(kPrivate + user); },
+                    bucket, [user](TAliOssFileSystem &fs, Reply &r) { r.ok = fs.CreateDirectory(kPrivate + user); },
                     [this, bucket, home](const Reply &r) {
                         log(r.ok ? QStringLiteral("创建用户文件夹成功！") : QStringLiteral("创建用户文件夹失败！"));
                         if (!r.ok)
@@ -335,36 +354,35 @@ void CloudSession::BtnNewFolderClick() {
 void CloudSession::askNewFolderName(const QString &bucket, const QString &path) {
     if (!m_prompts)
         return;
-    m_prompts->askText(m_messages.GetText(QStringLiteral("NewFolder")), QString(),
-                       [this, bucket, path](bool ok, const QString &text) {
-                           if (!ok)
-                               return;
-                           const QString name = text.trimmed();
-                           if (!CloudNames::isValidName(name)) {
-                               showMessage(QStringLiteral("PleaseFileName"));
-                               askNewFolderName(bucket, path);
-                               return;
-                           }
-                           request(
-                               bucket,
-                               [path, name](TAliOssFileSystem &fs, Reply &r) {
-                                   r.flag = CloudNameExists(fs, path, name, QString());
-                                   if (!r.flag)
-                                       r.ok = fs.CreateDirectory(path + name);
-                               },
-                               [this, bucket, path](const Reply &r) {
-                                   if (r.flag) {
-                                       showMessage(QStringLiteral("Exists"));
-                                       askNewFolderName(bucket, path);
-                                       return;
-                                   }
-                                   log(r.ok ? QStringLiteral("创建文件夹成功！") : QStringLiteral("创建文件夹失败！"));
-                                   if (!r.ok)
-                                       showText(m_messages.GetText(QStringLiteral("CloudRequestFailed"))
-                                                    .arg(failureText(r)));
-                                   listPath(bucket, path);
-                               });
-                       });
+    m_prompts->askText(
+        m_messages.GetText(QStringLiteral("NewFolder")), QString(), [this, bucket, path](bool ok, const QString &text) {
+            if (!ok)
+                return;
+            const QString name = text.trimmed();
+            if (!CloudNames::isValidName(name)) {
+                showMessage(QStringLiteral("PleaseFileName"));
+                askNewFolderName(bucket, path);
+                return;
+            }
+            request(
+                bucket,
+                [path, name](TAliOssFileSystem &fs, Reply &r) {
+                    r.flag = CloudNameExists(fs, path, name, QString());
+                    if (!r.flag)
+                        r.ok = fs.CreateDirectory(path + name);
+                },
+                [this, bucket, path](const Reply &r) {
+                    if (r.flag) {
+                        showMessage(QStringLiteral("Exists"));
+                        askNewFolderName(bucket, path);
+                        return;
+                    }
+                    log(r.ok ? QStringLiteral("创建文件夹成功！") : QStringLiteral("创建文件夹失败！"));
+                    if (!r.ok)
+                        showText(m_messages.GetText(QStringLiteral("CloudRequestFailed")).arg(failureText(r)));
+                    listPath(bucket, path);
+                });
+        });
 }
 
 void CloudSession::deleteEntry(const TListValue &value) {
@@ -385,7 +403,8 @@ void CloudSession::deleteEntry(const TListValue &value) {
         request(
             value.Bucket,
             [value, dir](TAliOssFileSystem &fs, Reply &r) {
-                r.ok = dir ? fs.RemoveDirectory(value.Path + value.FileName) : fs.RemoveFile(value.Path + value.FileName);
+                r.ok =
+                    dir ? fs.RemoveDirectory(value.Path + value.FileName) : fs.RemoveFile(value.Path + value.FileName);
             },
             [this, value, dir](const Reply &r) {
                 if (dir)
@@ -435,8 +454,8 @@ void CloudSession::askRename(const TListValue &value, const QString &initial) {
                         return;
                     }
                     bool undone = true;
-                    r.ok = MoveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'), &undone, &r.status,
-                                      &r.code);
+                    r.ok =
+                        MoveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'), &undone, &r.status, &r.code);
                     r.text = undone ? QString() : QStringLiteral("partial");
                 },
                 [this, value, name](const Reply &r) {
@@ -447,8 +466,8 @@ void CloudSession::askRename(const TListValue &value, const QString &initial) {
                     }
                     log(r.ok ? QStringLiteral("重命名文件成功！") : QStringLiteral("重命名文件失败！"));
                     if (!r.ok) {
-                        const QString key = r.text.isEmpty() ? QStringLiteral("CloudMoveUndone")
-                                                             : QStringLiteral("CloudMovePartial");
+                        const QString key =
+                            r.text.isEmpty() ? QStringLiteral("CloudMoveUndone") : QStringLiteral("CloudMovePartial");
                         showText(m_messages.GetText(key).arg(value.FileName, failureText(r)));
                     }
                     listPath(value.Bucket, value.Path);
@@ -566,20 +585,7 @@ void CloudSession::downloadEntries(const TListValues &given) {
         for (const TListValue &v : entries)
             if (v.FileType == TFileType::ftDir)
                 folders << v.key();
-        // CollectFolderDownloads: every key below each folder, in one flat listing per folder.
-        const auto collect = [folders](TAliOssFileSystem &fs, Reply &r) {
-            r.ok = true;
-            for (const QString &prefix : folders) {
-                TAliOssFileInfoList files;
-                if (!fs.ListDirectory(prefix, files, false)) {
-                    r.ok = false;
-                    continue;
-                }
-                for (const auto &f : files)
-                    if (!f.name.endsWith(QLatin1Char('/'))) // empty cloud folders make no local folder
-                        r.names << prefix + f.name;
-            }
-        };
+        const auto collect = [folders](TAliOssFileSystem &fs, Reply &r) { CollectFolderDownloads(fs, folders, r); };
         const auto plan = [this, entries, folder, bucket](const Reply &r) {
             QList<QPair<QString, QString>> items; // key, local file
             QStringList refused;

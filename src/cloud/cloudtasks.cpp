@@ -27,7 +27,9 @@ void CloudTasks::Link::post(std::function<void()> fn) {
         Qt::QueuedConnection);
 }
 
-CloudTasks::~CloudTasks() { shutDown(); }
+CloudTasks::~CloudTasks() {
+    shutDown();
+}
 
 CloudTasks::LinkPtr CloudTasks::start(Work work) {
     // Threads that ended are gone (they delete themselves); forget their entries.

@@ -12,11 +12,15 @@
 
 #include <atomic>
 
-QString CloudTransfers::Job::name() const { return CloudNames::lastPart(RemoteFile); }
+QString CloudTransfers::Job::name() const {
+    return CloudNames::lastPart(RemoteFile);
+}
 
 CloudTransfers::CloudTransfers(const Messages &messages, QObject *parent) : QObject(parent), m_messages(messages) {}
 
-CloudTransfers::~CloudTransfers() { shutDown(); }
+CloudTransfers::~CloudTransfers() {
+    shutDown();
+}
 
 void CloudTransfers::shutDown() {
     for (Job &j : m_jobs)
@@ -92,8 +96,8 @@ void CloudTransfers::startWaiting() {
         const QString target = QDir::cleanPath(m_jobs[i].LocalFile);
         bool busy = false;
         for (const Job &r : m_jobs)
-            busy = busy || (r.state == State::Running && r.kind == Kind::Download &&
-                            m_jobs[i].kind == Kind::Download && QDir::cleanPath(r.LocalFile) == target);
+            busy = busy || (r.state == State::Running && r.kind == Kind::Download && m_jobs[i].kind == Kind::Download &&
+                            QDir::cleanPath(r.LocalFile) == target);
         if (!busy)
             startJob(m_jobs[i]);
     }
@@ -190,9 +194,11 @@ void CloudTransfers::finish(int id, const Outcome &o) {
         else if (o.noAccess)
             j->reason = m_messages.GetText(QStringLiteral("CloudNoAccount"));
         else if (o.localRead)
-            j->reason = m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(j->LocalFile));
+            j->reason =
+                m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(j->LocalFile));
         else if (j->kind == Kind::Download && o.status == 200)
-            j->reason = m_messages.GetText(QStringLiteral("CannotWriteFile")).arg(QDir::toNativeSeparators(j->LocalFile));
+            j->reason =
+                m_messages.GetText(QStringLiteral("CannotWriteFile")).arg(QDir::toNativeSeparators(j->LocalFile));
         else
             j->reason = CloudFailureReason(m_messages, o.status, o.code);
     }

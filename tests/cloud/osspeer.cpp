@@ -133,7 +133,9 @@ void OssPeer::inject(const QJsonObject &failure) {
 
 void OssPeer::failKey(int status, int count, const QString &method, const QString &key) {
     hook("POST", QStringLiteral("/__peer/fail"),
-         {{QStringLiteral("status"), status}, {QStringLiteral("count"), count}, {QStringLiteral("method"), method},
+         {{QStringLiteral("status"), status},
+          {QStringLiteral("count"), count},
+          {QStringLiteral("method"), method},
           {QStringLiteral("key"), key}});
 }
 

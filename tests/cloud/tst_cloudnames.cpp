@@ -34,14 +34,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("writable");
-        QTest::newRow("home") << "bob" << "Private/bob/" << true;
-        QTest::newRow("below home") << "bob" << "Private/bob/arm/legs/" << true;
-        QTest::newRow("longer name") << "bob" << "Private/bobby/" << false;
-        QTest::newRow("other case") << "bob" << "Private/Bob/" << false;
-        QTest::newRow("Private itself") << "bob" << "Private/" << false;
-        QTest::newRow("root") << "bob" << "" << false;
-        QTest::newRow("elsewhere") << "bob" << "Public/bob/" << false;
-        QTest::newRow("empty user") << "" << "Private//" << false;
+        QTest::newRow("home") << "bob"
+                              << "Private/bob/" << true;
+        QTest::newRow("below home") << "bob"
+                                    << "Private/bob/arm/legs/" << true;
+        QTest::newRow("longer name") << "bob"
+                                     << "Private/bobby/" << false;
+        QTest::newRow("other case") << "bob"
+                                    << "Private/Bob/" << false;
+        QTest::newRow("Private itself") << "bob"
+                                        << "Private/" << false;
+        QTest::newRow("root") << "bob"
+                              << "" << false;
+        QTest::newRow("elsewhere") << "bob"
+                                   << "Public/bob/" << false;
+        QTest::newRow("empty user") << ""
+                                    << "Private//" << false;
     }
     void writePermission() {
         QFETCH(QString, user);
@@ -74,10 +82,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("cloud");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("other extension") << "/home/u/arm.txt" << "wave.tox" << "/home/u/arm.tox";
-        QTest::newRow("no extension") << "/home/u/arm" << "wave.tox" << "/home/u/arm.tox";
-        QTest::newRow("dot in folder") << "/home/u.v/arm" << "wave.tox" << "/home/u.v/arm.tox";
-        QTest::newRow("cloud has none") << "/home/u/arm.txt" << "README" << "/home/u/arm";
+        QTest::newRow("other extension") << "/home/u/arm.txt"
+                                         << "wave.tox"
+                                         << "/home/u/arm.tox";
+        QTest::newRow("no extension") << "/home/u/arm"
+                                      << "wave.tox"
+                                      << "/home/u/arm.tox";
+        QTest::newRow("dot in folder") << "/home/u.v/arm"
+                                       << "wave.tox"
+                                       << "/home/u.v/arm.tox";
+        QTest::newRow("cloud has none") << "/home/u/arm.txt"
+                                        << "README"
+                                        << "/home/u/arm";
     }
     void cloudExtensionStays() {
         QFETCH(QString, chosen);

@@ -62,8 +62,8 @@ private Q_SLOTS:
         QCOMPARE(stateOf(t, ids[5]), State::Waiting);
         int most = 0;
         connect(&t, &CloudTransfers::jobChanged, this, [&] { most = std::max(most, t.runningCount()); });
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ids.begin(), ids.end(), [&](int id) { return stateOf(t, id) == State::Done; }),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(ids.begin(), ids.end(), [&](int id) { return stateOf(t, id) == State::Done; }), 30000);
         QCOMPARE(most, 4);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("k%1.tox").arg(i))).size(), 32 * 1024);

@@ -144,9 +144,9 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
 
     connect(&m_session, &CloudSession::listChanged, this, &CloudTab::FillFileList);
     connect(&m_session, &CloudSession::busyChanged, this, &CloudTab::updateState);
-    connect(&m_session, &CloudSession::statusChanged, this, [this] {
-        if (m_session.loggedIn() && !m_userNameUnlocked)
-            edityunname->setEnabled(false);
+    connect(&m_session, &CloudSession::statusChanged, this, [this](CloudSession::Status status) {
+        if (status == CloudSession::Status::Ready)
+            edityunname->setEnabled(false); // PanelControlDblClick unlocks it again
         updateState();
     });
     m_session.setPrompts(this);
@@ -154,7 +154,9 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     updateState();
 }
 
-CloudTab::~CloudTab() { m_session.setPrompts(nullptr); }
+CloudTab::~CloudTab() {
+    m_session.setPrompts(nullptr);
+}
 
 void CloudTab::setUser(const QString &user) {
     m_session.setUser(user);
@@ -164,7 +166,9 @@ void CloudTab::setUser(const QString &user) {
 CloudTab::FileDialogs CloudTab::standardDialogs(QWidget *parent, const Messages &messages) {
     FileDialogs d;
     d.openFiles = [parent] { return QFileDialog::getOpenFileNames(parent); };
-    d.saveFile = [parent](const QString &proposal) { return QFileDialog::getSaveFileName(parent, QString(), proposal); };
+    d.saveFile = [parent](const QString &proposal) {
+        return QFileDialog::getSaveFileName(parent, QString(), proposal);
+    };
     d.saveFolder = [parent, &messages](const QString &) {
         return QFileDialog::getExistingDirectory(parent, messages.GetText(QStringLiteral("SelectFolder")));
     };
@@ -216,7 +220,9 @@ void CloudTab::AddFileItem(const TListValue &value) {
     connect(row->ButtonOpen(), &QPushButton::clicked, this, [this, value] { m_session.FileItemOpenClick(value); });
 }
 
-void CloudTab::FileItemDownClick(const TListValue &value) { m_session.downloadEntries({value}); }
+void CloudTab::FileItemDownClick(const TListValue &value) {
+    m_session.downloadEntries({value});
+}
 
 void CloudTab::MenuItemRenameClick() {
     if (TListBoxFileItem *row = rowOf(firstSelected()))
@@ -234,18 +240,15 @@ void CloudTab::MenuItemDownClick() {
         m_session.downloadEntries(selected);
 }
 
-void CloudTab::PanelControlDblClick() {
-    m_userNameUnlocked = !edityunname->isEnabled();
-    edityunname->setEnabled(!edityunname->isEnabled());
-}
+void CloudTab::PanelControlDblClick() { edityunname->setEnabled(!edityunname->isEnabled()); }
 
 void CloudTab::updateState() {
     const bool ready = m_session.loggedIn();
     const bool busy = m_session.busy();
     // The login controls stay usable whatever happened; the rest waits for a working connection.
-    for (QWidget *w : {static_cast<QWidget *>(BtnNewFolder), static_cast<QWidget *>(BtnUpload),
-                       static_cast<QWidget *>(Btnthisfile), static_cast<QWidget *>(btnhomefolder),
-                       static_cast<QWidget *>(ListBoxFile)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(BtnNewFolder), static_cast<QWidget *>(BtnUpload), static_cast<QWidget *>(Btnthisfile),
+          static_cast<QWidget *>(btnhomefolder), static_cast<QWidget *>(ListBoxFile)})
         w->setEnabled(ready && !busy);
     btnlogin->setEnabled(!busy);
     CloudBusy->setVisible(busy);

@@ -31,9 +31,9 @@ public:
     using ShowTip = std::function<void(int kind, const QString &text)>;
     // The file dialogs, replaceable (tests give paths). Each answers empty when cancelled.
     struct FileDialogs {
-        std::function<QStringList()> openFiles;                      // OpenDialog1, several files
-        std::function<QString(const QString &proposal)> saveFile;    // SaveDialog1
-        std::function<QString(const QString &proposal)> saveFolder;  // SaveDialog1 asking for a folder
+        std::function<QStringList()> openFiles;                     // OpenDialog1, several files
+        std::function<QString(const QString &proposal)> saveFile;   // SaveDialog1
+        std::function<QString(const QString &proposal)> saveFolder; // SaveDialog1 asking for a folder
     };
 
     CloudTab(CloudSession &session, const Messages &messages, ShowTip showTip, QWidget *parent = nullptr);
@@ -91,5 +91,4 @@ private:
     const Messages &m_messages;
     ShowTip m_showTip;
     FileDialogs m_dialogs;
-    bool m_userNameUnlocked = false;
 };

@@ -126,7 +126,8 @@ void Tmain::buildLayout() {
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
     m_cloud = new CloudSession(m_messages,
                                CloudAccess::load(m_configFile->path(), QProcessEnvironment::systemEnvironment()), this);
-    m_cloudTab = new CloudTab(*m_cloud, m_messages, [this](int kind, const QString &text) { m_prompt->showtip(kind, text); });
+    m_cloudTab = new CloudTab(*m_cloud, m_messages,
+                              [this](int kind, const QString &text) { m_prompt->showtip(kind, text); });
     m_tabs->addTab(m_cloudTab, QString::fromUtf8("云存储"));
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
 
@@ -228,9 +229,12 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(commands->btndown, &QPushButton::clicked, this, [this] { m_link->dispatcher()->download()->btndownClick(); });
     setLoadToCommandListHook([this](const QStringList &rows) { m_posing->model().setTexts(rows); });
     m_cloudTab->setUser(m_config.User);
-    m_cloud->setUserStore([this](const QString &user) { m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); });
+    m_cloud->setUserStore([this](const QString &user) {
+        m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); // SaveCurrentUser
+    });
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
-    connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path) { m_posing->files().OpenConfig(path, true); });
+    connect(m_cloud, &CloudSession::openActionFile, this,
+            [this](const QString &path) { m_posing->files().OpenConfig(path, true); });
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
     connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);

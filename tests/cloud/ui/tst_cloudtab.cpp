@@ -70,7 +70,7 @@ class TestCloudTab : public QObject {
     }
     static bool answerConfirm(Tmain &w, bool yes) {
         QMessageBox *box = nullptr;
-        QTest::qWaitFor([&] { return (box = visible<QMessageBox>(w, "CloudConfirm")) != nullptr; }, 10000);
+        (void)QTest::qWaitFor([&] { return (box = visible<QMessageBox>(w, "CloudConfirm")) != nullptr; }, 10000);
         if (!box)
             return false;
         box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
@@ -78,7 +78,7 @@ class TestCloudTab : public QObject {
     }
     static QInputDialog *input(Tmain &w) {
         QInputDialog *d = nullptr;
-        QTest::qWaitFor([&] { return (d = visible<QInputDialog>(w, "CloudInput")) != nullptr; }, 10000);
+        (void)QTest::qWaitFor([&] { return (d = visible<QInputDialog>(w, "CloudInput")) != nullptr; }, 10000);
         return d;
     }
     static bool answerInput(QInputDialog *d, const QString &text) {
@@ -90,7 +90,7 @@ class TestCloudTab : public QObject {
     }
     // The prompt panel's text; the panel is closed again so that the work area takes clicks.
     static QString takePrompt(Tmain &w) {
-        QTest::qWaitFor([&] { return w.prompt()->isVisible(); }, 10000);
+        (void)QTest::qWaitFor([&] { return w.prompt()->isVisible(); }, 10000);
         const QString text = w.prompt()->isVisible() ? w.prompt()->text() : QString();
         w.prompt()->closeshowtip();
         return text;
@@ -193,6 +193,9 @@ private Q_SLOTS:
         QVERIFY(m_peer.keys("zeltrix").contains("Private/bob/"));
         QCOMPARE(ProfileFile(configPath()).readString("Config", "User"), QString("bob"));
         QVERIFY(!tab(*w).edityunname->isEnabled());
+        w->TabControl1()->setCurrentWidget(w->cloudTab());
+        QTest::mouseDClick(tab(*w).PanelControl, Qt::LeftButton); // the one way to edit the name again
+        QVERIFY(tab(*w).edityunname->isEnabled());
         QVERIFY(!tab(*w).CloudState->isHidden()); // the empty home folder says so
         QCOMPARE(tab(*w).CloudState->text(), m_messages->GetText("CloudEmptyFolder"));
 
@@ -359,7 +362,8 @@ private Q_SLOTS:
     }
 
     void renameFilesAndFolders() {
-        for (const char *k : {"Private/bob/a.tox", "Private/bob/b.tox", "Private/bob/dir/x.tox", "Private/bob/dir/sub/y.tox"})
+        for (const char *k :
+             {"Private/bob/a.tox", "Private/bob/b.tox", "Private/bob/dir/x.tox", "Private/bob/dir/sub/y.tox"})
             put(k, k);
         auto w = makeWindow();
         QVERIFY(login(*w, "bob", false));
