@@ -187,6 +187,10 @@
         <source>机器人动作文件</source>
         <translation>Zeltrix File</translation>
     </message>
+    <message id="msg.ReadTooLong">
+        <source>读取未完成：内容过长或没有结束行，已放弃</source>
+        <translation>Read abandoned: the content is too long or has no end line</translation>
+    </message>
     <message id="msg.SelectFolder">
         <source>选择文件夹</source>
         <translation>Select Folder</translation>

@@ -187,6 +187,10 @@
         <source>机器人动作文件</source>
         <translation>机器人动作文件</translation>
     </message>
+    <message id="msg.ReadTooLong">
+        <source>读取未完成：内容过长或没有结束行，已放弃</source>
+        <translation>读取未完成：内容过长或没有结束行，已放弃</translation>
+    </message>
     <message id="msg.SelectFolder">
         <source>选择文件夹</source>
         <translation>选择文件夹</translation>

@@ -22,17 +22,22 @@ struct DispatcherIntervals {
     int rowSend = 150;          // timergridbug
     int downloadTimeout = 3000; // downchaoshi
     int applySettings = 1000;   // delayreadset
+    int loneAck = 100;          // strayack: how long a lone "A" may wait to become "AGF"
 };
 
-// The receive poll and the one-shot senders. Every 150 ms (or on demand through poll()) it takes what
-// arrived, appends it to usbrxdata and walks the board's reply patterns in a fixed order, acting on each
-// through DispatcherView and consuming the buffer as it goes. The senders turn bursts of servo changes
-// into single move lines. The pose is read through ServoChannels; lines go out through CommandSink.
+// The receive walk and the one-shot senders. What arrives is appended to usbrxdata and walked at once: every
+// complete line is acted on in arrival order (one reply per line, recognised by the reply table), the
+// download's "A" acknowledgements are taken where they stand, and only an unfinished line stays in the
+// buffer. The senders turn bursts of servo changes into single move lines. The pose is read through
+// ServoChannels; lines go out through CommandSink; effects on the window go through DispatcherView.
 class ReceiveDispatcher : public QObject {
     Q_OBJECT
 public:
-    // usbrxdata never holds more; the oldest text is dropped (a line that never ends, noise, wrong baud).
+    // The unfinished line in usbrxdata never holds more; the oldest text is dropped (a line that never ends,
+    // noise, wrong baud). Complete lines are acted on at once and are never cut.
     static constexpr int MaxBuffer = 64 * 1024;
+    // A file or settings read longer than this ends as a failure with a message ("ReadTooLong").
+    static constexpr int DefaultReadLimit = 16 * 1024 * 1024;
 
     ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, ServoChannels *servos, CommandRows *rows,
                       DispatcherView *view, const Messages *messages, QObject *parent = nullptr);
@@ -41,6 +46,7 @@ public:
     void setIntervals(const DispatcherIntervals &intervals);
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
+    void setReadLimit(int chars) { m_readLimit = chars; }
     QString settingsPath() const;
 
     void start(); // starts the poll timer Timer2
@@ -52,6 +58,8 @@ public:
     const QString &usbrxdata() const { return m_usbrxdata; }
     bool Freadbtn() const { return m_freadbtn; }
     bool readsetbtn() const { return m_readsetbtn; }
+    // The last file or settings read ended without its end line (too long, or its line never ended).
+    bool readFailed() const { return m_readFailed; }
     const QStringList &readsetfilestr() const { return m_readsetfilestr; }
     QString servonum() const { return m_servonum; }
     bool donotsend() const { return m_donotsend; }
@@ -67,14 +75,14 @@ public:
     // GridCmdClick: the selected row goes out rowSend ms later.
     void startRowSend();
 
-    QTimer *
-    timer(const char *objectName) const; // "Timer2", "delaysend", "TimerMessage", "timergridbug", "delayreadset"
+    // "Timer2", "delaysend", "TimerMessage", "timergridbug", "delayreadset", "strayack", "downchaoshi"
+    QTimer *timer(const char *objectName) const;
 
 public Q_SLOTS:
     // The poll: take what arrived and walk the reply patterns. Timer2Timer is the timer's slot.
     void Timer2Timer() { poll(); }
     void poll();
-    // Steps 2 to 23 for one received chunk (the poll without taking from the transport).
+    // Appends one received chunk and walks every complete reply in it.
     void processChunk(const QString &chunk);
 
     // A servo widget changed: remember it and send it within delaySend ms unless donotsend is set.
@@ -83,6 +91,7 @@ public Q_SLOTS:
     void TimerMessageTimer();
     void timergridbugTimer();
     void delayreadsetTimer();
+    void strayackTimer();
 
 Q_SIGNALS:
     // set.ini was written at path after a settings read; delayreadset applies it a second later.
@@ -94,13 +103,30 @@ Q_SIGNALS:
     void fileReadFinished();
 
 private:
-    bool stepFileRead();
-    bool stepSettingsRead();
+    // What a reply's action did: refused (the reply is ignored), done quietly, or done with its prompt.
+    enum class Acted { Refused, Quiet, Shown };
+    struct ReplyRule;
+    static const ReplyRule *replyTable(int *count);
+
+    void walk();
+    bool takeLeadingAck();
+    void replyLine(const QString &line);
+    void readLine(const QString &line);
+    bool unaskedDuringRead(const QString &line) const;
+    void failRead(const char *why);
     bool finishSettingsRead();
-    bool stepReplies();
-    void consumeThrough(int end);
-    void append(const QString &chunk);
     void prompt(const char *key);
+
+    Acted onDownOk(const QString &line);
+    Acted onBaud1(const QString &line);
+    Acted onBaud2(const QString &line);
+    Acted onBaud(int port, const QString &line);
+    Acted onGamepadOk(const QString &line);
+    Acted onKey(const QString &line);
+    Acted onGroupFinished(const QString &line);
+    Acted onRemoteOk(const QString &line);
+    Acted onTiltValues(const QString &line);
+    Acted onFileList(const QString &line);
 
     ReceiveSource *m_source;
     CommandSink *m_sink;
@@ -115,13 +141,17 @@ private:
     QTimer *m_timerMessage;
     QTimer *m_timergridbug;
     QTimer *m_delayreadset;
+    QTimer *m_strayack;
 
     QString m_usbrxdata;
     bool m_polling = false;
     bool m_freadbtn = false;
     bool m_readsetbtn = false;
+    bool m_readStarted = false; // the "#Start" line of the running read has come
+    bool m_readFailed = false;
+    qint64 m_readChars = 0;
+    int m_readLimit = DefaultReadLimit;
     QStringList m_readsetfilestr;
-    int m_readsetChars = 0;
     bool m_donotsend = false;
     QString m_servonum;
     QString m_setIniPath;

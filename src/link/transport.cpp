@@ -130,9 +130,11 @@ void Transport::onSerialError(QSerialPort::SerialPortError error) {
 void Transport::createTcpClient() {
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::readyRead, this, [this, s = m_socket] {
-        m_tcpdatatemp += QString::fromLatin1(s->readAll());
-        if (m_tcpdatatemp.size() > MaxPending)
+        m_tcpdatatemp += m_tcpDecoder.decode(s->readAll());
+        if (m_tcpdatatemp.size() > MaxPending) {
+            qCWarning(lcLink) << "TCP text not taken, dropping" << m_tcpdatatemp.size() - MaxPending << "characters";
             m_tcpdatatemp.remove(0, m_tcpdatatemp.size() - MaxPending);
+        }
         Q_EMIT dataReceived();
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
@@ -231,16 +233,23 @@ bool Transport::toggleConnection(const QString &entry) {
 
 // ---- Sending and receiving ----
 
-QByteArray Transport::toAnsi(const QString &text) {
-    return text.toLatin1();
+bool Transport::setTextEncoding(const QString &name) {
+    const QByteArray encoded = name.trimmed().toLatin1();
+    QStringDecoder probe(encoded.constData());
+    QStringEncoder probeOut(encoded.constData());
+    if (encoded.isEmpty() || !probe.isValid() || !probeOut.isValid()) {
+        qCWarning(lcLink) << "unknown board text encoding" << name << "- keeping" << m_encoding;
+        return false;
+    }
+    m_encoding = QString::fromLatin1(encoded);
+    m_serialDecoder = QStringDecoder(encoded.constData());
+    m_tcpDecoder = QStringDecoder(encoded.constData());
+    return true;
 }
 
-QByteArray Transport::toAscii7(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
-    return out;
+QByteArray Transport::encode(const QString &text) const {
+    QStringEncoder encoder(m_encoding.toLatin1().constData());
+    return encoder.encode(text);
 }
 
 bool Transport::isOpen() const {
@@ -250,7 +259,7 @@ bool Transport::isOpen() const {
 bool Transport::sendData(const QString &text) {
     bool sent = false;
     if (m_serial.isOpen()) {
-        const QByteArray bytes = toAnsi(text);
+        const QByteArray bytes = encode(text);
         if (m_serial.write(bytes) != bytes.size()) {
             qCDebug(lcLink) << "serial write failed" << m_serial.errorString();
             return false;
@@ -259,7 +268,7 @@ bool Transport::sendData(const QString &text) {
         Q_EMIT serialSent(text);
     }
     if (tcpConnected()) {
-        const QByteArray bytes = toAscii7(text);
+        const QByteArray bytes = encode(text);
         if (m_socket->write(bytes) != bytes.size()) {
             const QString message = m_socket->errorString();
             qCDebug(lcLink) << "TCP write failed" << message;
@@ -291,7 +300,7 @@ bool Transport::takeReceived(QString *chunk) {
         const QByteArray bytes = m_serial.readAll();
         if (m_serialFailed)
             return false;
-        *chunk = QString::fromLatin1(bytes);
+        *chunk = m_serialDecoder.decode(bytes);
     } else if (m_serialFailed) {
         m_serialFailed = false;
         return false;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QStringConverter>
 #include <QStringList>
 
 class QTcpSocket;
@@ -15,8 +16,8 @@ class QTcpSocket;
 class Transport : public QObject, public CommandSink, public ReceiveSource {
     Q_OBJECT
 public:
-    // Received TCP text not yet taken by the poll is bounded like the poll's own buffer.
-    static constexpr int MaxPending = 64 * 1024;
+    // Received TCP text not yet taken is bounded far above anything a board sends between two takes.
+    static constexpr int MaxPending = 16 * 1024 * 1024;
     static constexpr int ConnectTimeoutMs = 50;
     static constexpr qint32 DefaultBaud = 115200; // the design selection of the baud box
 
@@ -70,8 +71,18 @@ public:
     // Answers whether the entry's transport is open afterwards. An empty entry does nothing.
     bool toggleConnection(const QString &entry);
 
+    // ---- Board text ----
+    // The encoding of board text both ways (file names, key-map commands, MP3 names); ASCII is the same in
+    // all of them. GB18030 unless config.ini's BoardEncoding names another. False (and GB18030 kept) for a
+    // name the system does not know.
+    static QString defaultEncoding() { return QStringLiteral("GB18030"); }
+    static QString encodingKey() { return QStringLiteral("BoardEncoding"); }
+    bool setTextEncoding(const QString &name);
+    QString textEncoding() const { return m_encoding; }
+    QByteArray encode(const QString &text) const;
+
     // ---- CommandSink ----
-    // SendData: to the serial port (ANSI bytes) and to TCP (7-bit ASCII) when open. False when a write
+    // SendData: to the serial port and to TCP when open, in the board text encoding. False when a write
     // failed or nothing is open; the calling operation then stops.
     bool sendData(const QString &text) override;
     bool SendData(const QString &text) { return sendData(text); }
@@ -84,9 +95,6 @@ public:
     // text that arrived just before the peer closed is kept too.
     bool takeReceived(QString *chunk) override;
 
-    // Encoding helpers, public for tests.
-    static QByteArray toAnsi(const QString &text);
-    static QByteArray toAscii7(const QString &text);
 
 Q_SIGNALS:
     void serialStateChanged(bool open);   // after open / after close (UpdatePortControls)
@@ -111,4 +119,8 @@ private:
     QString m_host;
     QString m_portText;
     QString m_tcpdatatemp;
+    QString m_encoding = defaultEncoding();
+    // One decoder per stream: a character split between two reads is decoded whole.
+    QStringDecoder m_serialDecoder{"GB18030"};
+    QStringDecoder m_tcpDecoder{"GB18030"};
 };

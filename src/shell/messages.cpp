@@ -9,7 +9,7 @@ const char *const kMessageKeys[] = {
     "DownOKtis", "DownTimeOut", "DoYouDel", "DoYouFormat", "EnableOK", "EnterTimes", "Exists", "File",
     "FileAssociationsAdmin", "FileDelOK", "FormatOK", "IsNewUser", "Itisthelatestversion", "Listisempty",
     "mp3nameerro", "MPU6050OK", "NewFolder", "NewUser", "NoPermission", "Notonline", "Nrf24L01OK", "Open",
-    "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "Retry",
+    "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "ReadTooLong", "Retry",
     "ZeltrixFile", "SelectFolder", "SendErro", "StartFormat", "Stop", "Success", "Sysfilecanotdel",
     "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "Upgrade", "UpgradeSuccess",
     "UpOKRboot"

@@ -12,6 +12,7 @@ struct Rig {
         messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;
+        iv.loneAck = 20;
         d.setIntervals(iv);
         rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
     }
@@ -120,7 +121,7 @@ private Q_SLOTS:
         // The board still waits for lines: its next lone "A" is answered with "#Stop" and its result swallowed.
         rig.view.events.clear();
         rig.feed(QStringLiteral("A"));
-        QCOMPARE(rig.sink.sent.last(), QStringLiteral("#Stop\r\n"));
+        QTRY_COMPARE(rig.sink.sent.last(), QStringLiteral("#Stop\r\n"));
         QVERIFY(rig.dl()->Downfiled());
         rig.feed(QStringLiteral("Down+OK+002\r\n"));
         QVERIFY(!rig.dl()->Downfiled());
@@ -134,7 +135,7 @@ private Q_SLOTS:
     void newDownloadForgetsOldStrayAck() {
         Rig rig;
         rig.feed(QStringLiteral("A"));
-        QVERIFY(rig.dl()->Downfiled());
+        QTRY_VERIFY(rig.dl()->Downfiled());
         rig.dl()->btndownClick();
         QVERIFY(!rig.dl()->Downfiled());
         for (int i = 0; i < 3; ++i)

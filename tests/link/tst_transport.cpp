@@ -87,9 +87,34 @@ private Q_SLOTS:
         QCOMPARE(Transport::preselect(ports, configured), index);
     }
 
+    // Board text is GB18030 unless configured otherwise; ASCII is the same in every encoding.
+    void encodings_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII") << "" << true << "#Flist\r\n" << QByteArray("#Flist\r\n");
+        QTest::newRow("Chinese MP3 name") << "" << true << QString::fromUtf8("#MP3=欢迎\r\n")
+                                          << QByteArray("#MP3=\xbb\xb6\xd3\xad\r\n");
+        QTest::newRow("four-byte GB18030") << "" << true << QString::fromUtf8("#FRead-\u00a9")
+                                           << QByteArray("#FRead-\x81" "0\x84" "8");
+        QTest::newRow("configured UTF-8") << "UTF-8" << true << QString::fromUtf8("#MP3=é")
+                                          << QByteArray("#MP3=\xc3\xa9");
+        QTest::newRow("unknown name keeps GB18030") << "no-such-encoding" << false << QString::fromUtf8("欢")
+                                                    << QByteArray("\xbb\xb6");
+    }
     void encodings() {
-        QCOMPARE(Transport::toAscii7(QString::fromUtf8("#MP3=é1\r\n")), QByteArray("#MP3=?1\r\n"));
-        QCOMPARE(Transport::toAnsi(QString::fromUtf8("#FRead-é\r\n")), QByteArray("#FRead-\xe9\r\n"));
+        QFETCH(QString, encoding);
+        QFETCH(bool, known);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        Transport t;
+        if (!encoding.isEmpty()) {
+            if (!known)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unknown board text encoding")));
+            QCOMPARE(t.setTextEncoding(encoding), known);
+        }
+        QCOMPARE(t.encode(text), bytes);
     }
 
     void nothingOpen() {
@@ -132,12 +157,16 @@ private Q_SLOTS:
         QCOMPARE(got, QByteArray("#5P1620T100\r\n"));
 
         // Received bytes wait in the port until the poll takes them all at once.
+        // A GB18030 character split between two writes is decoded whole.
         peer.write("Down+OK");
-        peer.write("+005\r\n\xe9");
+        peer.write("+005\r\n\xbb");
         QVERIFY(peer.waitForBytesWritten(1000));
         QString chunk;
+        QTRY_VERIFY((chunk += takeAll(t)).size() == 13);
+        peer.write("\xb6");
+        QVERIFY(peer.waitForBytesWritten(1000));
         QTRY_VERIFY((chunk += takeAll(t)).size() == 14);
-        QCOMPARE(chunk, QString::fromLatin1("Down+OK+005\r\n\xe9"));
+        QCOMPARE(chunk, QString::fromUtf8("Down+OK+005\r\n欢"));
         QVERIFY(rx.count() >= 1);
 
         // A baud change applies to the open port at once.
@@ -191,7 +220,15 @@ private Q_SLOTS:
         QVERIFY(t.sendData(QString::fromUtf8("#MP3=ä001\r\n")));
         QByteArray got;
         QTRY_VERIFY((got += peer->readAll()).endsWith("\r\n"));
-        QCOMPARE(got, QByteArray("#MP3=?001\r\n"));
+        QCOMPARE(got, QByteArray("#MP3=\x81" "0\x8a" "1001\r\n"));
+        peer->write("Name:\xbb");
+        peer->flush();
+        QTRY_COMPARE(t.tcpdatatemp(), QStringLiteral("Name:"));
+        peer->write("\xb6--\r\n");
+        peer->flush();
+        QString names;
+        QTRY_VERIFY((names += takeAll(t)).endsWith(QLatin1String("\r\n")));
+        QCOMPARE(names, QString::fromUtf8("Name:欢--\r\n"));
 
         // Blocks are appended, none replaces another, and the connected test takes nothing.
         peer->write("Down+OK");

@@ -3,11 +3,15 @@
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "link/ui/linkcontroller.h"
+#include "link/ui/memobound.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
+#include "shell/configvalues.h"
+#include "shell/profilefile.h"
 #include "shell/ui/tmain.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -25,6 +29,12 @@ private:
 
 WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
     m_transport = new Transport(this);
+    m_transport->setTextEncoding(window.configFile().readString(ConfigValues::section(), Transport::encodingKey(),
+                                                                Transport::defaultEncoding()));
+    for (QPlainTextEdit *memo : {window.mlog(), window.mrx()}) {
+        if (memo)
+            MemoBound::install(memo);
+    }
     m_controller = new LinkController(m_transport, window.toolBar(), window.statusBar(), window.prompt(),
                                       window.messages(), window.configFile(), window.mlog(), this);
 
