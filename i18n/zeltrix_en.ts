@@ -27,6 +27,10 @@
         <source>联机</source>
         <translation>Connect</translation>
     </message>
+    <message id="msg.Connecting">
+        <source>连接中…</source>
+        <translation>Connecting…</translation>
+    </message>
     <message id="msg.Continuetoadd">
         <source>你是否依然要继续添加？</source>
         <translation>Do you still want to continue to add ?</translation>

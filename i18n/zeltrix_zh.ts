@@ -27,6 +27,10 @@
         <source>联机</source>
         <translation>联机</translation>
     </message>
+    <message id="msg.Connecting">
+        <source>连接中…</source>
+        <translation>连接中…</translation>
+    </message>
     <message id="msg.Continuetoadd">
         <source>你是否依然要继续添加？</source>
         <translation>你是否依然要继续添加？</translation>

@@ -7,7 +7,6 @@
 #include "link/linklog.h"
 #include "link/protocol.h"
 #include "link/receivesource.h"
-#include "posing/servochannels.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
 
@@ -30,32 +29,30 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms, bool singleShot) {
 }
 } // namespace
 
-ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, ServoChannels *servos, CommandRows *rows,
-                                     DispatcherView *view, const Messages *messages, QObject *parent)
-    : QObject(parent), m_source(source), m_sink(sink), m_servos(servos), m_rows(rows),
-      m_view(view ? view : &silentView()), m_messages(messages) {
+ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
+                                     const Messages *messages, QObject *parent)
+    : QObject(parent), m_source(source), m_sink(sink), m_rows(rows), m_view(view ? view : &silentView()),
+      m_messages(messages) {
     m_download = new ActionDownload(sink, rows, m_view, messages, this);
-    m_timer2 = makeTimer(this, "Timer2", 150, false);
-    m_delaysend = makeTimer(this, "delaysend", 10, true);
-    m_timerMessage = makeTimer(this, "TimerMessage", 200, true);
-    m_timergridbug = makeTimer(this, "timergridbug", 150, true);
     m_delayreadset = makeTimer(this, "delayreadset", 1000, true);
     m_strayack = makeTimer(this, "strayack", 100, true);
-    connect(m_timer2, &QTimer::timeout, this, &ReceiveDispatcher::Timer2Timer);
-    connect(m_delaysend, &QTimer::timeout, this, &ReceiveDispatcher::delaysendTimer);
-    connect(m_timerMessage, &QTimer::timeout, this, &ReceiveDispatcher::TimerMessageTimer);
-    connect(m_timergridbug, &QTimer::timeout, this, &ReceiveDispatcher::timergridbugTimer);
+    if (m_source)
+        m_source->setReceiver([this](const QString &chunk) { processChunk(chunk); });
     connect(m_delayreadset, &QTimer::timeout, this, &ReceiveDispatcher::delayreadsetTimer);
     connect(m_strayack, &QTimer::timeout, this, &ReceiveDispatcher::strayackTimer);
 }
 
-ReceiveDispatcher::~ReceiveDispatcher() = default;
+ReceiveDispatcher::~ReceiveDispatcher() {
+    detach();
+}
+
+void ReceiveDispatcher::detach() {
+    if (m_source)
+        m_source->setReceiver({});
+    m_source = nullptr;
+}
 
 void ReceiveDispatcher::setIntervals(const DispatcherIntervals &iv) {
-    m_timer2->setInterval(iv.poll);
-    m_delaysend->setInterval(iv.delaySend);
-    m_timerMessage->setInterval(iv.masterSend);
-    m_timergridbug->setInterval(iv.rowSend);
     m_delayreadset->setInterval(iv.applySettings);
     m_strayack->setInterval(iv.loneAck);
     m_download->setTimeoutInterval(iv.downloadTimeout);
@@ -65,16 +62,9 @@ QString ReceiveDispatcher::settingsPath() const {
     return m_setIniPath.isEmpty() ? AppPaths::setIni() : m_setIniPath;
 }
 
-void ReceiveDispatcher::start() {
-    m_timer2->start();
-}
-void ReceiveDispatcher::stop() {
-    m_timer2->stop();
-}
-
 QTimer *ReceiveDispatcher::timer(const char *objectName) const {
     const QLatin1String name(objectName);
-    for (QTimer *t : {m_timer2, m_delaysend, m_timerMessage, m_timergridbug, m_delayreadset, m_strayack}) {
+    for (QTimer *t : {m_delayreadset, m_strayack}) {
         if (t->objectName() == name)
             return t;
     }
@@ -153,23 +143,17 @@ const ReceiveDispatcher::ReplyRule *ReceiveDispatcher::replyTable(int *count) {
 
 // ---- Receiving ----
 
-void ReceiveDispatcher::poll() {
-    // A view that runs an event loop inside a prompt must not start a second walk over the same buffer.
-    if (m_polling)
-        return;
-    const QScopedValueRollback<bool> guard(m_polling, true);
-    QString chunk;
-    if (m_source && !m_source->takeReceived(&chunk))
-        return; // a serial read failure ends this poll; the next one tries again
-    processChunk(chunk);
-    Q_EMIT polled();
-}
-
 void ReceiveDispatcher::processChunk(const QString &chunk) {
     m_usbrxdata += chunk;
     if (!chunk.isEmpty() && m_view->debugMode())
         m_view->appendReceived(chunk);
-    walk();
+    // Text that arrives while a view runs an event loop inside an action joins the walk already running.
+    if (m_walking)
+        return;
+    {
+        const QScopedValueRollback<bool> guard(m_walking, true);
+        walk();
+    }
     // What is left is one unfinished line; only a line that never ends is cut.
     if (m_usbrxdata.size() > MaxBuffer) {
         if (m_freadbtn || m_readsetbtn) {
@@ -179,6 +163,7 @@ void ReceiveDispatcher::processChunk(const QString &chunk) {
         qCDebug(lcLink) << "dropping" << m_usbrxdata.size() - MaxBuffer << "characters of a line without end";
         m_usbrxdata.remove(0, m_usbrxdata.size() - MaxBuffer);
     }
+    Q_EMIT walked();
 }
 
 // Acts on every complete line in arrival order; stops at an unfinished line, which waits for more text.
@@ -200,10 +185,11 @@ void ReceiveDispatcher::walk() {
         const int end = b.indexOf(nl);
         if (end < 0) {
             // The end marker without its CR LF still ends a read.
-            if (m_readStarted && (m_freadbtn || m_readsetbtn) && b.startsWith(QLatin1String(Protocol::Reply::ReadEndLine))) {
-                const QString line = b;
-                b.clear();
-                readLine(line);
+            const QLatin1String endLine(Protocol::Reply::ReadEndLine);
+            if (m_readStarted && (m_freadbtn || m_readsetbtn) && b.startsWith(endLine)) {
+                // The marker alone; its CR, when already here, goes with it and the LF is skipped later.
+                b.remove(0, endLine.size() + (b.mid(endLine.size(), 1) == QLatin1String("\r") ? 1 : 0));
+                readLine(endLine);
             }
             return;
         }
@@ -437,62 +423,4 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onFileList(const QString &line) {
     m_view->setFileList(files);
     Q_EMIT fileListReceived(files);
     return Acted::Quiet;
-}
-
-// ---- The one-shot senders ----
-
-void ReceiveDispatcher::ServoChang(const QString &num) {
-    m_servonum = num;
-    if (!m_donotsend && !m_delaysend->isActive())
-        m_delaysend->start();
-}
-
-void ReceiveDispatcher::delaysendTimer() {
-    m_delaysend->stop();
-    if (m_donotsend || !m_servos)
-        return;
-    bool ok = false;
-    const int ch = m_servonum.toInt(&ok);
-    if (!ok || ch < 1 || ch > 32)
-        return;
-    m_sink->sendData(Protocol::servoMove(ch, m_servos->pulse(ch)));
-}
-
-void ReceiveDispatcher::startMasterSend() {
-    m_timerMessage->start();
-}
-
-void ReceiveDispatcher::TimerMessageTimer() {
-    m_timerMessage->stop();
-    if (!m_servos)
-        return;
-    m_donotsend = true;
-    QList<QPair<int, int>> moves;
-    for (int ch = 1; ch <= 32; ++ch) {
-        if (m_servos->isVisible(ch))
-            moves.append({ch, m_servos->pulse(ch)});
-    }
-    const QString ms = m_rows ? m_rows->moveTime() : QStringLiteral("1000");
-    m_donotsend = false;
-    m_sink->sendData(Protocol::moveLine(moves, ms));
-}
-
-void ReceiveDispatcher::startRowSend() {
-    m_timergridbug->start();
-}
-
-void ReceiveDispatcher::timergridbugTimer() {
-    m_timergridbug->stop();
-    if (!m_rows)
-        return;
-    const int r = m_rows->selectedRow();
-    if (r < 0 || r > m_rows->rowCount() - 1)
-        return;
-    if (m_view->debugMode())
-        m_view->setCaption(QString::number(r));
-    const QString text = m_rows->rowText(r);
-    m_donotsend = true;
-    m_rows->applyRowToServos(text);
-    m_donotsend = false;
-    m_sink->sendData(text + Protocol::crlf());
 }

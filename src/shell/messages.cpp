@@ -4,7 +4,7 @@
 
 namespace {
 const char *const kMessageKeys[] = {
-    "AGF", "AlreadyExistsOverwrite", "CheckUpgrade", "Close", "CMDnochange", "Connect", "Continuetoadd",
+    "AGF", "AlreadyExistsOverwrite", "CheckUpgrade", "Close", "CMDnochange", "Connect", "Connecting", "Continuetoadd",
     "CyclePlay", "DeleteIt", "DisableOK", "DisConnect", "Dnot5M", "DownFailed", "DownloadFailed", "DownloadNow",
     "DownOKtis", "DownTimeOut", "DoYouDel", "DoYouFormat", "EnableOK", "EnterTimes", "Exists", "File",
     "FileAssociationsAdmin", "FileDelOK", "FormatOK", "IsNewUser", "Itisthelatestversion", "Listisempty",

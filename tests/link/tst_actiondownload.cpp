@@ -8,7 +8,7 @@
 
 namespace {
 struct Rig {
-    explicit Rig(int timeoutMs = 3000) : d(&source, &sink, &servos, &rows, &view, &messages) {
+    explicit Rig(int timeoutMs = 3000) : d(nullptr, &sink, &rows, &view, &messages) {
         messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;
@@ -16,13 +16,9 @@ struct Rig {
         d.setIntervals(iv);
         rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
     }
-    void feed(const QString &chunk) {
-        source.chunks = QStringList{chunk};
-        d.poll();
-    }
+    void feed(const QString &chunk) { d.processChunk(chunk); }
     ActionDownload *dl() { return d.download(); }
     RecordingSink sink;
-    ScriptSource source;
     GridRows rows;
     RecordingView view;
     ServoValues servos;

@@ -1,5 +1,7 @@
 #include "link/actiondownload.h"
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
+#include "link/receivesource.h"
 #include "linkfakes.h"
 #include "posing/servochannels.h"
 #include "shell/messages.h"
@@ -31,23 +33,23 @@ QStringList randomSplit(const QString &text, int pieces) {
 
 // One dispatcher with recording fakes around it; English texts.
 struct Rig {
-    Rig() : d(&source, &sink, &servos, &rows, &view, &messages) {
+    Rig() : d(nullptr, &sink, &rows, &view, &messages), senders(&sink, &servos, &rows, &view) {
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
     }
+    // Each chunk as the transport pushes it.
     void pollAll(const QStringList &chunks) {
-        source.chunks = chunks;
-        for (int i = 0; i < chunks.size(); ++i)
-            d.poll();
+        for (const QString &chunk : chunks)
+            d.processChunk(chunk);
     }
     QTemporaryDir dir;
     RecordingSink sink;
-    ScriptSource source;
     GridRows rows;
     RecordingView view;
     ServoValues servos;
     Messages messages;
     ReceiveDispatcher d;
+    DelayedSenders senders;
 };
 } // namespace
 
@@ -181,6 +183,9 @@ private Q_SLOTS:
             << QStringList{"key:L_1U", "readback:clear", "tip1:Action group has finished running", "tilt:1|2|3",
                            "rows:01 X|02 Y"}
             << "";
+        QTest::newRow("file read: end line cut between its CR and LF")
+            << "fread" << QStringList{"#Start\r\nX\r\n#End\r", "\nAGF\r\n"} << fread
+            << QStringList{"readback:clear", "tip1:Action group has finished running", "rows:01 X"} << "";
         QTest::newRow("file read: marker line split") << "fread" << QStringList{"#Sta", "rt\r", "\nX\r\n#End\r\n"}
                                                       << fread << QStringList{"readback:clear", "rows:01 X"} << "";
         QTest::newRow("file read: replies after the end are not rows")
@@ -252,13 +257,17 @@ private Q_SLOTS:
             "#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"};
         QTest::newRow("Baud1= line cut by a poll boundary")
             << QStringList{"#Start\r\nBau", "d1=115200\r\nBaud2=96", "00\r\nPS2_L_U=#1GC1\r\n#E", "nd\r\n"};
+        QTest::newRow("end line cut between its CR and LF")
+            << QStringList{"#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r", "\n"};
         QTest::newRow("empty line inside")
             << QStringList{"#Start\r\nBaud1=115200\r\n\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n", "", ""};
     }
     void settingsRead() {
         QFETCH(QStringList, chunks);
         Rig rig;
-        rig.d.setIntervals({150, 10, 200, 150, 3000, 20});
+        DispatcherIntervals iv;
+        iv.applySettings = 20;
+        rig.d.setIntervals(iv);
         QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
         QVERIFY(rig.d.readSettings());
         QCOMPARE(rig.sink.sent, QStringList{"#FRead-desktop.ini\r\n"});
@@ -377,25 +386,39 @@ private Q_SLOTS:
         QVERIFY(whole.sink.sent.isEmpty() && bytes.sink.sent.isEmpty() && random.sink.sent.isEmpty());
     }
 
-    // A prompt that runs an event loop (and so a timer poll) inside the poll does not take the next chunk early.
-    void nestedPollIsIgnored() {
+    // Text that arrives while a prompt runs an event loop inside an action joins the walk in its turn.
+    void nestedArrivalJoinsTheWalk() {
         struct NestingView : RecordingView {
             void showTip(int kind, const QString &text) override {
                 RecordingView::showTip(kind, text);
-                if (d)
-                    d->poll();
+                if (d && events.size() == 1)
+                    d->processChunk(QStringLiteral("FDel+OK\r\n"));
             }
             ReceiveDispatcher *d = nullptr;
         } view;
         RecordingSink sink;
-        ScriptSource source;
-        ReceiveDispatcher d(&source, &sink, nullptr, nullptr, &view, nullptr);
+        ReceiveDispatcher d(nullptr, &sink, nullptr, &view, nullptr);
         view.d = &d;
-        source.chunks = QStringList{QStringLiteral("AGF\r\n"), QStringLiteral("FDel+OK\r\n")};
-        d.poll();
-        QCOMPARE(view.events, QStringList{QStringLiteral("tip1:AGF")});
-        d.poll();
-        QCOMPARE(view.events, (QStringList{QStringLiteral("tip1:AGF"), QStringLiteral("tip1:FileDelOK")}));
+        d.processChunk(QStringLiteral("AGF\r\nEnable+OK\r\n"));
+        QCOMPARE(view.events, (QStringList{"tip1:AGF", "tip1:EnableOK", "tip1:FileDelOK"}));
+    }
+
+    // The transport pushes what arrives: the dispatcher needs no timer to read, and detaches when it goes.
+    void pushedByTheSource() {
+        struct PushSource : ReceiveSource {
+            void setReceiver(Receiver r) override { receiver = std::move(r); }
+            Receiver receiver;
+        } source;
+        RecordingSink sink;
+        RecordingView view;
+        {
+            ReceiveDispatcher d(&source, &sink, nullptr, &view, nullptr);
+            QVERIFY(source.receiver);
+            source.receiver(QStringLiteral("Disable+"));
+            source.receiver(QStringLiteral("OK\r\n"));
+            QCOMPARE(view.events, QStringList{"tip1:DisableOK"});
+        }
+        QVERIFY(!source.receiver);
     }
 
     void debugViewGetsEveryChunk() {
@@ -419,22 +442,23 @@ private Q_SLOTS:
         Rig rig;
         rig.servos.setPulse(5, 1620);
         rig.servos.setPulse(6, 900);
-        rig.d.ServoChang(QStringLiteral("6"));
-        rig.d.ServoChang(QStringLiteral("5"));
-        QCOMPARE(rig.d.servonum(), QStringLiteral("5"));
+        rig.senders.ServoChang(QStringLiteral("6"));
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QCOMPARE(rig.senders.servonum(), QStringLiteral("5"));
         QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
-        QVERIFY(!rig.d.timer("delaysend")->isActive());
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
     }
 
+    // The channels' donotsend is the one switch that holds the senders back.
     void donotsendSuppresses() {
         Rig rig;
-        rig.d.setDonotsend(true);
-        rig.d.ServoChang(QStringLiteral("5"));
-        QVERIFY(!rig.d.timer("delaysend")->isActive());
-        rig.d.setDonotsend(false);
-        rig.d.ServoChang(QStringLiteral("5"));
-        rig.d.setDonotsend(true); // set again before the timer fires
-        rig.d.delaysendTimer();
+        rig.servos.setDonotsend(true);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
+        rig.servos.setDonotsend(false);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.servos.setDonotsend(true); // set again before the timer fires
+        rig.senders.delaysendTimer();
         QVERIFY(rig.sink.sent.isEmpty());
     }
 
@@ -444,11 +468,13 @@ private Q_SLOTS:
         for (int ch = 1; ch <= 32; ++ch)
             rig.servos.setVisible(ch, ch <= 3);
         rig.servos.setPulse(2, 2000);
-        rig.d.setDonotsend(true);
-        rig.d.startMasterSend();
-        rig.d.startMasterSend();
+        rig.senders.startMasterSend();
+        // While the slider moves, the per-servo sends are held back.
+        QVERIFY(rig.servos.donotsend());
+        rig.senders.ServoChang(QStringLiteral("2"));
+        rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
-        QVERIFY(!rig.d.donotsend());
+        QVERIFY(!rig.servos.donotsend());
     }
 
     void rowClickSendsRow_data() {
@@ -470,11 +496,12 @@ private Q_SLOTS:
         rig.view.debug = debug;
         rig.rows.rows = QStringList{"#1P600T200", "#2P900T300"};
         rig.rows.selected = selected;
-        rig.d.startRowSend();
-        rig.d.timergridbugTimer();
+        rig.senders.startRowSend();
+        rig.senders.timergridbugTimer();
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
         QCOMPARE(rig.rows.applied.size(), sent.size());
+        QVERIFY(!rig.servos.donotsend());
     }
 };
 
