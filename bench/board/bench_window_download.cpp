@@ -157,21 +157,30 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the window did not connect\n");
             return 1;
         }
-        // Alternating, so that a busy moment of the machine hits both paths alike.
+        // The window's runs, then the CLI's against the same board (it serves one connection at a time).
         QList<double> times, cliTimes;
         for (int r = 0; r < runs; ++r) {
             const double ms = download(window, rows);
-            const double cliMs = viaCli(board.tcpPort, rowsFile);
-            if (ms < 0 || cliMs < 0) {
-                std::fprintf(stderr, "%s download failed (ack delay %d ms)\n", ms < 0 ? "window" : "CLI", delay);
+            if (ms < 0) {
+                std::fprintf(stderr, "window download failed (ack delay %d ms)\n", delay);
                 status = 1;
                 break;
             }
             times << ms;
-            cliTimes << cliMs;
+        }
+        bar->ButtonOpenClose->click(); // disconnect before the CLI connects
+        QTest::qWaitFor([bar] { return bar->ButtonOpenClose->text() == QString::fromUtf8("联机"); }, 5000);
+        for (int r = 0; r < runs && !times.isEmpty(); ++r) {
+            const double ms = viaCli(board.tcpPort, rowsFile);
+            if (ms < 0) {
+                std::fprintf(stderr, "CLI download failed (ack delay %d ms)\n", delay);
+                status = 1;
+                break;
+            }
+            cliTimes << ms;
         }
         window.close();
-        if (times.isEmpty())
+        if (times.isEmpty() || cliTimes.isEmpty())
             continue;
         const double w = median(times), c = median(cliTimes);
         const QString delayText = QString::number(delay) + " ms";
