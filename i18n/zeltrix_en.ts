@@ -27,6 +27,10 @@
         <source>联机</source>
         <translation>Connect</translation>
     </message>
+    <message id="msg.Connecting">
+        <source>连接中…</source>
+        <translation>Connecting…</translation>
+    </message>
     <message id="msg.Continuetoadd">
         <source>你是否依然要继续添加？</source>
         <translation>Do you still want to continue to add ?</translation>
@@ -186,6 +190,10 @@
     <message id="msg.ZeltrixFile">
         <source>机器人动作文件</source>
         <translation>Zeltrix File</translation>
+    </message>
+    <message id="msg.ReadTooLong">
+        <source>读取未完成：内容过长或没有结束行，已放弃</source>
+        <translation>Read abandoned: the content is too long or has no end line</translation>
     </message>
     <message id="msg.SelectFolder">
         <source>选择文件夹</source>

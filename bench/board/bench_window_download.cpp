@@ -1,7 +1,9 @@
-// Times the download of a 100-row action group from the real window (offscreen, its 150 ms receive poll) to
-// zeltrix-board over TCP, with 0 ms and 20 ms acknowledgement delay: from the Download click to the board's
-// "Down+OK+" shown in the prompt. Compares it with the time the rows need on a 115200 baud serial line
-// (10 bits per byte, each row with its CR LF). Prints a small table.
+// Times the download of a 100-row action group to zeltrix-board over TCP, with 0 ms and 20 ms acknowledgement
+// delay, side by side in one run:
+//   window  the real window offscreen, from the Download click to the board's "Down+OK+" shown in the prompt;
+//   cli     zeltrix-cli "download FILE" as a process, start-up and connect included.
+// Each is compared with the time the rows need on a 115200 baud serial line (10 bits per byte, each row with
+// its CR LF), and the window with the CLI. Prints a small table.
 // Usage: bench_window_download [ROWS] [RUNS]
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -81,6 +84,27 @@ double download(Tmain &window, const QStringList &rows) {
     return ms;
 }
 
+// zeltrix-cli downloading the same rows from a file; answers its wall time in ms, or -1.
+double viaCli(int port, const QString &file) {
+    QTemporaryDir config;
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELTRIX_CONFIG_DIR"), config.path());
+    cli.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    cli.start(QStringLiteral(ZELTRIX_CLI_PATH),
+              {"--tcp", QStringLiteral("127.0.0.1:%1").arg(port), "--lang", "en", "download", file});
+    if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -90,7 +114,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); // the table only
     const int rowCount = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
     QStringList rows;
     qint64 rowBytes = 0;
@@ -100,9 +124,18 @@ int main(int argc, char **argv) {
     }
     const double wireMs = double(rowBytes) * 10.0 / 115200.0 * 1000.0;
 
-    std::printf("rows %d, %lld bytes, wire time at 115200 baud %.0f ms; window poll 150 ms\n", rowCount,
-                static_cast<long long>(rowBytes), wireMs);
-    std::printf("%-10s %6s %12s %12s %12s %8s\n", "ack delay", "runs", "best ms", "median ms", "ms per row", "ratio");
+    QTemporaryDir files;
+    const QString rowsFile = files.filePath(QStringLiteral("rows.txt"));
+    {
+        QFile out(rowsFile);
+        if (!out.open(QIODevice::WriteOnly) || out.write((rows.join("\r\n") + "\r\n").toLatin1()) < 0)
+            return 1;
+    }
+
+    std::printf("rows %d, %lld bytes, wire time at 115200 baud %.0f ms\n", rowCount, static_cast<long long>(rowBytes),
+                wireMs);
+    std::printf("%-8s %-10s %6s %12s %12s %12s %10s\n", "path", "ack delay", "runs", "best ms", "median ms",
+                "x wire", "x cli");
     int status = 0;
     for (int delay : {0, 20}) {
         QTemporaryDir dir;
@@ -124,23 +157,40 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the window did not connect\n");
             return 1;
         }
-        QList<double> times;
+        // The window's runs, then the CLI's against the same board (it serves one connection at a time).
+        QList<double> times, cliTimes;
         for (int r = 0; r < runs; ++r) {
             const double ms = download(window, rows);
             if (ms < 0) {
-                std::fprintf(stderr, "download failed (ack delay %d ms)\n", delay);
+                std::fprintf(stderr, "window download failed (ack delay %d ms)\n", delay);
                 status = 1;
                 break;
             }
             times << ms;
         }
-        if (times.isEmpty())
-            continue;
-        std::sort(times.begin(), times.end());
-        const double median = times.at(times.size() / 2);
-        std::printf("%-10s %6lld %12.0f %12.0f %12.1f %8.1f\n", qPrintable(QString::number(delay) + " ms"),
-                    static_cast<long long>(times.size()), times.first(), median, median / rowCount, median / wireMs);
+        bar->ButtonOpenClose->click(); // disconnect before the CLI connects
+        QTest::qWaitFor([bar] { return bar->ButtonOpenClose->text() == QString::fromUtf8("联机"); }, 5000);
+        for (int r = 0; r < runs && !times.isEmpty(); ++r) {
+            const double ms = viaCli(board.tcpPort, rowsFile);
+            if (ms < 0) {
+                std::fprintf(stderr, "CLI download failed (ack delay %d ms)\n", delay);
+                status = 1;
+                break;
+            }
+            cliTimes << ms;
+        }
         window.close();
+        if (times.isEmpty() || cliTimes.isEmpty())
+            continue;
+        const double w = median(times), c = median(cliTimes);
+        const QString delayText = QString::number(delay) + " ms";
+        std::printf("%-8s %-10s %6lld %12.0f %12.0f %12.2f %10.2f\n", "window", qPrintable(delayText),
+                    static_cast<long long>(times.size()), *std::min_element(times.begin(), times.end()), w, w / wireMs,
+                    w / c);
+        std::printf("%-8s %-10s %6lld %12.0f %12.0f %12.2f %10.2f\n", "cli", qPrintable(delayText),
+                    static_cast<long long>(cliTimes.size()), *std::min_element(cliTimes.begin(), cliTimes.end()), c,
+                    c / wireMs, 1.0);
+        std::fflush(stdout);
     }
     return status;
 }

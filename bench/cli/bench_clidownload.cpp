@@ -1,9 +1,9 @@
 // Times a 100-row action-group download to zeltrix-board over TCP, with 0 ms and 20 ms acknowledgement delay:
-//   cli      the zeltrix-cli process, "download FILE" (start-up and connect included): the poll runs as soon
-//            as bytes arrive;
-//   window   the same transport, dispatcher and download driven by the window's 150 ms poll timer.
+//   cli      the zeltrix-cli process, "download FILE" (start-up and connect included);
+//   core     the same transport, dispatcher and download in this process (no start-up), walking on arrival.
+// bench_window_download runs the window and the CLI side by side.
 // Each time is shown as a ratio to the rows' wire time at 115200 baud (10 bits per byte, rows with CR LF).
-// Usage: bench_clidownload [ROWS] [CLI_RUNS] [WINDOW_RUNS]
+// Usage: bench_clidownload [ROWS] [CLI_RUNS] [CORE_RUNS]
 
 #include "link/actiondownload.h"
 #include "link/commandrows.h"
@@ -95,15 +95,14 @@ double viaCli(quint16 port, const QString &file) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// The window's path: the dispatcher polled by its 150 ms timer. Answers ms, or -1.
-double viaWindowPoll(quint16 port, const QStringList &rowTexts) {
+// The core in this process: the dispatcher walks every reply as it arrives. Answers ms, or -1.
+double viaCore(quint16 port, const QStringList &rowTexts) {
     Transport transport;
     transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(port));
     if (!transport.tcpConnect())
         return -1;
     ListRows rows(rowTexts);
-    ReceiveDispatcher dispatcher(&transport, &transport, nullptr, &rows, nullptr, nullptr);
-    dispatcher.start();
+    ReceiveDispatcher dispatcher(&transport, &transport, &rows, nullptr, nullptr);
     QEventLoop loop;
     bool ok = false;
     QObject::connect(dispatcher.download(), &ActionDownload::finished, &loop, [&](bool success, const QString &) {
@@ -167,15 +166,15 @@ int main(int argc, char **argv) {
         }
         QList<double> window;
         for (int i = 0; i < windowRuns; ++i) {
-            const double ms = viaWindowPoll(board.port, rows);
+            const double ms = viaCore(board.port, rows);
             if (ms < 0) {
-                std::fprintf(stderr, "window-path download failed\n");
+                std::fprintf(stderr, "core download failed\n");
                 return 1;
             }
             window << ms;
         }
         std::printf("%-8s %7d ms %6d %12.1f %8.2f\n", "cli", delay, cliRuns, median(cli), median(cli) / wireMs);
-        std::printf("%-8s %7d ms %6d %12.1f %8.2f\n", "window", delay, windowRuns, median(window),
+        std::printf("%-8s %7d ms %6d %12.1f %8.2f\n", "core", delay, windowRuns, median(window),
                     median(window) / wireMs);
         std::fflush(stdout);
     }

@@ -1,5 +1,5 @@
 // Soak of the link: CYCLES connect/download/disconnect cycles against zeltrix-board, over TCP and over its pty.
-// Each cycle opens the transport, downloads a 10-row group through the dispatcher (polled on arrival, as the
+// Each cycle opens the transport, downloads a 10-row group through the dispatcher (walked on arrival, as the
 // CLI does), closes the transport, and runs "zeltrix-cli download" once. After a warm-up the resident memory
 // and the open file descriptors of this process and of the board are compared with those at the end.
 // Usage: soak_link [CYCLES]      exit 0 when nothing grew, 1 otherwise
@@ -115,8 +115,7 @@ bool soak(const QString &kind, int cycles) {
 
     Transport transport;
     ListRows rows;
-    ReceiveDispatcher dispatcher(&transport, &transport, nullptr, &rows, nullptr, nullptr);
-    QObject::connect(&transport, &Transport::dataReceived, &dispatcher, &ReceiveDispatcher::poll);
+    ReceiveDispatcher dispatcher(&transport, &transport, &rows, nullptr, nullptr);
     transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(port));
     transport.setSerialPortName(pty);
 

@@ -1,4 +1,4 @@
-// Receive-poll throughput: a long stream of board replies fed to the dispatcher in poll-sized chunks.
+// Receive-walk throughput: a long stream of board replies fed to the dispatcher in chunks of a given size.
 // Prints MB/s and lines/s for a mixed reply stream and for a long file read.
 #include "link/commandrows.h"
 #include "link/commandsink.h"
@@ -20,16 +20,15 @@ public:
     bool isOpen() const override { return true; }
 };
 
-class ChunkSource : public ReceiveSource {
-public:
-    bool takeReceived(QString *chunk) override {
-        *chunk = stream.mid(pos, chunkSize);
-        pos += chunk->size();
-        return true;
-    }
+struct ChunkSource {
     QString stream;
     qsizetype pos = 0;
     qsizetype chunkSize = 0;
+    QString next() {
+        const QString chunk = stream.mid(pos, chunkSize);
+        pos += chunk.size();
+        return chunk;
+    }
 };
 
 class CountingView : public DispatcherView {
@@ -50,7 +49,7 @@ void run(const char *name, const QString &stream, int lines, qsizetype chunkSize
     CountingView view;
     ServoValues servos;
     QTemporaryDir dir;
-    ReceiveDispatcher d(&source, &sink, &servos, nullptr, &view, nullptr);
+    ReceiveDispatcher d(nullptr, &sink, nullptr, &view, nullptr);
     d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
     if (fileRead)
         d.readFile(QStringLiteral("1.txt"));
@@ -58,13 +57,11 @@ void run(const char *name, const QString &stream, int lines, qsizetype chunkSize
     timer.start();
     int polls = 0;
     while (source.pos < stream.size()) {
-        d.poll();
+        d.processChunk(source.next());
         ++polls;
     }
-    for (int i = 0; i < 4; ++i)
-        d.poll();
     const double secs = timer.nsecsElapsed() / 1e9;
-    std::printf("%-28s %8.2f MB/s %12.0f lines/s  (%d polls of %lld chars, %d prompts, %d tilt, %d lists, %d rows)\n",
+    std::printf("%-28s %8.2f MB/s %12.0f lines/s  (%d chunks of %lld chars, %d prompts, %d tilt, %d lists, %d rows)\n",
                 name, stream.size() / secs / 1e6, lines / secs, polls, static_cast<long long>(chunkSize), view.tips,
                 view.tilts, view.lists, view.rows);
 }
@@ -88,9 +85,9 @@ int main(int argc, char **argv) {
         read += QStringLiteral("#1P1500#2P1600#3P1700T1000\r\n");
     read += QStringLiteral("#End\r\n");
 
-    // 1 440 chars is what 115200 baud delivers in one 150 ms poll; 64 chars makes replies split often.
-    run("mixed replies, 1440/poll", mixed, repeats, 1440, false);
-    run("mixed replies, 64/poll", mixed, repeats, 64, false);
-    run("file read, 1440/poll", read, repeats + 2, 1440, true);
+    // 1 440 chars is what 115200 baud delivers in 150 ms; 64 chars makes replies split often.
+    run("mixed replies, 1440/chunk", mixed, repeats, 1440, false);
+    run("mixed replies, 64/chunk", mixed, repeats, 64, false);
+    run("file read, 1440/chunk", read, repeats + 2, 1440, true);
     return 0;
 }

@@ -1,6 +1,5 @@
 // CPU time of the idle main window while it is connected to the virtual board, over TCP and over a pty.
-// The poll runs every 150 ms and the transports are event-driven, so an idle connection should cost close to
-// nothing. Usage: bench_idle [seconds per transport, default 10]
+// Replies are walked as they arrive and nothing polls, so an idle connection should cost close to nothing. Usage: bench_idle [seconds per transport, default 10]
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "shell/messages.h"

@@ -1,5 +1,5 @@
 // The link against the virtual board. Usage: bench_link_board [BOARD] (default: $ZELTRIX_BOARD).
-// 1. CPU time of an idle connected link (transport + 150 ms poll) over 10 s, over TCP and over a pty.
+// 1. CPU time of an idle connected link (transport + dispatcher walking on arrival) over 10 s, TCP and pty.
 // 2. Time to download a 100-row action group with 0 ms and 20 ms acknowledgement delay, and its ratio to
 //    the time the bytes need on the wire at 115200 baud.
 #include "link/actiondownload.h"
@@ -82,15 +82,14 @@ void idle(const QString &program, bool tcp) {
         std::printf("idle %-5s: board not available\n", tcp ? "TCP" : "pty");
         return;
     }
-    ReceiveDispatcher d(&t, &t, nullptr, nullptr, nullptr, nullptr);
-    d.start();
+    ReceiveDispatcher d(&t, &t, nullptr, nullptr, nullptr);
     const double before = cpuSeconds();
     wait(10000);
     const double used = cpuSeconds() - before;
     std::printf("idle %-5s: %.3f s CPU in 10 s (%.2f %%)\n", tcp ? "TCP" : "pty", used, used * 10.0);
 }
 
-void download(const QString &program, int ackDelay, bool pollOnArrival) {
+void download(const QString &program, int ackDelay) {
     Board board(program, {"--tcp", "0", "--ack-delay", QString::number(ackDelay)});
     Transport t;
     if (!board.ready || !connectTo(t, board, true, QString())) {
@@ -103,10 +102,7 @@ void download(const QString &program, int ackDelay, bool pollOnArrival) {
         rows.rows << QStringLiteral("#1P%1#2P%2#3P%3T500").arg(1000 + i).arg(1500 + i).arg(2000 - i);
         bytes += rows.rows.last().size() + 2;
     }
-    ReceiveDispatcher d(&t, &t, nullptr, &rows, nullptr, nullptr);
-    d.start();         // the poll at its own 150 ms period
-    if (pollOnArrival) // as the CLI does: poll as soon as bytes arrive
-        QObject::connect(&t, &Transport::dataReceived, &d, &ReceiveDispatcher::poll);
+    ReceiveDispatcher d(&t, &t, &rows, nullptr, nullptr); // walks every reply on arrival
     bool ok = false;
     QEventLoop loop;
     QObject::connect(d.download(), &ActionDownload::finished, &loop, [&](bool success) {
@@ -119,10 +115,8 @@ void download(const QString &program, int ackDelay, bool pollOnArrival) {
     loop.exec();
     const double secs = timer.nsecsElapsed() / 1e9;
     const double wire = bytes * 10.0 / 115200.0; // 10 bits per byte at 8N1
-    std::printf("download 100 rows, ack delay %2d ms, %s: %s in %.2f s; wire time at 115200 baud %.3f s; "
-                "ratio %.1f\n",
-                ackDelay, pollOnArrival ? "poll on arrival" : "150 ms poll    ", ok ? "stored" : "FAILED", secs, wire,
-                secs / wire);
+    std::printf("download 100 rows, ack delay %2d ms: %s in %.2f s; wire time at 115200 baud %.3f s; ratio %.1f\n",
+                ackDelay, ok ? "stored" : "FAILED", secs, wire, secs / wire);
 }
 } // namespace
 
@@ -134,10 +128,8 @@ int main(int argc, char **argv) {
         std::printf("usage: bench_link_board BOARD (or set ZELTRIX_BOARD)\n");
         return 1;
     }
-    for (bool onArrival : {false, true}) {
-        download(program, 0, onArrival);
-        download(program, 20, onArrival);
-    }
+    download(program, 0);
+    download(program, 20);
     idle(program, true);
     idle(program, false);
     return 0;

@@ -1,4 +1,4 @@
-// The receive poll fed arbitrary byte streams, cut into chunks across polls, with reads and downloads
+// The receive walk fed arbitrary byte streams, cut into chunks, with reads and downloads
 // started in between: no crash, and the buffers stay within their bounds.
 #include "link/actiondownload.h"
 #include "link/commandrows.h"
@@ -34,15 +34,6 @@ public:
     QString moveTime() const override { return QStringLiteral("1000"); }
 };
 
-class Source : public ReceiveSource {
-public:
-    bool takeReceived(QString *chunk) override {
-        *chunk = next;
-        next.clear();
-        return true;
-    }
-    QString next;
-};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
@@ -54,9 +45,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Sink sink;
     Rows rows;
-    Source source;
     ServoValues servos;
-    ReceiveDispatcher d(&source, &sink, &servos, &rows, nullptr, nullptr);
+    ReceiveDispatcher d(nullptr, &sink, &rows, nullptr, nullptr);
+    d.setReadLimit(ReceiveDispatcher::MaxBuffer);
     d.setSettingsPath(QDir::temp().filePath(QStringLiteral("zeltrix-fuzz-set.ini")));
 
     size_t i = 0;
@@ -82,14 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         i += take;
         if (op >= 0xF0)
             chunk = chunk.repeated(300);
-        source.next = chunk;
-        d.poll();
+        d.processChunk(chunk);
         if (d.usbrxdata().size() > ReceiveDispatcher::MaxBuffer)
             abort();
         qsizetype collected = 0;
         for (const QString &line : d.readsetfilestr())
             collected += line.size() + 2;
-        if (collected > ReceiveDispatcher::MaxBuffer)
+        if (collected > ReceiveDispatcher::MaxBuffer + 16) // the read limit plus the "[Config]" head
             abort();
     }
     return 0;

@@ -50,17 +50,14 @@ int loadAction(CliSession &session, const QString &path) {
 } // namespace
 
 int send(CliSession &session, const CliArgs::Options &options) {
-    // Raw exchange: what the board answers is printed as it comes, and the workbench's poll stays out of it
+    // Raw exchange: what the board answers is printed as it comes, and the dispatcher stays out of it
     // (it would, for example, answer a lone "A" with "#Stop").
     Transport &transport = session.transport();
-    QObject::disconnect(&transport, &Transport::dataReceived, &session.dispatcher(), &ReceiveDispatcher::poll);
-    QObject::connect(&transport, &Transport::dataReceived, &session, [&transport] {
-        QString chunk;
-        if (transport.takeReceived(&chunk) && !chunk.isEmpty()) {
-            const QByteArray bytes = chunk.toLatin1();
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-            std::fflush(stdout);
-        }
+    session.dispatcher().detach();
+    transport.setReceiver([](const QString &chunk) {
+        const QByteArray bytes = chunk.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
     });
     for (const QString &line : options.lines) {
         if (!session.sendLine(line))

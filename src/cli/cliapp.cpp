@@ -81,6 +81,9 @@ int runBoardCli(const QStringList &arguments) {
     if (!command)
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
+    session.transport().setTextEncoding(ProfileFile(AppPaths::configIni())
+                                            .readString(ConfigValues::section(), Transport::encodingKey(),
+                                                        Transport::defaultEncoding()));
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

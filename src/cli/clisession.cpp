@@ -27,11 +27,10 @@ CliSession::CliSession(const CliArgs::Options &options, const Messages &messages
                        InterruptNotifier *interrupt, QObject *parent)
     : QObject(parent), m_options(options), m_messages(messages), m_texts(texts), m_interrupt(interrupt),
       m_editor(m_servos, m_model, &m_transport), m_rows(m_editor),
-      m_dispatcher(&m_transport, &m_transport, &m_servos, &m_rows, &m_view, &messages),
+      m_dispatcher(&m_transport, &m_transport, &m_rows, &m_view, &messages),
       m_files(m_servos, m_model, m_servocankao) {
-    // The poll runs at once for every block that arrives; no 150 ms timer.
-    connect(&m_transport, &Transport::dataReceived, &m_dispatcher, &ReceiveDispatcher::poll);
-    connect(&m_dispatcher, &ReceiveDispatcher::polled, this, &CliSession::recheck);
+    // The dispatcher walks every block as it arrives (it is the transport's receiver).
+    connect(&m_dispatcher, &ReceiveDispatcher::walked, this, &CliSession::recheck);
     connect(&m_view, &CliView::changed, this, &CliSession::recheck);
     connect(&m_dispatcher, &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
         if (!m_recognised.contains(kind))
@@ -121,7 +120,7 @@ CliSession::Wait CliSession::waitFor(const std::function<bool()> &done, int idle
     idle.setSingleShot(true);
     connect(&idle, &QTimer::timeout, &loop, [&loop] { loop.exit(int(Wait::TimedOut)); });
     // Anything from the board restarts the idle time.
-    const auto restart = connect(&m_transport, &Transport::dataReceived, &idle, [&idle, idleMs] {
+    const auto restart = connect(&m_transport, &Transport::received, &idle, [&idle, idleMs] {
         if (idleMs > 0)
             idle.start(idleMs);
     });

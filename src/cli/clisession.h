@@ -21,8 +21,8 @@ class Messages;
 class QEventLoop;
 
 // One link to the board for one command: the workbench's own transport, dispatcher, command list, editor
-// and action files, wired without a window. Unlike the window, the poll runs as soon as bytes arrive, so
-// an exchange is paced by the board, not by a timer.
+// and action files, wired without a window. Replies are walked as soon as they arrive, so an exchange is
+// paced by the board, not by a timer.
 class CliSession : public QObject {
     Q_OBJECT
 public:

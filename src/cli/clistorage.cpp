@@ -62,6 +62,8 @@ int read(CliSession &session, const CliArgs::Options &options) {
         [&] { return !dispatcher.Freadbtn() || session.view().readBackOverflow(); }, session.timeout(ReplyTimeoutMs));
     if (wait != CliSession::Wait::Done)
         return session.failure(wait);
+    if (dispatcher.readFailed())
+        return Failed; // too long or a line without end; the prompt said so
     if (session.view().readBackOverflow())
         return session.failure(CliSession::Wait::TimedOut); // no end line among more rows than a board holds
     for (const QString &row : session.view().readBack())
@@ -125,6 +127,8 @@ int settings(CliSession &session, const CliArgs::Options &) {
         session.waitFor([&] { return !dispatcher.readsetbtn(); }, session.timeout(ReplyTimeoutMs));
     if (wait != CliSession::Wait::Done)
         return session.failure(wait);
+    if (dispatcher.readFailed())
+        return Failed; // too long or a line without end; the prompt said so
     if (saved.isEmpty())
         return session.failure(CliSession::Wait::TimedOut); // the read was abandoned without its end line
     QFile file(saved);

@@ -46,11 +46,9 @@ ActionDownload::Start ActionDownload::btndownClick() {
             m_view->setWorkAreaEnabled(true);
         return Start::SendFailed;
     }
-    m_downStart = true;
-    m_downhang = 0;
     // A new download starts fresh: an old stray-"A" answer must not swallow this download's result.
-    m_downfiled = false;
-    m_awaitingResult = false;
+    m_state = State::Sending;
+    m_downhang = 0;
     setProgress(0, QStringLiteral("0%"));
     m_downchaoshi.start();
     qCDebug(lcLink) << "download started," << m_rows->rowCount() << "rows";
@@ -58,10 +56,8 @@ ActionDownload::Start ActionDownload::btndownClick() {
 }
 
 void ActionDownload::strayAck() {
-    m_downfiled = true;
-    m_downStart = false;
+    m_state = State::StrayAnswered;
     m_downhang = 0;
-    m_awaitingResult = false;
     qCDebug(lcLink) << "stray acknowledgement, ending the board's download";
     m_downchaoshi.start();
     m_sink->sendData(Protocol::downloadStop());
@@ -84,9 +80,8 @@ bool ActionDownload::ack() {
     if (m_downhang >= count) {
         setProgress(100, QStringLiteral("100%"));
         m_downchaoshi.start();
-        m_downStart = false;
+        m_state = State::AwaitingResult;
         m_downhang = 0;
-        m_awaitingResult = true;
         if (!m_sink->sendData(Protocol::downloadStop()))
             return false;
     }
@@ -94,12 +89,12 @@ bool ActionDownload::ack() {
 }
 
 bool ActionDownload::downOk(const QString &buffer) {
-    if (m_downfiled) {
-        m_downfiled = false;
+    if (m_state == State::StrayAnswered) {
+        m_state = State::Idle;
         return false;
     }
     m_downchaoshi.stop();
-    m_awaitingResult = false;
+    m_state = State::Idle;
     const QString number = Protocol::downOkNumber(buffer);
     setProgress(100, QStringLiteral("100%"));
     if (m_view) {
@@ -113,9 +108,10 @@ bool ActionDownload::downOk(const QString &buffer) {
 
 void ActionDownload::downchaoshiTimer() {
     m_downchaoshi.stop();
-    m_downStart = false;
+    // After a stray acknowledgement the board's late "Down+OK+" is still swallowed.
+    if (m_state != State::StrayAnswered)
+        m_state = State::Idle;
     m_downhang = 0;
-    m_awaitingResult = false;
     if (m_view) {
         m_view->setProgress(0);
         m_view->showTip(1, text("DownTimeOut"));

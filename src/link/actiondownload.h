@@ -9,13 +9,17 @@ class DispatcherView;
 class Messages;
 
 // Storing the command list in the board as an action group: "#Down", one row per "A" from the board,
-// "#Stop" right after the last row, then the board's "Down+OK+" and its group number. The poll feeds the
-// board's replies in; the 3 s time-out downchaoshi ends a download whose acknowledgements stop.
+// "#Stop" right after the last row, then the board's "Down+OK+" and its group number. The receive walk feeds
+// the board's replies in; the 3 s time-out downchaoshi ends a download whose acknowledgements stop.
 class ActionDownload : public QObject {
     Q_OBJECT
 public:
     enum class Start { Started, EmptyList, NotConnected, SendFailed };
     Q_ENUM(Start)
+    // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; StrayAnswered: a lone "A" was answered
+    // with "#Stop" and the board's next "Down+OK+" is not ours (Downfiled).
+    enum class State { Idle, Sending, AwaitingResult, StrayAnswered };
+    Q_ENUM(State)
 
     ActionDownload(CommandSink *sink, CommandRows *rows, DispatcherView *view, const Messages *messages,
                    QObject *parent = nullptr);
@@ -23,21 +27,22 @@ public:
     void setTimeoutInterval(int ms) { m_downchaoshi.setInterval(ms); }
     QTimer *downchaoshi() { return &m_downchaoshi; }
 
-    bool DownStart() const { return m_downStart; }
+    State state() const { return m_state; }
+    bool DownStart() const { return m_state == State::Sending; }
     int Downhang() const { return m_downhang; }
-    bool Downfiled() const { return m_downfiled; }
+    bool Downfiled() const { return m_state == State::StrayAnswered; }
     // After the last row and "#Stop": the board's "Down+OK+" (possibly preceded by its last "A") is due.
-    bool awaitingResult() const { return m_awaitingResult; }
+    bool awaitingResult() const { return m_state == State::AwaitingResult; }
 
     // btndownClick: starts a download of every row of the command list.
     Start btndownClick();
 
-    // Poll step 2: a lone "A" while no download runs; the board still waits for lines. Answers "#Stop"
-    // and swallows the board's following "Down+OK+".
+    // Stray acknowledgement: a lone "A" while no download runs; the board still waits for lines. Answers
+    // "#Stop" and swallows the board's following "Down+OK+".
     void strayAck();
-    // Poll step 7: the board asks for the next row. False when the poll is to end here.
+    // The board asks for the next row. False when the row could not be selected or sent.
     bool ack();
-    // Poll step 8 with the complete "Down+OK+" line in buffer. False when the poll is to end here.
+    // The complete "Down+OK+" line. False when it was swallowed after a stray acknowledgement.
     bool downOk(const QString &buffer);
 
 public Q_SLOTS:
@@ -57,8 +62,6 @@ private:
     DispatcherView *m_view;
     const Messages *m_messages;
     QTimer m_downchaoshi;
-    bool m_downStart = false;
+    State m_state = State::Idle;
     int m_downhang = 0;
-    bool m_downfiled = false;
-    bool m_awaitingResult = false;
 };

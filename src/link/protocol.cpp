@@ -155,56 +155,12 @@ QString rowNumber(int oneBased) {
 
 // ---- Replies ----
 
-const char *replyPattern(ReplyKind kind) {
-    switch (kind) {
-    case ReplyKind::DownOk:
-        return Reply::DownOk;
-    case ReplyKind::FileDeleted:
-        return Reply::FileDeleted;
-    case ReplyKind::Baud1:
-        return Reply::Baud1;
-    case ReplyKind::Baud2:
-        return Reply::Baud2;
-    case ReplyKind::GamepadOk:
-        return Reply::GamepadOk;
-    case ReplyKind::Key:
-        return Reply::Key;
-    case ReplyKind::FormatStart:
-        return Reply::FormatStart;
-    case ReplyKind::GroupFinished:
-        return Reply::GroupFinished;
-    case ReplyKind::RemoteOk:
-        return Reply::RemoteOk;
-    case ReplyKind::TiltOk:
-        return Reply::TiltOk;
-    case ReplyKind::TiltValues:
-        return Reply::TiltValues;
-    case ReplyKind::EnableOk:
-        return Reply::EnableOk;
-    case ReplyKind::FormatOk:
-        return Reply::FormatOk;
-    case ReplyKind::DisableOk:
-        return Reply::DisableOk;
-    case ReplyKind::FileList:
-        return Reply::FileEntry;
-    case ReplyKind::Accepted:
-        return Reply::Accepted;
+bool hasControlCharacter(const QString &text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
     }
-    return "";
-}
-
-QList<ReplyKind> recognise(const QString &text) {
-    static const ReplyKind order[] = {
-        ReplyKind::DownOk,    ReplyKind::FileDeleted, ReplyKind::Baud1,       ReplyKind::Baud2,
-        ReplyKind::GamepadOk, ReplyKind::Key,         ReplyKind::FormatStart, ReplyKind::GroupFinished,
-        ReplyKind::RemoteOk,  ReplyKind::TiltOk,      ReplyKind::TiltValues,  ReplyKind::EnableOk,
-        ReplyKind::FormatOk,  ReplyKind::DisableOk,   ReplyKind::FileList,    ReplyKind::Accepted};
-    QList<ReplyKind> found;
-    for (ReplyKind k : order) {
-        if (text.contains(QLatin1String(replyPattern(k))))
-            found << k;
-    }
-    return found;
+    return false;
 }
 
 QString downOkNumber(const QString &buffer) {

@@ -84,7 +84,7 @@ inline constexpr const char *ReadEndLine = "#End";
 inline constexpr const char *Accepted = "R+OK+";
 } // namespace Reply
 
-// The reply kinds in the order the poll tests them.
+// The board's replies; the dispatcher's reply table gives their patterns and the order they are tested in.
 enum class ReplyKind {
     DownOk,
     FileDeleted,
@@ -103,9 +103,9 @@ enum class ReplyKind {
     FileList,
     Accepted,
 };
-const char *replyPattern(ReplyKind kind);
-// Every kind whose pattern occurs in text, in poll order.
-QList<ReplyKind> recognise(const QString &text);
+// True when text holds a control character (below U+0020, DEL, or another Unicode control). Board fields that
+// reach config.ini or the board's own commands must hold none: a CR or LF would add keys or lines.
+bool hasControlCharacter(const QString &text);
 
 // "Down+OK+005" -> "5": the text after "Down+OK" up to the next CR LF (or the end), with every "+00" and
 // then every "+0" removed. Null when the marker is absent.

@@ -7,7 +7,6 @@
 #include "link/linklog.h"
 #include "link/protocol.h"
 #include "link/receivesource.h"
-#include "posing/servochannels.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
 
@@ -30,31 +29,32 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms, bool singleShot) {
 }
 } // namespace
 
-ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, ServoChannels *servos, CommandRows *rows,
-                                     DispatcherView *view, const Messages *messages, QObject *parent)
-    : QObject(parent), m_source(source), m_sink(sink), m_servos(servos), m_rows(rows),
-      m_view(view ? view : &silentView()), m_messages(messages) {
+ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
+                                     const Messages *messages, QObject *parent)
+    : QObject(parent), m_source(source), m_sink(sink), m_rows(rows), m_view(view ? view : &silentView()),
+      m_messages(messages) {
     m_download = new ActionDownload(sink, rows, m_view, messages, this);
-    m_timer2 = makeTimer(this, "Timer2", 150, false);
-    m_delaysend = makeTimer(this, "delaysend", 10, true);
-    m_timerMessage = makeTimer(this, "TimerMessage", 200, true);
-    m_timergridbug = makeTimer(this, "timergridbug", 150, true);
     m_delayreadset = makeTimer(this, "delayreadset", 1000, true);
-    connect(m_timer2, &QTimer::timeout, this, &ReceiveDispatcher::Timer2Timer);
-    connect(m_delaysend, &QTimer::timeout, this, &ReceiveDispatcher::delaysendTimer);
-    connect(m_timerMessage, &QTimer::timeout, this, &ReceiveDispatcher::TimerMessageTimer);
-    connect(m_timergridbug, &QTimer::timeout, this, &ReceiveDispatcher::timergridbugTimer);
+    m_strayack = makeTimer(this, "strayack", 100, true);
+    if (m_source)
+        m_source->setReceiver([this](const QString &chunk) { processChunk(chunk); });
     connect(m_delayreadset, &QTimer::timeout, this, &ReceiveDispatcher::delayreadsetTimer);
+    connect(m_strayack, &QTimer::timeout, this, &ReceiveDispatcher::strayackTimer);
 }
 
-ReceiveDispatcher::~ReceiveDispatcher() = default;
+ReceiveDispatcher::~ReceiveDispatcher() {
+    detach();
+}
+
+void ReceiveDispatcher::detach() {
+    if (m_source)
+        m_source->setReceiver({});
+    m_source = nullptr;
+}
 
 void ReceiveDispatcher::setIntervals(const DispatcherIntervals &iv) {
-    m_timer2->setInterval(iv.poll);
-    m_delaysend->setInterval(iv.delaySend);
-    m_timerMessage->setInterval(iv.masterSend);
-    m_timergridbug->setInterval(iv.rowSend);
     m_delayreadset->setInterval(iv.applySettings);
+    m_strayack->setInterval(iv.loneAck);
     m_download->setTimeoutInterval(iv.downloadTimeout);
 }
 
@@ -62,16 +62,9 @@ QString ReceiveDispatcher::settingsPath() const {
     return m_setIniPath.isEmpty() ? AppPaths::setIni() : m_setIniPath;
 }
 
-void ReceiveDispatcher::start() {
-    m_timer2->start();
-}
-void ReceiveDispatcher::stop() {
-    m_timer2->stop();
-}
-
 QTimer *ReceiveDispatcher::timer(const char *objectName) const {
     const QLatin1String name(objectName);
-    for (QTimer *t : {m_timer2, m_delaysend, m_timerMessage, m_timergridbug, m_delayreadset}) {
+    for (QTimer *t : {m_delayreadset, m_strayack}) {
         if (t->objectName() == name)
             return t;
     }
@@ -91,15 +84,20 @@ bool ReceiveDispatcher::readFile(const QString &name) {
     if (!m_sink->sendData(Protocol::fileRead(name)))
         return false;
     m_freadbtn = true;
+    m_readsetbtn = false;
+    m_readStarted = false;
+    m_readFailed = false;
     return true;
 }
 
 bool ReceiveDispatcher::readSettings() {
     m_readsetfilestr.clear();
-    m_readsetChars = 0;
     if (!m_sink->isOpen())
         return false;
     m_readsetbtn = true;
+    m_freadbtn = false;
+    m_readStarted = false;
+    m_readFailed = false;
     if (!m_sink->sendData(Protocol::settingsRead())) {
         m_readsetbtn = false;
         return false;
@@ -107,137 +105,215 @@ bool ReceiveDispatcher::readSettings() {
     return true;
 }
 
-// ---- The poll ----
+// ---- The reply table ----
 
-void ReceiveDispatcher::poll() {
-    // A view that runs an event loop inside a prompt must not start a second poll over the same buffer.
-    if (m_polling)
-        return;
-    const QScopedValueRollback<bool> guard(m_polling, true);
-    QString chunk;
-    if (m_source && !m_source->takeReceived(&chunk))
-        return; // a serial read failure ends this poll; the next one tries again
-    processChunk(chunk);
-    Q_EMIT polled();
+// One row per board reply, in the order a line is tested: the first row whose pattern the line contains
+// takes the line. This is the only list of the replies the workbench acts on.
+struct ReceiveDispatcher::ReplyRule {
+    Protocol::ReplyKind kind;
+    const char *pattern;
+    const char *message; // prompt shown once the action is done (nullptr: none, or the action shows its own)
+    Acted (ReceiveDispatcher::*act)(const QString &line); // nullptr: nothing beyond the prompt
+};
+
+const ReceiveDispatcher::ReplyRule *ReceiveDispatcher::replyTable(int *count) {
+    using K = Protocol::ReplyKind;
+    namespace R = Protocol::Reply;
+    static const ReplyRule table[] = {
+        {K::DownOk, R::DownOk, nullptr, &ReceiveDispatcher::onDownOk},
+        {K::FileDeleted, R::FileDeleted, "FileDelOK", nullptr},
+        {K::Baud1, R::Baud1, nullptr, &ReceiveDispatcher::onBaud1},
+        {K::Baud2, R::Baud2, nullptr, &ReceiveDispatcher::onBaud2},
+        {K::GamepadOk, R::GamepadOk, "PS2SetOK", &ReceiveDispatcher::onGamepadOk},
+        {K::Key, R::Key, nullptr, &ReceiveDispatcher::onKey},
+        {K::FormatStart, R::FormatStart, "StartFormat", nullptr},
+        {K::GroupFinished, R::GroupFinished, "AGF", &ReceiveDispatcher::onGroupFinished},
+        {K::RemoteOk, R::RemoteOk, "Nrf24L01OK", &ReceiveDispatcher::onRemoteOk},
+        {K::TiltOk, R::TiltOk, "MPU6050OK", nullptr},
+        {K::TiltValues, R::TiltValues, nullptr, &ReceiveDispatcher::onTiltValues},
+        {K::EnableOk, R::EnableOk, "EnableOK", nullptr},
+        {K::FormatOk, R::FormatOk, "FormatOK", nullptr},
+        {K::DisableOk, R::DisableOk, "DisableOK", nullptr},
+        {K::FileList, R::FileEntry, nullptr, &ReceiveDispatcher::onFileList},
+        {K::Accepted, R::Accepted, nullptr, nullptr},
+    };
+    *count = int(sizeof(table) / sizeof(table[0]));
+    return table;
 }
 
-void ReceiveDispatcher::append(const QString &chunk) {
-    m_usbrxdata += chunk;
-    if (m_usbrxdata.size() > MaxBuffer)
-        m_usbrxdata.remove(0, m_usbrxdata.size() - MaxBuffer);
-}
-
-// Removes the buffer up to end, and at least every complete line: what follows the last CR LF is the start
-// of a reply still arriving and waits for the next poll.
-void ReceiveDispatcher::consumeThrough(int end) {
-    const int lastLine = m_usbrxdata.lastIndexOf(Protocol::crlf());
-    const int cut = qMax(end, lastLine < 0 ? 0 : lastLine + 2);
-    m_usbrxdata.remove(0, qMin(cut, int(m_usbrxdata.size())));
-}
+// ---- Receiving ----
 
 void ReceiveDispatcher::processChunk(const QString &chunk) {
-    // 2. A lone "A" while no download runs: the board still waits for download lines.
-    bool take = true;
-    if (chunk == QLatin1String(Protocol::Reply::Ack) && !m_download->DownStart() && !m_freadbtn) {
-        // Right after the last row the board's own last "A" may come alone before "Down+OK+": not stray.
-        if (!m_download->awaitingResult())
-            m_download->strayAck();
-        // Kept out of the buffer so that it cannot pass for the first "A" of the next download.
-        take = false;
-    }
-    // 3. Append.
-    if (take)
-        append(chunk);
+    m_usbrxdata += chunk;
     if (!chunk.isEmpty() && m_view->debugMode())
         m_view->appendReceived(chunk);
-    // 4, 5. File read and settings read.
-    if (m_freadbtn)
-        stepFileRead();
-    if (m_readsetbtn)
-        stepSettingsRead();
-    // 6. A read still running keeps the rest of the buffer for the next poll.
-    if (m_freadbtn || m_readsetbtn)
+    // Text that arrives while a view runs an event loop inside an action joins the walk already running.
+    if (m_walking)
         return;
-    stepReplies();
+    {
+        const QScopedValueRollback<bool> guard(m_walking, true);
+        walk();
+    }
+    // What is left is one unfinished line; only a line that never ends is cut.
+    if (m_usbrxdata.size() > MaxBuffer) {
+        if (m_freadbtn || m_readsetbtn) {
+            failRead("line without end");
+            return;
+        }
+        qCDebug(lcLink) << "dropping" << m_usbrxdata.size() - MaxBuffer << "characters of a line without end";
+        m_usbrxdata.remove(0, m_usbrxdata.size() - MaxBuffer);
+    }
+    Q_EMIT walked();
 }
 
-bool ReceiveDispatcher::stepFileRead() {
+// Acts on every complete line in arrival order; stops at an unfinished line, which waits for more text.
+void ReceiveDispatcher::walk() {
     QString &b = m_usbrxdata;
-    const int start = b.indexOf(QLatin1String(Protocol::Reply::ReadStart));
-    if (start >= 0) {
-        const int nl = b.indexOf(Protocol::crlf(), start);
-        if (nl < 0)
-            return false; // the marker line is still arriving
-        m_view->clearReadBack();
-        b.remove(0, nl + 2); // the content begins after the "#Start" line
-    }
-    for (;;) {
-        const int nl = b.indexOf(Protocol::crlf());
-        if (nl < 0)
-            break;
-        const QString line = b.left(nl);
-        b.remove(0, nl + 2);
-        if (line.contains(QLatin1String(Protocol::Reply::ReadEnd))) {
-            m_freadbtn = false; // the end line itself is not shown
-            Q_EMIT fileReadFinished();
-            return true;
+    const QString &nl = Protocol::crlf();
+    while (!b.isEmpty()) {
+        // Empty lines and a CR LF left over from an earlier reply hold nothing.
+        if (b.at(0) == QLatin1Char('\r') || b.at(0) == QLatin1Char('\n')) {
+            b.remove(0, 1);
+            continue;
         }
-        if (line.isEmpty())
-            return false; // an empty line ends this poll's share; the rest comes with the next poll
-        m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
+        if (b.at(0) == QLatin1Char('A') && !(m_readStarted && (m_freadbtn || m_readsetbtn))) {
+            if (takeLeadingAck())
+                continue;
+            if (b.size() == 1)
+                return; // a lone "A" waits: an acknowledgement, or the start of "AGF"
+        }
+        const int end = b.indexOf(nl);
+        if (end < 0) {
+            // The end marker without its CR LF still ends a read.
+            const QLatin1String endLine(Protocol::Reply::ReadEndLine);
+            if (m_readStarted && (m_freadbtn || m_readsetbtn) && b.startsWith(endLine)) {
+                // The marker alone; its CR, when already here, goes with it and the LF is skipped later.
+                b.remove(0, endLine.size() + (b.mid(endLine.size(), 1) == QLatin1String("\r") ? 1 : 0));
+                readLine(endLine);
+            }
+            return;
+        }
+        const QString line = b.left(end);
+        b.remove(0, end + 2);
+        if ((m_freadbtn || m_readsetbtn) && !unaskedDuringRead(line))
+            readLine(line);
+        else
+            replyLine(line);
     }
-    // The end marker without its CR LF still ends the read.
-    const int end = b.indexOf(QLatin1String(Protocol::Reply::ReadEndLine));
-    if (end >= 0) {
-        m_freadbtn = false;
-        b.remove(0, end + 4);
-        Q_EMIT fileReadFinished();
+}
+
+// An "A" at the head of the buffer: the board's request for the next download row, its last request before
+// the result, or a lone "A" of a download the board still believes open. True when it was taken.
+bool ReceiveDispatcher::takeLeadingAck() {
+    QString &b = m_usbrxdata;
+    const bool alone = b.size() == 1;
+    const QChar next = alone ? QChar() : b.at(1);
+    const bool lineStart = !alone && (next == QLatin1Char('\r') || next == QLatin1Char('\n'));
+    const bool maybeAgf = !alone && next == QLatin1Char('G') && (b.size() == 2 || b.at(2) == QLatin1Char('F'));
+    if (maybeAgf || lineStart) {
+        m_strayack->stop();
+        return false; // "AGF", or a line "A": handled as lines
+    }
+    if (m_download->DownStart()) {
+        m_strayack->stop();
+        b.remove(0, 1);
+        m_download->ack();
         return true;
     }
-    return false;
+    if (alone) {
+        // Could still become "AGF": decided by the next text or, when none comes, by strayack.
+        if (!m_strayack->isActive())
+            m_strayack->start();
+        return false;
+    }
+    if (m_download->awaitingResult() || m_freadbtn || m_readsetbtn) {
+        m_strayack->stop();
+        b.remove(0, 1); // the board's own last "A" before its result: nothing to answer
+        return true;
+    }
+    if (m_strayack->isActive()) {
+        // The "A" came alone and other text followed: a stray acknowledgement.
+        m_strayack->stop();
+        b.remove(0, 1);
+        m_download->strayAck();
+        return true;
+    }
+    return false; // an "A" that arrived together with other text begins a line
 }
 
-bool ReceiveDispatcher::stepSettingsRead() {
-    QString &b = m_usbrxdata;
-    const int start = b.indexOf(QLatin1String(Protocol::Reply::ReadStart));
-    if (start >= 0) {
-        const int nl = b.indexOf(Protocol::crlf(), start);
-        if (nl < 0)
-            return false;
-        b.remove(0, nl + 2);
-        m_readsetfilestr << QStringLiteral("[Config]");
-        m_readsetChars += 10;
+void ReceiveDispatcher::strayackTimer() {
+    m_strayack->stop();
+    if (m_usbrxdata != QLatin1String(Protocol::Reply::Ack) || m_download->DownStart())
+        return;
+    m_usbrxdata.clear();
+    if (!m_download->awaitingResult() && !m_freadbtn && !m_readsetbtn)
+        m_download->strayAck();
+}
+
+// While a read runs, unasked board traffic between its lines is still acted on: no stored row or settings
+// line begins like these.
+bool ReceiveDispatcher::unaskedDuringRead(const QString &line) const {
+    if (!m_readStarted)
+        return !line.contains(QLatin1String(Protocol::Reply::ReadStart));
+    return line.startsWith(QLatin1String(Protocol::Reply::Key)) ||
+           line.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
+           line == QLatin1String(Protocol::Reply::GroupFinished);
+}
+
+void ReceiveDispatcher::readLine(const QString &line) {
+    if (!m_readStarted) {
+        // The "#Start" line opens the content.
+        m_readStarted = true;
+        m_readChars = 0;
+        if (m_freadbtn)
+            m_view->clearReadBack();
+        else
+            m_readsetfilestr << QStringLiteral("[Config]");
+        return;
     }
-    for (;;) {
-        const int nl = b.indexOf(Protocol::crlf());
-        if (nl < 0)
-            break;
-        const QString line = b.left(nl);
-        b.remove(0, nl + 2);
-        if (line.isEmpty())
-            break;
-        m_readsetfilestr << line; // the board's end line is kept as the file's last line
-        m_readsetChars += line.size() + 2;
-        if (m_readsetChars > MaxBuffer) {
-            // No settings file is this long: the end line was lost. Give up rather than grow.
-            qCWarning(lcLink) << "settings read abandoned after" << m_readsetChars << "characters without its end";
-            m_readsetbtn = false;
-            m_readsetfilestr.clear();
-            m_readsetChars = 0;
-            return false;
+    m_readChars += line.size() + 2;
+    if (m_readChars > m_readLimit) {
+        failRead("too long");
+        return;
+    }
+    const bool end = line.contains(QLatin1String(Protocol::Reply::ReadEnd));
+    if (m_freadbtn) {
+        if (end) {
+            m_freadbtn = false; // the end line itself is not shown
+            m_readStarted = false;
+            Q_EMIT fileReadFinished();
+            return;
         }
-        if (line.contains(QLatin1String(Protocol::Reply::ReadEnd)))
-            return finishSettingsRead();
+        m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
+        return;
     }
-    return false;
+    m_readsetfilestr << line; // the board's end line is kept as the file's last line
+    if (end)
+        finishSettingsRead();
+}
+
+void ReceiveDispatcher::failRead(const char *why) {
+    qCWarning(lcLink) << (m_freadbtn ? "file read" : "settings read") << "abandoned:" << why << "after" << m_readChars
+                      << "characters";
+    const bool fileRead = m_freadbtn;
+    m_freadbtn = false;
+    m_readsetbtn = false;
+    m_readStarted = false;
+    m_readFailed = true;
+    m_readsetfilestr.clear();
+    m_usbrxdata.clear();
+    prompt("ReadTooLong");
+    if (fileRead)
+        Q_EMIT fileReadFinished();
 }
 
 bool ReceiveDispatcher::finishSettingsRead() {
     m_readsetbtn = false;
+    m_readStarted = false;
     const QString path = settingsPath();
     QSaveFile file(path);
-    // The board's bytes as they came (the receive side decodes them one byte per character).
-    const QByteArray data = (m_readsetfilestr.join(Protocol::crlf()) + Protocol::crlf()).toLatin1();
+    // UTF-8, as the profile files are read: board text in another encoding is already decoded.
+    const QByteArray data = (m_readsetfilestr.join(Protocol::crlf()) + Protocol::crlf()).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcLink) << "cannot write" << path << file.errorString();
         m_view->showTip(1, path + QStringLiteral(": ") + file.errorString());
@@ -255,190 +331,96 @@ void ReceiveDispatcher::delayreadsetTimer() {
     m_view->applyBoardSettingsFile(m_savedSetIni.isEmpty() ? settingsPath() : m_savedSetIni);
 }
 
-bool ReceiveDispatcher::stepReplies() {
-    using namespace Protocol;
-    QString &b = m_usbrxdata;
-    const QString &nl = crlf();
-    const auto at = [&b](const char *pattern) { return b.indexOf(QLatin1String(pattern)); };
-    // A confirmation without fields: found, it is taken out of the buffer up to its end.
-    const auto take = [&](const char *pattern) {
-        const int p = at(pattern);
-        if (p >= 0)
-            consumeThrough(p + int(qstrlen(pattern)));
-        return p >= 0;
-    };
-
-    // 7. Download: the board asks for the next row.
-    if (m_download->DownStart() && b.contains(QLatin1Char('A'))) {
-        consumeThrough(b.lastIndexOf(QLatin1Char('A')) + 1);
-        if (!m_download->ack())
-            return false;
-    }
-    // 8. Download stored. Its number ends at the CR LF, so the reply waits until that has arrived.
-    if (int p = at(Reply::DownOk); p >= 0) {
-        if (!downOkComplete(b))
-            return false;
-        const QString reply = b;
-        consumeThrough(b.indexOf(nl, p) + 2);
-        const bool goOn = m_download->downOk(reply);
-        Q_EMIT replyRecognised(ReplyKind::DownOk);
-        if (!goOn)
-            return false;
-    }
-    // 9.
-    if (take(Reply::FileDeleted)) {
-        prompt("FileDelOK");
-        Q_EMIT replyRecognised(ReplyKind::FileDeleted);
-    }
-    // 10, 11. Board baud rate confirmed: "Baud1+" rate "+OK".
-    for (int port = 1; port <= 2; ++port) {
-        const int p = at(port == 1 ? Reply::Baud1 : Reply::Baud2);
-        if (p < 0)
+// One complete line outside a read: the first reply of the table whose pattern it holds acts on it; a line
+// that matches nothing is dropped.
+void ReceiveDispatcher::replyLine(const QString &line) {
+    int count = 0;
+    const ReplyRule *table = replyTable(&count);
+    for (int i = 0; i < count; ++i) {
+        const ReplyRule &rule = table[i];
+        if (!line.contains(QLatin1String(rule.pattern)))
             continue;
-        const QString rate = baudReplyRate(b, port);
-        if (rate.isNull()) {
-            const int lineEnd = b.indexOf(nl, p);
-            if (lineEnd < 0)
-                return false;            // still arriving
-            consumeThrough(lineEnd + 2); // a line that is no confirmation changes nothing
-            continue;
-        }
-        consumeThrough(b.indexOf(QLatin1String("+OK"), p) + 3);
-        for (const QString &r : boardBaudRates()) {
-            if (rate.contains(r))
-                m_view->checkBoardBaud(port, r);
-        }
-        m_view->writeConfig(QStringLiteral("Baud%1").arg(port), rate);
-        Q_EMIT replyRecognised(port == 1 ? ReplyKind::Baud1 : ReplyKind::Baud2);
-    }
-    // 12.
-    if (take(Reply::GamepadOk)) {
-        m_view->hideGamepadPanel();
-        prompt("PS2SetOK");
-        Q_EMIT replyRecognised(ReplyKind::GamepadOk);
-    }
-    // 13. Gamepad key event, taken once its line has ended.
-    if (int p = at(Reply::Key); p >= 0) {
-        if (!keyReportComplete(b))
-            return false;
-        m_view->setGamepadKey(keyReport(b));
-        Q_EMIT replyRecognised(ReplyKind::Key);
-        m_view->setLogText(b);
-        consumeThrough(b.indexOf(nl, p) + 2);
-    }
-    // 14.
-    if (take(Reply::FormatStart)) {
-        prompt("StartFormat");
-        Q_EMIT replyRecognised(ReplyKind::FormatStart);
-    }
-    // 15.
-    if (take(Reply::GroupFinished)) {
-        if (!m_view->agfPromptSuppressed())
-            prompt("AGF");
-        Q_EMIT replyRecognised(ReplyKind::GroupFinished);
-    }
-    // 16.
-    if (take(Reply::RemoteOk)) {
-        m_view->hideRemotePanel();
-        prompt("Nrf24L01OK");
-        Q_EMIT replyRecognised(ReplyKind::RemoteOk);
-    }
-    // 17.
-    if (take(Reply::TiltOk)) {
-        prompt("MPU6050OK");
-        Q_EMIT replyRecognised(ReplyKind::TiltOk);
-    }
-    // 18. Tilt-sensor values, taken once the line has ended.
-    if (int p = at(Reply::TiltValues); p >= 0) {
-        if (!tiltReadingComplete(b))
-            return false;
-        m_view->setTiltReading(tiltReading(b));
-        Q_EMIT replyRecognised(ReplyKind::TiltValues);
-        consumeThrough(b.indexOf(nl, p) + 2);
-    }
-    // 19 to 21.
-    if (take(Reply::EnableOk)) {
-        prompt("EnableOK");
-        Q_EMIT replyRecognised(ReplyKind::EnableOk);
-    }
-    if (take(Reply::FormatOk)) {
-        prompt("FormatOK");
-        Q_EMIT replyRecognised(ReplyKind::FormatOk);
-    }
-    if (take(Reply::DisableOk)) {
-        prompt("DisableOK");
-        Q_EMIT replyRecognised(ReplyKind::DisableOk);
-    }
-    // 22. The file list.
-    if (b.contains(QLatin1String(Reply::FileEntry)) && b.contains(nl)) {
-        bool ok = false;
-        const QList<BoardFile> files = readfilename(b, &ok);
-        if (ok) {
-            m_view->setFileList(files);
-            Q_EMIT fileListReceived(files);
-        }
-        consumeThrough(0);
-    }
-    // 23. Complete lines that matched nothing are dropped.
-    if (b.contains(nl))
-        consumeThrough(0);
-    return true;
-}
-
-// ---- The one-shot senders ----
-
-void ReceiveDispatcher::ServoChang(const QString &num) {
-    m_servonum = num;
-    if (!m_donotsend && !m_delaysend->isActive())
-        m_delaysend->start();
-}
-
-void ReceiveDispatcher::delaysendTimer() {
-    m_delaysend->stop();
-    if (m_donotsend || !m_servos)
+        const Acted acted = rule.act ? (this->*rule.act)(line) : Acted::Shown;
+        if (acted == Acted::Refused)
+            return;
+        if (acted == Acted::Shown && rule.message)
+            prompt(rule.message);
+        Q_EMIT replyRecognised(rule.kind);
         return;
+    }
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onDownOk(const QString &line) {
+    // A result swallowed after a stray "A" is still the board's answer to "#Stop".
+    m_download->downOk(line + Protocol::crlf());
+    return Acted::Quiet;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onBaud1(const QString &line) {
+    return onBaud(1, line);
+}
+ReceiveDispatcher::Acted ReceiveDispatcher::onBaud2(const QString &line) {
+    return onBaud(2, line);
+}
+
+// "Baud1+" rate "+OK": the rate goes to the panel and config.ini. A line that is no confirmation, or whose
+// rate holds control characters, changes nothing.
+ReceiveDispatcher::Acted ReceiveDispatcher::onBaud(int port, const QString &line) {
+    const QString rate = Protocol::baudReplyRate(line, port);
+    if (rate.isNull())
+        return Acted::Refused;
+    if (Protocol::hasControlCharacter(rate)) {
+        qCWarning(lcLink) << "baud reply with control characters ignored:" << line.toUtf8().toPercentEncoding(" +");
+        return Acted::Refused;
+    }
+    for (const QString &r : Protocol::boardBaudRates()) {
+        if (rate.contains(r))
+            m_view->checkBoardBaud(port, r);
+    }
+    m_view->writeConfig(QStringLiteral("Baud%1").arg(port), rate);
+    return Acted::Quiet;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onGamepadOk(const QString &) {
+    m_view->hideGamepadPanel();
+    return Acted::Shown;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onKey(const QString &line) {
+    const QString reply = line + Protocol::crlf();
+    m_view->setGamepadKey(Protocol::keyReport(reply));
+    m_view->setLogText(reply);
+    return Acted::Quiet;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onGroupFinished(const QString &) {
+    return m_view->agfPromptSuppressed() ? Acted::Quiet : Acted::Shown;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onRemoteOk(const QString &) {
+    m_view->hideRemotePanel();
+    return Acted::Shown;
+}
+
+ReceiveDispatcher::Acted ReceiveDispatcher::onTiltValues(const QString &line) {
+    m_view->setTiltReading(Protocol::tiltReading(line + Protocol::crlf()));
+    return Acted::Quiet;
+}
+
+// The file list. Names and sizes are kept in config.ini and sent back in commands: a list holding a
+// control character anywhere is ignored as a whole.
+ReceiveDispatcher::Acted ReceiveDispatcher::onFileList(const QString &line) {
     bool ok = false;
-    const int ch = m_servonum.toInt(&ok);
-    if (!ok || ch < 1 || ch > 32)
-        return;
-    m_sink->sendData(Protocol::servoMove(ch, m_servos->pulse(ch)));
-}
-
-void ReceiveDispatcher::startMasterSend() {
-    m_timerMessage->start();
-}
-
-void ReceiveDispatcher::TimerMessageTimer() {
-    m_timerMessage->stop();
-    if (!m_servos)
-        return;
-    m_donotsend = true;
-    QList<QPair<int, int>> moves;
-    for (int ch = 1; ch <= 32; ++ch) {
-        if (m_servos->isVisible(ch))
-            moves.append({ch, m_servos->pulse(ch)});
+    const QList<Protocol::BoardFile> files = Protocol::readfilename(line + Protocol::crlf(), &ok);
+    if (!ok)
+        return Acted::Refused;
+    for (const Protocol::BoardFile &f : files) {
+        if (Protocol::hasControlCharacter(f.name) || Protocol::hasControlCharacter(f.size)) {
+            qCWarning(lcLink) << "file list with control characters ignored:" << line.toUtf8().toPercentEncoding(" +:-.");
+            return Acted::Refused;
+        }
     }
-    const QString ms = m_rows ? m_rows->moveTime() : QStringLiteral("1000");
-    m_donotsend = false;
-    m_sink->sendData(Protocol::moveLine(moves, ms));
-}
-
-void ReceiveDispatcher::startRowSend() {
-    m_timergridbug->start();
-}
-
-void ReceiveDispatcher::timergridbugTimer() {
-    m_timergridbug->stop();
-    if (!m_rows)
-        return;
-    const int r = m_rows->selectedRow();
-    if (r < 0 || r > m_rows->rowCount() - 1)
-        return;
-    if (m_view->debugMode())
-        m_view->setCaption(QString::number(r));
-    const QString text = m_rows->rowText(r);
-    m_donotsend = true;
-    m_rows->applyRowToServos(text);
-    m_donotsend = false;
-    m_sink->sendData(text + Protocol::crlf());
+    m_view->setFileList(files);
+    Q_EMIT fileListReceived(files);
+    return Acted::Quiet;
 }

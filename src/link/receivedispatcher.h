@@ -12,39 +12,39 @@ class CommandSink;
 class DispatcherView;
 class Messages;
 class ReceiveSource;
-class ServoChannels;
 
 // Timer periods of the link; tests shorten them.
 struct DispatcherIntervals {
-    int poll = 150;             // Timer2
-    int delaySend = 10;         // delaysend
-    int masterSend = 200;       // TimerMessage
-    int rowSend = 150;          // timergridbug
     int downloadTimeout = 3000; // downchaoshi
     int applySettings = 1000;   // delayreadset
+    int loneAck = 100;          // strayack: how long a lone "A" may wait to become "AGF"
 };
 
-// The receive poll and the one-shot senders. Every 150 ms (or on demand through poll()) it takes what
-// arrived, appends it to usbrxdata and walks the board's reply patterns in a fixed order, acting on each
-// through DispatcherView and consuming the buffer as it goes. The senders turn bursts of servo changes
-// into single move lines. The pose is read through ServoChannels; lines go out through CommandSink.
+// The receive walk. What arrives is appended to usbrxdata and walked at once: every complete line is acted
+// on in arrival order (one reply per line, recognised by the reply table), the download's "A"
+// acknowledgements are taken where they stand, and only an unfinished line stays in the buffer. Lines go
+// out through CommandSink; effects on the window go through DispatcherView.
 class ReceiveDispatcher : public QObject {
     Q_OBJECT
 public:
-    // usbrxdata never holds more; the oldest text is dropped (a line that never ends, noise, wrong baud).
+    // The unfinished line in usbrxdata never holds more; the oldest text is dropped (a line that never ends,
+    // noise, wrong baud). Complete lines are acted on at once and are never cut.
     static constexpr int MaxBuffer = 64 * 1024;
+    // A file or settings read longer than this ends as a failure with a message ("ReadTooLong").
+    static constexpr int DefaultReadLimit = 16 * 1024 * 1024;
 
-    ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, ServoChannels *servos, CommandRows *rows,
-                      DispatcherView *view, const Messages *messages, QObject *parent = nullptr);
+    ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
+                      const Messages *messages, QObject *parent = nullptr);
     ~ReceiveDispatcher() override;
 
     void setIntervals(const DispatcherIntervals &intervals);
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
+    void setReadLimit(int chars) { m_readLimit = chars; }
     QString settingsPath() const;
 
-    void start(); // starts the poll timer Timer2
-    void stop();
+    // Stops taking received text (the window is closing); detach() cannot be undone.
+    void detach();
 
     ActionDownload *download() const { return m_download; }
 
@@ -52,78 +52,80 @@ public:
     const QString &usbrxdata() const { return m_usbrxdata; }
     bool Freadbtn() const { return m_freadbtn; }
     bool readsetbtn() const { return m_readsetbtn; }
+    // The last file or settings read ended without its end line (too long, or its line never ended).
+    bool readFailed() const { return m_readFailed; }
     const QStringList &readsetfilestr() const { return m_readsetfilestr; }
-    QString servonum() const { return m_servonum; }
-    bool donotsend() const { return m_donotsend; }
-    void setDonotsend(bool on) { m_donotsend = on; }
 
     // MenufileopenClick: "#FRead-" + name, then the poll fills the read-back grid. Refused (false, nothing
     // sent, Freadbtn not set) without an open transport.
     bool readFile(const QString &name);
     // btnreadallsetClick: "#FRead-desktop.ini"; the poll collects the lines into set.ini.
     bool readSettings();
-    // TrackBar1Tracking: the all-channel line goes out masterSend ms after the last call.
-    void startMasterSend();
-    // GridCmdClick: the selected row goes out rowSend ms later.
-    void startRowSend();
 
-    QTimer *
-    timer(const char *objectName) const; // "Timer2", "delaysend", "TimerMessage", "timergridbug", "delayreadset"
+    // "delayreadset", "strayack", "downchaoshi"
+    QTimer *timer(const char *objectName) const;
 
 public Q_SLOTS:
-    // The poll: take what arrived and walk the reply patterns. Timer2Timer is the timer's slot.
-    void Timer2Timer() { poll(); }
-    void poll();
-    // Steps 2 to 23 for one received chunk (the poll without taking from the transport).
+    // Appends one received chunk and walks every complete reply in it (the source calls it on arrival).
     void processChunk(const QString &chunk);
 
-    // A servo widget changed: remember it and send it within delaySend ms unless donotsend is set.
-    void ServoChang(const QString &num);
-    void delaysendTimer();
-    void TimerMessageTimer();
-    void timergridbugTimer();
     void delayreadsetTimer();
+    void strayackTimer();
 
 Q_SIGNALS:
     // set.ini was written at path after a settings read; delayreadset applies it a second later.
     void settingsSaved(const QString &path);
-    void polled();
+    void walked(); // a received chunk has been walked
     // The poll acted on a board reply (the CLI waits for these; the window needs only the view).
     void replyRecognised(Protocol::ReplyKind kind);
     void fileListReceived(const QList<Protocol::BoardFile> &files);
     void fileReadFinished();
 
 private:
-    bool stepFileRead();
-    bool stepSettingsRead();
+    // What a reply's action did: refused (the reply is ignored), done quietly, or done with its prompt.
+    enum class Acted { Refused, Quiet, Shown };
+    struct ReplyRule;
+    static const ReplyRule *replyTable(int *count);
+
+    void walk();
+    bool takeLeadingAck();
+    void replyLine(const QString &line);
+    void readLine(const QString &line);
+    bool unaskedDuringRead(const QString &line) const;
+    void failRead(const char *why);
     bool finishSettingsRead();
-    bool stepReplies();
-    void consumeThrough(int end);
-    void append(const QString &chunk);
     void prompt(const char *key);
+
+    Acted onDownOk(const QString &line);
+    Acted onBaud1(const QString &line);
+    Acted onBaud2(const QString &line);
+    Acted onBaud(int port, const QString &line);
+    Acted onGamepadOk(const QString &line);
+    Acted onKey(const QString &line);
+    Acted onGroupFinished(const QString &line);
+    Acted onRemoteOk(const QString &line);
+    Acted onTiltValues(const QString &line);
+    Acted onFileList(const QString &line);
 
     ReceiveSource *m_source;
     CommandSink *m_sink;
-    ServoChannels *m_servos;
     CommandRows *m_rows;
     DispatcherView *m_view;
     const Messages *m_messages;
     ActionDownload *m_download;
 
-    QTimer *m_timer2;
-    QTimer *m_delaysend;
-    QTimer *m_timerMessage;
-    QTimer *m_timergridbug;
     QTimer *m_delayreadset;
+    QTimer *m_strayack;
 
     QString m_usbrxdata;
-    bool m_polling = false;
+    bool m_walking = false;
     bool m_freadbtn = false;
     bool m_readsetbtn = false;
+    bool m_readStarted = false; // the "#Start" line of the running read has come
+    bool m_readFailed = false;
+    qint64 m_readChars = 0;
+    int m_readLimit = DefaultReadLimit;
     QStringList m_readsetfilestr;
-    int m_readsetChars = 0;
-    bool m_donotsend = false;
-    QString m_servonum;
     QString m_setIniPath;
     QString m_savedSetIni;
 };

@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// Where the poll takes received text from: the transport in the window and the CLI, a script in tests.
+#include <functional>
+
+// Where received board text comes from: the transport in the window and the CLI, a script in tests. The
+// source pushes every chunk to its receiver as it arrives, already decoded; nothing polls it.
 class ReceiveSource {
 public:
+    using Receiver = std::function<void(const QString &chunk)>;
     virtual ~ReceiveSource() = default;
-    // Everything received since the last call (serial bytes and TCP text, decoded). Answers false when the
-    // serial read failed; the poll then ends at once and the next one tries again.
-    virtual bool takeReceived(QString *chunk) = 0;
+    // The one receiver of every chunk from now on; an empty receiver detaches.
+    virtual void setReceiver(Receiver receiver) = 0;
 };

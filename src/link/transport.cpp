@@ -11,9 +11,11 @@ Transport::Transport(QObject *parent) : QObject(parent) {
     connect(&m_serial, &QSerialPort::errorOccurred, this, &Transport::onSerialError);
     connect(&m_serial, &QSerialPort::readyRead, this, [this] {
         Q_EMIT rxActivity();
-        Q_EMIT dataReceived();
+        deliver(m_serialDecoder.decode(m_serial.readAll()));
     });
     connect(&m_serial, &QSerialPort::bytesWritten, this, [this] { Q_EMIT txActivity(); });
+    m_connectTimer.setSingleShot(true);
+    connect(&m_connectTimer, &QTimer::timeout, this, &Transport::failTcpConnect);
     createTcpClient();
 }
 
@@ -81,7 +83,6 @@ bool Transport::openSerial() {
         return true;
     if (m_serial.portName().isEmpty())
         return false;
-    m_serialFailed = false;
     m_serial.setBaudRate(m_baud);
     if (!m_serial.open(QIODevice::ReadWrite)) {
         qCDebug(lcLink) << "cannot open" << m_serial.portName() << m_serial.errorString();
@@ -118,7 +119,6 @@ void Transport::onSerialError(QSerialPort::SerialPortError error) {
     }
     const QString message = m_serial.errorString();
     qCDebug(lcLink) << "serial error" << error << message;
-    m_serialFailed = true;
     m_serial.clearError();
     // Closed here: an unplugged device otherwise reports the same error again and again.
     closeSerial();
@@ -128,12 +128,21 @@ void Transport::onSerialError(QSerialPort::SerialPortError error) {
 // ---- TCP ----
 
 void Transport::createTcpClient() {
+    m_tcpDecoder.resetState();
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::readyRead, this, [this, s = m_socket] {
-        m_tcpdatatemp += QString::fromLatin1(s->readAll());
-        if (m_tcpdatatemp.size() > MaxPending)
-            m_tcpdatatemp.remove(0, m_tcpdatatemp.size() - MaxPending);
-        Q_EMIT dataReceived();
+        deliver(m_tcpDecoder.decode(s->readAll()));
+    });
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        if (!m_connectTimer.isActive())
+            return;
+        m_connectTimer.stop();
+        qCDebug(lcLink) << "TCP connected to" << m_host.trimmed() << m_portText.trimmed();
+        Q_EMIT tcpStateChanged(true);
+    });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_connectTimer.isActive())
+            failTcpConnect();
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         qCDebug(lcLink) << "TCP disconnected";
@@ -162,33 +171,43 @@ bool Transport::tcpConnected() const {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-bool Transport::tcpConnect() {
+void Transport::startTcpConnect() {
     quint16 port = 0;
     const bool validPort = portNumber(&port);
-    if (validPort && m_socket->state() == QAbstractSocket::ConnectedState)
-        return true;
-    if (validPort) {
-        m_socket->connectToHost(m_host.trimmed(), port);
-        if (m_socket->waitForConnected(ConnectTimeoutMs)) {
-            qCDebug(lcLink) << "TCP connected to" << m_host.trimmed() << port;
-            Q_EMIT tcpStateChanged(true);
-            return true;
-        }
+    if ((validPort && m_socket->state() == QAbstractSocket::ConnectedState) || tcpConnecting())
+        return;
+    if (!validPort) {
+        failTcpConnect();
+        return;
     }
+    m_connectTimer.start(m_connectTimeoutMs);
+    m_socket->connectToHost(m_host.trimmed(), port);
+}
+
+void Transport::failTcpConnect() {
+    m_connectTimer.stop();
     qCDebug(lcLink) << "TCP connect failed" << m_host << m_portText << m_socket->errorString();
     Q_EMIT promptRequested(1, QStringLiteral("TCPConnectFailed"), QString());
     ReCreateTCPClient();
-    return false;
+    Q_EMIT tcpConnectFailed();
+}
+
+bool Transport::tcpConnect() {
+    startTcpConnect();
+    if (tcpConnecting() && !m_socket->waitForConnected(m_connectTimeoutMs) && tcpConnecting())
+        failTcpConnect();
+    return tcpConnected();
 }
 
 bool Transport::tcpDisConnect() {
-    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
-        m_socket->disconnectFromHost();
-        if (m_socket->state() != QAbstractSocket::UnconnectedState && !m_socket->waitForDisconnected(1000)) {
-            Q_EMIT promptRequested(1, QString(), QString::fromUtf8("断开连接失败!"));
-            ReCreateTCPClient();
-        }
+    if (tcpConnecting()) {
+        m_connectTimer.stop();
+        ReCreateTCPClient();
+        return false;
     }
+    // Whatever is still being written goes out first; the disconnected notification follows.
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->disconnectFromHost();
     return false;
 }
 
@@ -212,10 +231,10 @@ void Transport::selectEntry(const QString &entry) {
 
 bool Transport::toggleConnection(const QString &entry) {
     if (isTcpEntry(entry)) {
-        if (tcpConnected())
+        if (tcpConnected() || tcpConnecting())
             tcpDisConnect();
         else
-            tcpConnect();
+            startTcpConnect();
         return tcpConnected();
     }
     if (!isSerialEntry(entry))
@@ -231,16 +250,23 @@ bool Transport::toggleConnection(const QString &entry) {
 
 // ---- Sending and receiving ----
 
-QByteArray Transport::toAnsi(const QString &text) {
-    return text.toLatin1();
+bool Transport::setTextEncoding(const QString &name) {
+    const QByteArray encoded = name.trimmed().toLatin1();
+    QStringDecoder probe(encoded.constData());
+    QStringEncoder probeOut(encoded.constData());
+    if (encoded.isEmpty() || !probe.isValid() || !probeOut.isValid()) {
+        qCWarning(lcLink) << "unknown board text encoding" << name << "- keeping" << m_encoding;
+        return false;
+    }
+    m_encoding = QString::fromLatin1(encoded);
+    m_serialDecoder = QStringDecoder(encoded.constData());
+    m_tcpDecoder = QStringDecoder(encoded.constData());
+    return true;
 }
 
-QByteArray Transport::toAscii7(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
-    return out;
+QByteArray Transport::encode(const QString &text) const {
+    QStringEncoder encoder(m_encoding.toLatin1().constData());
+    return encoder.encode(text);
 }
 
 bool Transport::isOpen() const {
@@ -250,7 +276,7 @@ bool Transport::isOpen() const {
 bool Transport::sendData(const QString &text) {
     bool sent = false;
     if (m_serial.isOpen()) {
-        const QByteArray bytes = toAnsi(text);
+        const QByteArray bytes = encode(text);
         if (m_serial.write(bytes) != bytes.size()) {
             qCDebug(lcLink) << "serial write failed" << m_serial.errorString();
             return false;
@@ -259,7 +285,7 @@ bool Transport::sendData(const QString &text) {
         Q_EMIT serialSent(text);
     }
     if (tcpConnected()) {
-        const QByteArray bytes = toAscii7(text);
+        const QByteArray bytes = encode(text);
         if (m_socket->write(bytes) != bytes.size()) {
             const QString message = m_socket->errorString();
             qCDebug(lcLink) << "TCP write failed" << message;
@@ -285,19 +311,10 @@ bool Transport::flush(int msecs) {
     return (!m_serial.isOpen() || m_serial.bytesToWrite() == 0) && m_socket->bytesToWrite() == 0;
 }
 
-bool Transport::takeReceived(QString *chunk) {
-    chunk->clear();
-    if (m_serial.isOpen()) {
-        const QByteArray bytes = m_serial.readAll();
-        if (m_serialFailed)
-            return false;
-        *chunk = QString::fromLatin1(bytes);
-    } else if (m_serialFailed) {
-        m_serialFailed = false;
-        return false;
-    }
-    // Text that came before the peer closed is still handed on.
-    *chunk += m_tcpdatatemp;
-    m_tcpdatatemp.clear();
-    return true;
+void Transport::deliver(const QString &text) {
+    if (text.isEmpty())
+        return;
+    if (m_receiver)
+        m_receiver(text);
+    Q_EMIT received(text);
 }

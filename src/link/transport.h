@@ -5,19 +5,21 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QStringConverter>
 #include <QStringList>
+#include <QTimer>
 
 class QTcpSocket;
 
 // The two ways to the board: a serial port (a USB-serial adapter, or any device path such as a pty) and
-// a TCP connection to a network bridge. sendData() writes to whichever is open; takeReceived() hands the
-// poll what arrived on both. No widgets: the window turns the signals into captions, styles and prompts.
+// a TCP connection to a network bridge. sendData() writes to whichever is open; what arrives on either is
+// decoded and pushed to the receiver at once. No widgets: the window turns the signals into captions, styles and prompts.
 class Transport : public QObject, public CommandSink, public ReceiveSource {
     Q_OBJECT
 public:
-    // Received TCP text not yet taken by the poll is bounded like the poll's own buffer.
-    static constexpr int MaxPending = 64 * 1024;
-    static constexpr int ConnectTimeoutMs = 50;
+    // A Wi-Fi bridge often needs more than a second to accept; config.ini TcpConnectTimeout changes it.
+    static constexpr int DefaultConnectTimeoutMs = 2000;
+    static QString connectTimeoutKey() { return QStringLiteral("TcpConnectTimeout"); }
     static constexpr qint32 DefaultBaud = 115200; // the design selection of the baud box
 
     explicit Transport(QObject *parent = nullptr);
@@ -54,14 +56,18 @@ public:
     // Whether the client is connected; consumes nothing. A port text that is not a number counts as
     // not connected.
     bool tcpConnected() const;
-    // Connects within 50 ms; on failure requests the "TCPConnectFailed" prompt and recreates the client.
+    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms > 0 ? ms : DefaultConnectTimeoutMs; }
+    int connectTimeout() const { return m_connectTimeoutMs; }
+    // Starts connecting and returns at once: tcpStateChanged(true) follows, or, when the peer refuses or the
+    // connect time-out runs out, the "TCPConnectFailed" prompt, a fresh client and tcpConnectFailed().
+    void startTcpConnect();
+    bool tcpConnecting() const { return m_connectTimer.isActive(); }
+    // startTcpConnect() and wait for its outcome: for the CLI and tests, never on the window's thread.
     bool tcpConnect();
-    // Disconnects; always false (the connection state after the call).
+    // Disconnects, or gives up a connect still running; never waits. Always false (the state afterwards).
     bool tcpDisConnect();
     // Discards the TCP client and creates a fresh one with the same host and port.
     void ReCreateTCPClient();
-    // TCP text delivered and not yet taken by the poll.
-    const QString &tcpdatatemp() const { return m_tcpdatatemp; }
 
     // ComboBoxDeviceNameChange: the TCP entry closes the serial port; a serial entry becomes the device.
     void selectEntry(const QString &entry);
@@ -70,45 +76,58 @@ public:
     // Answers whether the entry's transport is open afterwards. An empty entry does nothing.
     bool toggleConnection(const QString &entry);
 
+    // ---- Board text ----
+    // The encoding of board text both ways (file names, key-map commands, MP3 names); ASCII is the same in
+    // all of them. GB18030 unless config.ini's BoardEncoding names another. False (and GB18030 kept) for a
+    // name the system does not know.
+    static QString defaultEncoding() { return QStringLiteral("GB18030"); }
+    static QString encodingKey() { return QStringLiteral("BoardEncoding"); }
+    bool setTextEncoding(const QString &name);
+    QString textEncoding() const { return m_encoding; }
+    QByteArray encode(const QString &text) const;
+
     // ---- CommandSink ----
-    // SendData: to the serial port (ANSI bytes) and to TCP (7-bit ASCII) when open. False when a write
+    // SendData: to the serial port and to TCP when open, in the board text encoding. False when a write
     // failed or nothing is open; the calling operation then stops.
     bool sendData(const QString &text) override;
-    bool SendData(const QString &text) { return sendData(text); }
     bool isOpen() const override;
     // Waits up to msecs until everything written has left (before a program closes the link and exits).
     bool flush(int msecs);
 
     // ---- ReceiveSource ----
-    // Everything waiting on the serial port, then the TCP text; both are kept when both are open, and TCP
-    // text that arrived just before the peer closed is kept too.
-    bool takeReceived(QString *chunk) override;
+    // Every chunk from the serial port and from TCP, as it arrives (also the last text before the peer closed).
+    void setReceiver(Receiver receiver) override { m_receiver = std::move(receiver); }
 
-    // Encoding helpers, public for tests.
-    static QByteArray toAnsi(const QString &text);
-    static QByteArray toAscii7(const QString &text);
 
 Q_SIGNALS:
     void serialStateChanged(bool open);   // after open / after close (UpdatePortControls)
     void tcpStateChanged(bool connected); // IdTCPClient1Connected / IdTCPClient1Disconnected
+    void tcpConnectFailed();              // after the "TCPConnectFailed" prompt
     // A prompt for the window: a message key (for GetText) or, when the key is empty, a literal text.
     void promptRequested(int kind, const QString &messageKey, const QString &literalText);
     void rxActivity();                    // serial characters received (ColorBoxRX)
     void txActivity();                    // serial characters sent (ColorBoxTX)
     void serialSent(const QString &text); // sent over the serial port (echoed to mlog in debug mode)
-    void dataReceived();                  // anything arrived on either transport; a poll may run at once
+    void received(const QString &text);   // a chunk arrived on either transport (after the receiver had it)
     void serialError(const QString &message);
 
 private:
     void onSerialError(QSerialPort::SerialPortError error);
     void createTcpClient();
+    void deliver(const QString &text);
+    void failTcpConnect();
     bool portNumber(quint16 *port) const;
 
     QSerialPort m_serial;
     qint32 m_baud = DefaultBaud;
-    bool m_serialFailed = false;
     QTcpSocket *m_socket = nullptr;
     QString m_host;
     QString m_portText;
-    QString m_tcpdatatemp;
+    QTimer m_connectTimer;
+    int m_connectTimeoutMs = DefaultConnectTimeoutMs;
+    Receiver m_receiver;
+    QString m_encoding = defaultEncoding();
+    // One decoder per stream: a character split between two reads is decoded whole.
+    QStringDecoder m_serialDecoder{"GB18030"};
+    QStringDecoder m_tcpDecoder{"GB18030"};
 };

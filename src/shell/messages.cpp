@@ -4,12 +4,12 @@
 
 namespace {
 const char *const kMessageKeys[] = {
-    "AGF", "AlreadyExistsOverwrite", "CheckUpgrade", "Close", "CMDnochange", "Connect", "Continuetoadd",
+    "AGF", "AlreadyExistsOverwrite", "CheckUpgrade", "Close", "CMDnochange", "Connect", "Connecting", "Continuetoadd",
     "CyclePlay", "DeleteIt", "DisableOK", "DisConnect", "Dnot5M", "DownFailed", "DownloadFailed", "DownloadNow",
     "DownOKtis", "DownTimeOut", "DoYouDel", "DoYouFormat", "EnableOK", "EnterTimes", "Exists", "File",
     "FileAssociationsAdmin", "FileDelOK", "FormatOK", "IsNewUser", "Itisthelatestversion", "Listisempty",
     "mp3nameerro", "MPU6050OK", "NewFolder", "NewUser", "NoPermission", "Notonline", "Nrf24L01OK", "Open",
-    "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "Retry",
+    "OpenFile", "Play", "PlayFinish", "PleaseFileName", "PleaseName", "PS2SetOK", "ReadSetOK", "ReadTooLong", "Retry",
     "ZeltrixFile", "SelectFolder", "SendErro", "StartFormat", "Stop", "Success", "Sysfilecanotdel",
     "Sysfilecanotread", "TCPConnectFailed", "TCPConnectOK", "UnConnect", "UpdateByPackageManager", "Upgrade",
     "UpgradeFailed", "UpgradeSuccess", "UpOKRboot",

@@ -1,6 +1,6 @@
 // Bad input from the link keeps memory bounded: random bytes, a reply that never ends and a flood of "A",
-// pushed through a real TCP connection into the transport and the receive dispatcher, polled as the CLI
-// polls (on arrival) and as the window polls (by its timer).
+// pushed through a real TCP connection into the transport and the receive dispatcher, walked on arrival
+// as the window and the CLI both do.
 
 #include "link/protocol.h"
 #include "link/receivedispatcher.h"
@@ -16,22 +16,17 @@ class TestBadLink : public QObject {
 private Q_SLOTS:
     void bounded_data() {
         QTest::addColumn<QByteArray>("pattern");
-        QTest::addColumn<bool>("onArrival");
         QByteArray noise(4096, '\0');
         QRandomGenerator rng(7);
         for (char &c : noise)
             c = char(rng.bounded(256));
         const QByteArray endless = QByteArray("Name:") + QByteArray(4091, 'x'); // a file list that never ends
-        for (bool onArrival : {true, false}) {
-            const char *mode = onArrival ? "on arrival" : "by timer";
-            QTest::addRow("random bytes, %s", mode) << noise << onArrival;
-            QTest::addRow("endless reply, %s", mode) << endless << onArrival;
-            QTest::addRow("flood of A, %s", mode) << QByteArray(4096, 'A') << onArrival;
-        }
+        QTest::addRow("random bytes") << noise;
+        QTest::addRow("endless reply") << endless;
+        QTest::addRow("flood of A") << QByteArray(4096, 'A');
     }
     void bounded() {
         QFETCH(QByteArray, pattern);
-        QFETCH(bool, onArrival);
 
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
@@ -43,18 +38,13 @@ private Q_SLOTS:
         qint64 answered = 0;
         connect(peer, &QTcpSocket::readyRead, this, [&] { answered += peer->readAll().size(); });
 
-        ReceiveDispatcher dispatcher(&transport, &transport, nullptr, nullptr, nullptr, nullptr);
+        ReceiveDispatcher dispatcher(&transport, &transport, nullptr, nullptr, nullptr);
         dispatcher.setIntervals(DispatcherIntervals{});
         qsizetype largestBuffer = 0;
-        qsizetype largestPending = 0;
-        connect(&dispatcher, &ReceiveDispatcher::polled, this,
+        qint64 receivedChars = 0;
+        connect(&dispatcher, &ReceiveDispatcher::walked, this,
                 [&] { largestBuffer = qMax(largestBuffer, dispatcher.usbrxdata().size()); });
-        connect(&transport, &Transport::dataReceived, this,
-                [&] { largestPending = qMax(largestPending, transport.tcpdatatemp().size()); });
-        if (onArrival)
-            connect(&transport, &Transport::dataReceived, &dispatcher, &ReceiveDispatcher::poll);
-        else
-            dispatcher.start();
+        connect(&transport, &Transport::received, this, [&](const QString &chunk) { receivedChars += chunk.size(); });
 
         // 16 MiB, written as fast as the peer takes it; the event loop keeps running throughout.
         constexpr qint64 total = 16 * 1024 * 1024;
@@ -70,13 +60,10 @@ private Q_SLOTS:
         connect(peer, &QTcpSocket::bytesWritten, this, pump);
         pump();
         QTRY_VERIFY_WITH_TIMEOUT(written >= total && peer->bytesToWrite() == 0, 120000);
-        // Everything sent has been taken and walked by a poll.
-        dispatcher.poll();
-        QTRY_VERIFY(transport.tcpdatatemp().isEmpty());
-        dispatcher.poll();
+        // The flood arrived and was walked as it came (decoding may merge bytes into fewer characters).
+        QTRY_VERIFY(receivedChars > 0);
 
         QVERIFY2(largestBuffer <= ReceiveDispatcher::MaxBuffer, qPrintable(QString::number(largestBuffer)));
-        QVERIFY2(largestPending <= Transport::MaxPending, qPrintable(QString::number(largestPending)));
         QVERIFY(dispatcher.usbrxdata().size() <= ReceiveDispatcher::MaxBuffer);
         // The loop stayed responsive: other events were served while the flood came in.
         QVERIFY(ticks > 0);

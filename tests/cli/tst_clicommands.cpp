@@ -181,6 +181,114 @@ private Q_SLOTS:
         QCOMPARE(f.traced(), QByteArray("#FRead-0.txt\n"));
     }
 
+    // A 100 KB group (400 rows of 32 channels, one empty line inside) reads back whole over TCP and a pty.
+    void largeRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("pty") << "pty";
+    }
+    void largeRead() {
+        QFETCH(QString, kind);
+        Fixture f;
+        QVERIFY(f.start());
+        QByteArray file;
+        QByteArray expected;
+        for (int r = 0; r < 400; ++r) {
+            QByteArray row;
+            for (int ch = 1; ch <= 32; ++ch)
+                row += "#" + QByteArray::number(ch) + "P" + QByteArray::number(1000 + r);
+            row += "T1000";
+            file += row + "\r\n";
+            expected += row + "\n";
+            if (r == 200)
+                file += "\r\n";
+        }
+        QVERIFY(file.size() > 100 * 1000);
+        QVERIFY(writeFile(f.store + "/5.txt", file));
+        const Result r = f.cli(kind, {"read", "5.txt"});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out.size(), expected.size());
+        QCOMPARE(r.out, expected);
+    }
+
+    // A peer that answers each command in one write together with unasked lines (a gamepad key, the tilt
+    // stream, a finished group), after a stray CR LF at the start of the connection, whole or byte by byte.
+    void hostilePeer_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QByteArray>("out");
+        QByteArray big = "#Start\r\n";
+        QByteArray bigOut;
+        for (int r = 0; r < 3000; ++r) {
+            big += "#1P" + QByteArray::number(1000 + r) + "#2P1500#3P1500T1000\r\n";
+            bigOut += "#1P" + QByteArray::number(1000 + r) + "#2P1500#3P1500T1000\n";
+        }
+        big += "Key=L_1D\r\n#End\r\n";
+        for (bool bytewise : {false, true}) {
+            const char *how = bytewise ? "byte by byte" : "whole";
+            QTest::addRow("offline after a key, %s", how)
+                << QStringList{"offline", "1.txt"} << QByteArray("Key=L_1U\r\nEnable+OK\r\n") << 0 << QByteArray();
+            QTest::addRow("files inside the tilt stream, %s", how)
+                << QStringList{"files"} << QByteArray("MPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\nAGF\r\n") << 0
+                << QByteArray("0.txt\t9\n");
+            QTest::addRow("format after AGF, %s", how) << QStringList{"format", "--yes"}
+                                                       << QByteArray("AGF\r\nFormat+Start\r\nFormat+OK\r\n") << 0
+                                                       << QByteArray();
+            QTest::addRow("read with empty lines, %s", how)
+                << QStringList{"read", "2.txt"} << QByteArray("\r\n#Start\r\nX\r\n\r\nY\r\n#End\r\nAGF\r\n") << 0
+                << QByteArray("X\nY\n");
+            QTest::addRow("settings with an empty line, %s", how)
+                << QStringList{"settings"} << QByteArray("#Start\r\nBaud1=9600\r\n\r\nBaud2=19200\r\n#End\r\n") << 0
+                << QByteArray("[Config]\r\nBaud1=9600\r\nBaud2=19200\r\n#End\r\n");
+            QTest::addRow("Chinese file name, %s", how)
+                << QStringList{"files"} << QByteArray("Name:\xbb\xb6.txt--Size:9--\r\n") << 0
+                << QByteArray("\xe6\xac\xa2.txt\t9\n");
+            QTest::addRow("file name with a lone LF is refused, %s", how)
+                << QStringList{"--timeout", "500", "files"} << QByteArray("Name:0.txt\nTcpHost=x--Size:1--\r\n") << 1
+                << QByteArray();
+        }
+        QTest::addRow("read larger than 64 KiB") << QStringList{"read", "2.txt"} << big << 0 << bigOut;
+    }
+    void hostilePeer() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exit);
+        QFETCH(QByteArray, out);
+        const bool bytewise = QByteArray(QTest::currentDataTag()).contains("byte by byte");
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        std::unique_ptr<QTcpSocket> peer;
+        QByteArray got;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            peer.reset(server.nextPendingConnection());
+            peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            peer->write("\r\n"); // left over from an earlier reply
+            connect(peer.get(), &QTcpSocket::readyRead, this, [&] {
+                got += peer->readAll();
+                if (!got.endsWith("\r\n"))
+                    return;
+                if (!bytewise) {
+                    peer->write(answer);
+                    return;
+                }
+                for (const char c : answer) {
+                    peer->write(&c, 1);
+                    peer->flush();
+                }
+            });
+        });
+        QTemporaryDir dir;
+        QProcess cli;
+        start(cli, QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(server.serverPort()), "--lang", "en"} + args,
+              dir.path());
+        QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, WaitMs);
+        const Result r = finish(cli);
+        CHECK_EXIT(r, exit);
+        if (exit == 0)
+            QCOMPARE(r.out, out);
+    }
+
     // Commands whose exchange is one line and one confirmation.
     void exchanges_data() {
         QTest::addColumn<QStringList>("args");

@@ -1,5 +1,6 @@
 // The window against the virtual board, over TCP and over a pty: servo moves, the master slider, replies shown
 // in the prompt panel, split replies, the AGF switch and a vanishing serial peer.
+#include "link/delayedsenders.h"
 #include "windowboard.h"
 
 #include "link/receivedispatcher.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         if (!timeBox.isEmpty())
             m_window->link()->setMoveTimeProvider([timeBox] { return timeBox; });
         QSlider *master = m_window->toolBar()->TrackBar1;
-        QTimer *timer = dispatcher()->timer("TimerMessage");
+        QTimer *timer = m_window->link()->senders()->timer("TimerMessage");
         master->setValue(1700);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 200);
@@ -215,12 +216,10 @@ private Q_SLOTS:
         QVERIFY(connectWindow(via));
         m_window->settingPanel()->CheckBoxagf->setChecked(suppressed);
         QSignalSpy shown(m_window->prompt(), &PromptPanel::shown);
-        QSignalSpy received(m_window->link()->transport(), &Transport::dataReceived);
+        // Walked as it arrives.
+        QSignalSpy walks(dispatcher(), &ReceiveDispatcher::walked);
         QCOMPARE(m_board->command("send AGF"), QString("ok"));
-        QTRY_VERIFY_WITH_TIMEOUT(received.count() > 0, 5000);
-        // The next poll takes it.
-        QSignalSpy polls(dispatcher(), &ReceiveDispatcher::polled);
-        QVERIFY(polls.wait(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(walks.count() > 0 && dispatcher()->usbrxdata().isEmpty(), 5000);
         QVERIFY(!dispatcher()->usbrxdata().contains("AGF"));
         QCOMPARE(shown.count(), suppressed ? 0 : 1);
         QCOMPARE(m_window->prompt()->isVisible(), !suppressed);
@@ -382,11 +381,13 @@ private Q_SLOTS:
         QCOMPARE(StyleBook::styleLookup(button()), QString("Connectbtn"));
         QVERIFY(!transport->isOpen());
         QVERIFY(m_window->toolBar()->ComboBoxDeviceName->isEnabled());
-        // No error storm after the close: a few polls later the count is unchanged.
+        // No error storm after the close: a few timer periods later the count is unchanged.
         const int seen = errors.count();
         QVERIFY(seen <= 1);
-        QSignalSpy polls(dispatcher(), &ReceiveDispatcher::polled);
-        QTRY_VERIFY(polls.count() >= 3);
+        QTimer ticker;
+        QSignalSpy ticks(&ticker, &QTimer::timeout);
+        ticker.start(20);
+        QTRY_VERIFY(ticks.count() >= 3);
         QCOMPARE(errors.count(), seen);
         // The window stays usable: sending is refused quietly, the button can try again.
         QVERIFY(!m_window->SendData("#1P1500T100\r\n"));

@@ -3,20 +3,9 @@
 #include "link/commandrows.h"
 #include "link/commandsink.h"
 #include "link/dispatcherview.h"
-#include "link/receivesource.h"
 #include "support/recordingsink.h"
 
 #include <QStringList>
-
-// Hands out queued chunks, one per poll.
-class ScriptSource : public ReceiveSource {
-public:
-    bool takeReceived(QString *chunk) override {
-        *chunk = chunks.isEmpty() ? QString() : chunks.takeFirst();
-        return true;
-    }
-    QStringList chunks;
-};
 
 // The command grid: a list of rows and a selection.
 class GridRows : public CommandRows {

@@ -8,20 +8,17 @@
 
 namespace {
 struct Rig {
-    explicit Rig(int timeoutMs = 3000) : d(&source, &sink, &servos, &rows, &view, &messages) {
+    explicit Rig(int timeoutMs = 3000) : d(nullptr, &sink, &rows, &view, &messages) {
         messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;
+        iv.loneAck = 20;
         d.setIntervals(iv);
         rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
     }
-    void feed(const QString &chunk) {
-        source.chunks = QStringList{chunk};
-        d.poll();
-    }
+    void feed(const QString &chunk) { d.processChunk(chunk); }
     ActionDownload *dl() { return d.download(); }
     RecordingSink sink;
-    ScriptSource source;
     GridRows rows;
     RecordingView view;
     ServoValues servos;
@@ -120,7 +117,7 @@ private Q_SLOTS:
         // The board still waits for lines: its next lone "A" is answered with "#Stop" and its result swallowed.
         rig.view.events.clear();
         rig.feed(QStringLiteral("A"));
-        QCOMPARE(rig.sink.sent.last(), QStringLiteral("#Stop\r\n"));
+        QTRY_COMPARE(rig.sink.sent.last(), QStringLiteral("#Stop\r\n"));
         QVERIFY(rig.dl()->Downfiled());
         rig.feed(QStringLiteral("Down+OK+002\r\n"));
         QVERIFY(!rig.dl()->Downfiled());
@@ -134,7 +131,7 @@ private Q_SLOTS:
     void newDownloadForgetsOldStrayAck() {
         Rig rig;
         rig.feed(QStringLiteral("A"));
-        QVERIFY(rig.dl()->Downfiled());
+        QTRY_VERIFY(rig.dl()->Downfiled());
         rig.dl()->btndownClick();
         QVERIFY(!rig.dl()->Downfiled());
         for (int i = 0; i < 3; ++i)

@@ -47,14 +47,12 @@ public:
 };
 
 struct Link {
-    Link() : d(&transport, &transport, &servos, &rows, &view, &messages) {
+    Link() : d(&transport, &transport, &rows, &view, &messages) {
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
         DispatcherIntervals iv;
-        iv.poll = 20;
         iv.applySettings = 10;
         d.setIntervals(iv);
-        d.start();
     }
     QTemporaryDir dir;
     Transport transport;
@@ -190,7 +188,6 @@ private Q_SLOTS:
             QSKIP("the virtual board is not available");
         Link link;
         DispatcherIntervals iv;
-        iv.poll = 20;
         iv.downloadTimeout = 400;
         link.d.setIntervals(iv);
         link.transport.setTcpAddress(QStringLiteral("127.0.0.1"), board.port);

@@ -1,33 +1,55 @@
 #include "link/actiondownload.h"
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
+#include "link/receivesource.h"
 #include "linkfakes.h"
 #include "posing/servochannels.h"
 #include "shell/messages.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
+// text cut at pieces - 1 random points (fixed seed), keeping every character.
+QStringList randomSplit(const QString &text, int pieces) {
+    QRandomGenerator rng(pieces);
+    QList<int> cuts;
+    for (int i = 1; i < pieces; ++i)
+        cuts << int(rng.bounded(text.size()));
+    std::sort(cuts.begin(), cuts.end());
+    QStringList out;
+    int from = 0;
+    for (int cut : cuts) {
+        out << text.mid(from, cut - from);
+        from = cut;
+    }
+    out << text.mid(from);
+    return out;
+}
+
 // One dispatcher with recording fakes around it; English texts.
 struct Rig {
-    Rig() : d(&source, &sink, &servos, &rows, &view, &messages) {
+    Rig() : d(nullptr, &sink, &rows, &view, &messages), senders(&sink, &servos, &rows, &view) {
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
     }
+    // Each chunk as the transport pushes it.
     void pollAll(const QStringList &chunks) {
-        source.chunks = chunks;
-        for (int i = 0; i < chunks.size(); ++i)
-            d.poll();
+        for (const QString &chunk : chunks)
+            d.processChunk(chunk);
     }
     QTemporaryDir dir;
     RecordingSink sink;
-    ScriptSource source;
     GridRows rows;
     RecordingView view;
     ServoValues servos;
     Messages messages;
     ReceiveDispatcher d;
+    DelayedSenders senders;
 };
 } // namespace
 
@@ -106,22 +128,64 @@ private Q_SLOTS:
                            "tip1:Start formatting, control panel LED will continue to flash, which takes about one "
                            "minute."}
             << "";
+        QTest::newRow("stray CR LF and empty lines before a reply")
+            << "" << QStringList{"\r\n\r\n", "\r\nEnable+OK\r\n"} << none
+            << QStringList{"tip1:Work Offline setting success"} << "";
+        QTest::newRow("gamepad key merged before the answer")
+            << "" << QStringList{"Key=L_1U\r\nEnable+OK\r\n"} << none
+            << QStringList{"key:L_1U", "tip1:Work Offline setting success"} << "";
+        QTest::newRow("finished group merged after the answer")
+            << "" << QStringList{"Disable+OK\r\nAGF\r\n"} << none
+            << QStringList{"tip1:Disable Offline Success", "tip1:Action group has finished running"} << "";
+        QTest::newRow("tilt stream around the file list")
+            << "" << QStringList{"MPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\nMPU6050-P:4,R:5,Y:6\r\n"} << none
+            << QStringList{"tilt:1|2|3", "files:0.txt/9", "tilt:4|5|6"} << "";
+        QTest::newRow("format start and end in one chunk, in order")
+            << "" << QStringList{"Format+Start\r\nFormat+OK\r\n"} << none
+            << QStringList{"tip1:Start formatting, control panel LED will continue to flash, which takes about one "
+                           "minute.",
+                           "tip1:Format Success"}
+            << "";
+        QTest::newRow("baud rate with a lone CR is refused")
+            << "" << QStringList{"Baud1+115200\rHelpUrl=x+OK\r\n"} << none << QStringList{} << "";
+        QTest::newRow("baud rate with a lone LF is refused")
+            << "" << QStringList{"Baud2+9600\nTcpHost=h+OK\r\n"} << none << QStringList{} << "";
+        QTest::newRow("file name with a lone LF refuses the list")
+            << "" << QStringList{"Name:0.txt\nTcpHost=h--Size:1--\r\n"} << none << QStringList{} << "";
+        QTest::newRow("file size with a control character refuses the list")
+            << "" << QStringList{"Name:0.txt--Size:1\x01--Name:1.txt--Size:2--\r\n"} << none << QStringList{} << "";
+        QTest::newRow("Chinese file names are kept")
+            << "" << QStringList{QString::fromUtf8("Name:动作.txt--Size:12--\r\n")} << none
+            << QStringList{QString::fromUtf8("files:动作.txt/12")} << "";
         QTest::newRow("A with other text is no stray acknowledgement")
             << "" << QStringList{"A\r\n"} << none << QStringList{} << "";
         QTest::newRow("stray A answered with #Stop, next result swallowed")
             << "" << QStringList{"A", "Down+OK+003\r\n"} << QStringList{"#Stop\r\n"} << QStringList{} << "";
+        QTest::newRow("AGF split after its A is no stray acknowledgement")
+            << "" << QStringList{"A", "GF\r\n"} << none << QStringList{"tip1:Action group has finished running"} << "";
+        QTest::newRow("AGF split after AG")
+            << "" << QStringList{"AG", "F\r\n"} << none << QStringList{"tip1:Action group has finished running"} << "";
 
         // File read ("#FRead-3.txt" sent by the setup).
         const QStringList fread{"#FRead-3.txt\r\n"};
         QTest::newRow("file read in pieces")
             << "fread" << QStringList{"#Start\r\n#1P1500T1000\r\n#2P16", "00T500\r\n", "#End\r\n"} << fread
             << QStringList{"readback:clear", "rows:01 #1P1500T1000|02 #2P1600T500"} << "";
-        QTest::newRow("file read: empty line ends the poll's share")
-            << "fread" << QStringList{"#Start\r\nX\r\n\r\nY\r\n#End\r\n"} << fread
-            << QStringList{"readback:clear", "rows:01 X"} << "Y\r\n#End\r\n";
-        QTest::newRow("file read: the rest comes with the next poll")
-            << "fread" << QStringList{"#Start\r\nX\r\n\r\nY\r\n#End\r\n", ""} << fread
+        QTest::newRow("file read: empty lines inside are skipped, the walk goes on")
+            << "fread" << QStringList{"#Start\r\nX\r\n\r\n\r\nY\r\n#End\r\n"} << fread
             << QStringList{"readback:clear", "rows:01 X|02 Y"} << "";
+        QTest::newRow("file read: stray CR LF before the start line")
+            << "fread" << QStringList{"\r\n", "#Start\r\nX\r\n#End\r\n"} << fread
+            << QStringList{"readback:clear", "rows:01 X"} << "";
+        QTest::newRow("file read: unasked lines before and inside are acted on, not rows")
+            << "fread" << QStringList{"Key=L_1U\r\n#Start\r\nX\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nY\r\n#End\r\n"}
+            << fread
+            << QStringList{"key:L_1U", "readback:clear", "tip1:Action group has finished running", "tilt:1|2|3",
+                           "rows:01 X|02 Y"}
+            << "";
+        QTest::newRow("file read: end line cut between its CR and LF")
+            << "fread" << QStringList{"#Start\r\nX\r\n#End\r", "\nAGF\r\n"} << fread
+            << QStringList{"readback:clear", "tip1:Action group has finished running", "rows:01 X"} << "";
         QTest::newRow("file read: marker line split") << "fread" << QStringList{"#Sta", "rt\r", "\nX\r\n#End\r\n"}
                                                       << fread << QStringList{"readback:clear", "rows:01 X"} << "";
         QTest::newRow("file read: replies after the end are not rows")
@@ -155,9 +219,11 @@ private Q_SLOTS:
         QSignalSpy readEnd(&rig.d, &ReceiveDispatcher::fileReadFinished);
         rig.pollAll({QStringLiteral("Baud2+9600+OK\r\n"), QStringLiteral("AGF\r\n"), QStringLiteral("R+OK+\r\n"),
                      QStringLiteral("Name:1.txt--Size:3--\r\n")});
-        QCOMPARE(kinds.count(), 2);
+        QCOMPARE(kinds.count(), 4);
         QCOMPARE(kinds.at(0).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::Baud2);
         QCOMPARE(kinds.at(1).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::GroupFinished);
+        QCOMPARE(kinds.at(2).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::Accepted);
+        QCOMPARE(kinds.at(3).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::FileList);
         QCOMPARE(lists.count(), 1);
         QVERIFY(rig.d.readFile(QStringLiteral("1.txt")));
         rig.pollAll({QStringLiteral("#Start\r\nX\r\n#End\r\n")});
@@ -191,13 +257,17 @@ private Q_SLOTS:
             "#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"};
         QTest::newRow("Baud1= line cut by a poll boundary")
             << QStringList{"#Start\r\nBau", "d1=115200\r\nBaud2=96", "00\r\nPS2_L_U=#1GC1\r\n#E", "nd\r\n"};
+        QTest::newRow("end line cut between its CR and LF")
+            << QStringList{"#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r", "\n"};
         QTest::newRow("empty line inside")
             << QStringList{"#Start\r\nBaud1=115200\r\n\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n", "", ""};
     }
     void settingsRead() {
         QFETCH(QStringList, chunks);
         Rig rig;
-        rig.d.setIntervals({150, 10, 200, 150, 3000, 20});
+        DispatcherIntervals iv;
+        iv.applySettings = 20;
+        rig.d.setIntervals(iv);
         QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
         QVERIFY(rig.d.readSettings());
         QCOMPARE(rig.sink.sent, QStringList{"#FRead-desktop.ini\r\n"});
@@ -236,38 +306,119 @@ private Q_SLOTS:
         QCOMPARE(rig.d.usbrxdata(), QString());
     }
 
-    // A settings read whose end line never comes stops collecting instead of growing without limit.
-    void settingsReadWithoutEndIsBounded() {
+    // A read whose end line never comes ends as a failure with a message instead of growing without limit.
+    void readWithoutEndFails_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("file read") << false;
+        QTest::newRow("settings read") << true;
+    }
+    void readWithoutEndFails() {
+        QFETCH(bool, settings);
         Rig rig;
-        QVERIFY(rig.d.readSettings());
-        const QString lines = QStringLiteral("Key=value\r\n").repeated(1000);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings read abandoned")));
-        for (int i = 0; i < 10 && rig.d.readsetbtn(); ++i)
+        rig.d.setReadLimit(64 * 1024);
+        QSignalSpy finished(&rig.d, &ReceiveDispatcher::fileReadFinished);
+        QVERIFY(settings ? rig.d.readSettings() : rig.d.readFile(QStringLiteral("3.txt")));
+        const QString lines = QStringLiteral("#1P1500T100\r\n").repeated(1000);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read abandoned: too long")));
+        rig.pollAll({QStringLiteral("#Start\r\n")});
+        for (int i = 0; i < 10 && (rig.d.readsetbtn() || rig.d.Freadbtn()); ++i)
             rig.pollAll({lines});
         QVERIFY(!rig.d.readsetbtn());
+        QVERIFY(!rig.d.Freadbtn());
+        QVERIFY(rig.d.readFailed());
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Read abandoned: the content is too long or has no end line"));
+        QCOMPARE(finished.count(), settings ? 0 : 1);
         QVERIFY(rig.d.readsetfilestr().isEmpty());
         QVERIFY(!QFile::exists(rig.d.settingsPath()));
     }
 
-    // A prompt that runs an event loop (and so a timer poll) inside the poll does not take the next chunk early.
-    void nestedPollIsIgnored() {
+    // A read larger than any bound of the receive side arrives whole, in one chunk or split anywhere.
+    void largeReadIsWhole_data() {
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("one chunk") << 1;
+        QTest::newRow("split at random points") << 997;
+    }
+    void largeReadIsWhole() {
+        QFETCH(int, pieces);
+        Rig rig;
+        QStringList rows;
+        for (int r = 0; r < 400; ++r) {
+            QString row;
+            for (int ch = 1; ch <= 32; ++ch)
+                row += QStringLiteral("#%1P%2").arg(ch).arg(1000 + r);
+            rows << row + QStringLiteral("T1000");
+        }
+        const QString text = QStringLiteral("\r\n#Start\r\n") + rows.join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n\r\n#End\r\nAGF\r\n");
+        QVERIFY(text.size() > 100 * 1000);
+        QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
+        rig.pollAll(randomSplit(text, pieces));
+        QVERIFY(!rig.d.Freadbtn());
+        QVERIFY(!rig.d.readFailed());
+        QCOMPARE(rig.view.readBack.size(), rows.size());
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(rig.view.readBack.at(r), Protocol::rowNumber(r + 1) + QLatin1Char(' ') + rows.at(r));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Action group has finished running"));
+    }
+
+    // Every reply script gives the same result whether it comes whole, byte by byte or split at random.
+    void splitAnywhere_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("answers merged with unasked lines")
+            << "\r\nKey=L_1U\r\nEnable+OK\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\n"
+               "Baud1+115200+OK\r\nFDel+OK\r\nDisable+OK\r\n";
+        QTest::newRow("Chinese names") << QString::fromUtf8("Name:动作.txt--Size:12--\r\nAGF\r\n");
+    }
+    void splitAnywhere() {
+        QFETCH(QString, script);
+        Rig whole;
+        whole.pollAll({script});
+        Rig bytes;
+        QStringList single;
+        for (const QChar c : script)
+            single << QString(c);
+        bytes.pollAll(single);
+        Rig random;
+        random.pollAll(randomSplit(script, 7));
+        QVERIFY(!whole.view.events.isEmpty());
+        QCOMPARE(bytes.view.events, whole.view.events);
+        QCOMPARE(random.view.events, whole.view.events);
+        QVERIFY(whole.sink.sent.isEmpty() && bytes.sink.sent.isEmpty() && random.sink.sent.isEmpty());
+    }
+
+    // Text that arrives while a prompt runs an event loop inside an action joins the walk in its turn.
+    void nestedArrivalJoinsTheWalk() {
         struct NestingView : RecordingView {
             void showTip(int kind, const QString &text) override {
                 RecordingView::showTip(kind, text);
-                if (d)
-                    d->poll();
+                if (d && events.size() == 1)
+                    d->processChunk(QStringLiteral("FDel+OK\r\n"));
             }
             ReceiveDispatcher *d = nullptr;
         } view;
         RecordingSink sink;
-        ScriptSource source;
-        ReceiveDispatcher d(&source, &sink, nullptr, nullptr, &view, nullptr);
+        ReceiveDispatcher d(nullptr, &sink, nullptr, &view, nullptr);
         view.d = &d;
-        source.chunks = QStringList{QStringLiteral("AGF\r\n"), QStringLiteral("FDel+OK\r\n")};
-        d.poll();
-        QCOMPARE(view.events, QStringList{QStringLiteral("tip1:AGF")});
-        d.poll();
-        QCOMPARE(view.events, (QStringList{QStringLiteral("tip1:AGF"), QStringLiteral("tip1:FileDelOK")}));
+        d.processChunk(QStringLiteral("AGF\r\nEnable+OK\r\n"));
+        QCOMPARE(view.events, (QStringList{"tip1:AGF", "tip1:EnableOK", "tip1:FileDelOK"}));
+    }
+
+    // The transport pushes what arrives: the dispatcher needs no timer to read, and detaches when it goes.
+    void pushedByTheSource() {
+        struct PushSource : ReceiveSource {
+            void setReceiver(Receiver r) override { receiver = std::move(r); }
+            Receiver receiver;
+        } source;
+        RecordingSink sink;
+        RecordingView view;
+        {
+            ReceiveDispatcher d(&source, &sink, nullptr, &view, nullptr);
+            QVERIFY(source.receiver);
+            source.receiver(QStringLiteral("Disable+"));
+            source.receiver(QStringLiteral("OK\r\n"));
+            QCOMPARE(view.events, QStringList{"tip1:DisableOK"});
+        }
+        QVERIFY(!source.receiver);
     }
 
     void debugViewGetsEveryChunk() {
@@ -291,22 +442,23 @@ private Q_SLOTS:
         Rig rig;
         rig.servos.setPulse(5, 1620);
         rig.servos.setPulse(6, 900);
-        rig.d.ServoChang(QStringLiteral("6"));
-        rig.d.ServoChang(QStringLiteral("5"));
-        QCOMPARE(rig.d.servonum(), QStringLiteral("5"));
+        rig.senders.ServoChang(QStringLiteral("6"));
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QCOMPARE(rig.senders.servonum(), QStringLiteral("5"));
         QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
-        QVERIFY(!rig.d.timer("delaysend")->isActive());
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
     }
 
+    // The channels' donotsend is the one switch that holds the senders back.
     void donotsendSuppresses() {
         Rig rig;
-        rig.d.setDonotsend(true);
-        rig.d.ServoChang(QStringLiteral("5"));
-        QVERIFY(!rig.d.timer("delaysend")->isActive());
-        rig.d.setDonotsend(false);
-        rig.d.ServoChang(QStringLiteral("5"));
-        rig.d.setDonotsend(true); // set again before the timer fires
-        rig.d.delaysendTimer();
+        rig.servos.setDonotsend(true);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
+        rig.servos.setDonotsend(false);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.servos.setDonotsend(true); // set again before the timer fires
+        rig.senders.delaysendTimer();
         QVERIFY(rig.sink.sent.isEmpty());
     }
 
@@ -316,11 +468,13 @@ private Q_SLOTS:
         for (int ch = 1; ch <= 32; ++ch)
             rig.servos.setVisible(ch, ch <= 3);
         rig.servos.setPulse(2, 2000);
-        rig.d.setDonotsend(true);
-        rig.d.startMasterSend();
-        rig.d.startMasterSend();
+        rig.senders.startMasterSend();
+        // While the slider moves, the per-servo sends are held back.
+        QVERIFY(rig.servos.donotsend());
+        rig.senders.ServoChang(QStringLiteral("2"));
+        rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
-        QVERIFY(!rig.d.donotsend());
+        QVERIFY(!rig.servos.donotsend());
     }
 
     void rowClickSendsRow_data() {
@@ -342,11 +496,12 @@ private Q_SLOTS:
         rig.view.debug = debug;
         rig.rows.rows = QStringList{"#1P600T200", "#2P900T300"};
         rig.rows.selected = selected;
-        rig.d.startRowSend();
-        rig.d.timergridbugTimer();
+        rig.senders.startRowSend();
+        rig.senders.timergridbugTimer();
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
         QCOMPARE(rig.rows.applied.size(), sent.size());
+        QVERIFY(!rig.servos.donotsend());
     }
 };
 

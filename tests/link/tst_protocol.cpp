@@ -215,12 +215,22 @@ private Q_SLOTS:
         QVERIFY(garbled.pitch.isEmpty() && garbled.roll.isEmpty() && garbled.yaw.isEmpty());
     }
 
-    void recogniseOrder() {
-        QCOMPARE(recognise(QStringLiteral("AGF\r\nFDel+OK\r\n")),
-                 (QList<ReplyKind>{ReplyKind::FileDeleted, ReplyKind::GroupFinished}));
-        QCOMPARE(recognise(QStringLiteral("Disable+OK")), QList<ReplyKind>{ReplyKind::DisableOk});
-        QCOMPARE(recognise(QStringLiteral("Enable+OK")), QList<ReplyKind>{ReplyKind::EnableOk});
-        QVERIFY(recognise(QStringLiteral("hello\r\n")).isEmpty());
+    void controlCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("rate") << "115200" << false;
+        QTest::newRow("Chinese file name") << QString::fromUtf8("动作1.txt") << false;
+        QTest::newRow("lone CR") << "115200\rHelpUrl=x" << true;
+        QTest::newRow("lone LF") << "0.txt\nTcpHost=evil" << true;
+        QTest::newRow("NUL") << QString(QChar(0)) << true;
+        QTest::newRow("DEL") << "a\x7f" << true;
+        QTest::newRow("C1 control") << QString(QChar(0x85)) << true;
+        QTest::newRow("tab") << "a\tb" << true;
+    }
+    void controlCharacters() {
+        QFETCH(QString, text);
+        QFETCH(bool, control);
+        QCOMPARE(hasControlCharacter(text), control);
     }
 
     void readFileList_data() {

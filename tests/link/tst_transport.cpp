@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "support/silentpeer.h"
+
 namespace {
 // A pair of linked pseudo-terminals made by socat: the transport opens one end, the test the other.
 class PtyPair {
@@ -29,11 +31,14 @@ public:
     QProcess proc;
 };
 
-QString takeAll(Transport &t) {
-    QString chunk;
-    t.takeReceived(&chunk);
-    return chunk;
-}
+// Keeps what the transport pushes; take() hands it out.
+struct Collector {
+    explicit Collector(Transport &t) {
+        QObject::connect(&t, &Transport::received, &t, [this](const QString &chunk) { text += chunk; });
+    }
+    QString take() { return std::exchange(text, QString()); }
+    QString text;
+};
 } // namespace
 
 class TestTransport : public QObject {
@@ -87,20 +92,48 @@ private Q_SLOTS:
         QCOMPARE(Transport::preselect(ports, configured), index);
     }
 
+    // Board text is GB18030 unless configured otherwise; ASCII is the same in every encoding.
+    void encodings_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII") << "" << true << "#Flist\r\n" << QByteArray("#Flist\r\n");
+        QTest::newRow("Chinese MP3 name") << "" << true << QString::fromUtf8("#MP3=欢迎\r\n")
+                                          << QByteArray("#MP3=\xbb\xb6\xd3\xad\r\n");
+        QTest::newRow("four-byte GB18030") << "" << true << QString::fromUtf8("#FRead-\u00a9")
+                                           << QByteArray("#FRead-\x81" "0\x84" "8");
+        QTest::newRow("configured UTF-8") << "UTF-8" << true << QString::fromUtf8("#MP3=é")
+                                          << QByteArray("#MP3=\xc3\xa9");
+        QTest::newRow("unknown name keeps GB18030") << "no-such-encoding" << false << QString::fromUtf8("欢")
+                                                    << QByteArray("\xbb\xb6");
+    }
     void encodings() {
-        QCOMPARE(Transport::toAscii7(QString::fromUtf8("#MP3=é1\r\n")), QByteArray("#MP3=?1\r\n"));
-        QCOMPARE(Transport::toAnsi(QString::fromUtf8("#FRead-é\r\n")), QByteArray("#FRead-\xe9\r\n"));
+        QFETCH(QString, encoding);
+        QFETCH(bool, known);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        Transport t;
+        Collector collected(t);
+        if (!encoding.isEmpty()) {
+            if (!known)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unknown board text encoding")));
+            QCOMPARE(t.setTextEncoding(encoding), known);
+        }
+        QCOMPARE(t.encode(text), bytes);
     }
 
     void nothingOpen() {
         Transport t;
+        Collector collected(t);
         QVERIFY(!t.isOpen());
         QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
-        QCOMPARE(takeAll(t), QString());
+        QCOMPARE(collected.take(), QString());
     }
 
     void serialOpenFails() {
         Transport t;
+        Collector collected(t);
         QSignalSpy state(&t, &Transport::serialStateChanged);
         t.setSerialPortName(QStringLiteral("/nonexistent/zeltrix-port"));
         QVERIFY(!t.openSerial());
@@ -114,6 +147,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pty.ready());
 
         Transport t;
+        Collector collected(t);
         QSignalSpy state(&t, &Transport::serialStateChanged);
         QSignalSpy sentSpy(&t, &Transport::serialSent);
         QSignalSpy rx(&t, &Transport::rxActivity);
@@ -131,13 +165,17 @@ private Q_SLOTS:
         QTRY_VERIFY((got += peer.readAll()).contains("\r\n"));
         QCOMPARE(got, QByteArray("#5P1620T100\r\n"));
 
-        // Received bytes wait in the port until the poll takes them all at once.
+        // Received bytes are pushed as they arrive.
+        // A GB18030 character split between two writes is decoded whole.
         peer.write("Down+OK");
-        peer.write("+005\r\n\xe9");
+        peer.write("+005\r\n\xbb");
         QVERIFY(peer.waitForBytesWritten(1000));
         QString chunk;
-        QTRY_VERIFY((chunk += takeAll(t)).size() == 14);
-        QCOMPARE(chunk, QString::fromLatin1("Down+OK+005\r\n\xe9"));
+        QTRY_VERIFY((chunk += collected.take()).size() == 13);
+        peer.write("\xb6");
+        QVERIFY(peer.waitForBytesWritten(1000));
+        QTRY_VERIFY((chunk += collected.take()).size() == 14);
+        QCOMPARE(chunk, QString::fromUtf8("Down+OK+005\r\n欢"));
         QVERIFY(rx.count() >= 1);
 
         // A baud change applies to the open port at once.
@@ -158,6 +196,7 @@ private Q_SLOTS:
         auto pty = std::make_unique<PtyPair>(dir.path());
         QTRY_VERIFY(pty->ready());
         Transport t;
+        Collector collected(t);
         QSignalSpy state(&t, &Transport::serialStateChanged);
         QSignalSpy errors(&t, &Transport::serialError);
         t.setSerialPortName(pty->ours);
@@ -167,10 +206,6 @@ private Q_SLOTS:
         QCOMPARE(state.count(), 2);
         QCOMPARE(errors.count(), 1);
         QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
-        // The poll after the failure ends quietly, the next one goes on.
-        QString chunk;
-        QVERIFY(!t.takeReceived(&chunk));
-        QVERIFY(t.takeReceived(&chunk));
         QCOMPARE(errors.count(), 1);
     }
 
@@ -178,6 +213,7 @@ private Q_SLOTS:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         Transport t;
+        Collector collected(t);
         QSignalSpy state(&t, &Transport::tcpStateChanged);
         t.setTcpAddress(QStringLiteral(" 127.0.0.1 "), QStringLiteral(" %1 ").arg(server.serverPort()));
         QVERIFY(!t.tcpConnected());
@@ -191,25 +227,31 @@ private Q_SLOTS:
         QVERIFY(t.sendData(QString::fromUtf8("#MP3=ä001\r\n")));
         QByteArray got;
         QTRY_VERIFY((got += peer->readAll()).endsWith("\r\n"));
-        QCOMPARE(got, QByteArray("#MP3=?001\r\n"));
+        QCOMPARE(got, QByteArray("#MP3=\x81" "0\x8a" "1001\r\n"));
+        peer->write("Name:\xbb");
+        peer->flush();
+        QTRY_COMPARE(collected.text, QStringLiteral("Name:"));
+        peer->write("\xb6--\r\n");
+        peer->flush();
+        QString names;
+        QTRY_VERIFY((names += collected.take()).endsWith(QLatin1String("\r\n")));
+        QCOMPARE(names, QString::fromUtf8("Name:欢--\r\n"));
 
-        // Blocks are appended, none replaces another, and the connected test takes nothing.
+        // Blocks are pushed in order, and the connected test takes nothing.
         peer->write("Down+OK");
         peer->flush();
-        QTRY_COMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK"));
+        QTRY_COMPARE(collected.text, QStringLiteral("Down+OK"));
         peer->write("+005\r\n");
         peer->flush();
-        QTRY_COMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK+005\r\n"));
+        QTRY_COMPARE(collected.text, QStringLiteral("Down+OK+005\r\n"));
         QVERIFY(t.tcpConnected());
-        QCOMPARE(t.tcpdatatemp(), QStringLiteral("Down+OK+005\r\n"));
-        QCOMPARE(takeAll(t), QStringLiteral("Down+OK+005\r\n"));
-        QCOMPARE(t.tcpdatatemp(), QString());
+        QCOMPARE(collected.take(), QStringLiteral("Down+OK+005\r\n"));
 
-        // The peer answers and closes the connection: the answer still reaches the poll.
+        // The peer answers and closes the connection: the answer is still pushed.
         peer->write("FDel+OK\r\n");
         peer->close();
         QTRY_VERIFY(!t.tcpConnected());
-        QCOMPARE(takeAll(t), QStringLiteral("FDel+OK\r\n"));
+        QCOMPARE(collected.take(), QStringLiteral("FDel+OK\r\n"));
         QCOMPARE(state.last().at(0).toBool(), false);
         QVERIFY(!t.sendData(QStringLiteral("#STOP\r\n")));
     }
@@ -218,12 +260,17 @@ private Q_SLOTS:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         Transport t;
+        Collector collected(t);
         t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
-        QVERIFY(t.toggleConnection(QStringLiteral("TCP")));
+        QSignalSpy state(&t, &Transport::tcpStateChanged);
+        t.toggleConnection(QStringLiteral("TCP"));
+        QTRY_VERIFY(t.tcpConnected());
+        QCOMPARE(state.count(), 1);
         QVERIFY(!t.toggleConnection(QStringLiteral("TCP")));
-        QVERIFY(!t.tcpConnected());
+        QTRY_VERIFY(!t.tcpConnected());
         QVERIFY(!t.tcpDisConnect());
-        QVERIFY(t.toggleConnection(QStringLiteral("TCP")));
+        t.toggleConnection(QStringLiteral("TCP"));
+        QTRY_VERIFY(t.tcpConnected());
     }
 
     void tcpConnectFails_data() {
@@ -240,6 +287,7 @@ private Q_SLOTS:
             port = QString::number(probe.serverPort());
         }
         Transport t;
+        Collector collected(t);
         QSignalSpy prompts(&t, &Transport::promptRequested);
         t.setTcpAddress(QStringLiteral("127.0.0.1"), port);
         QVERIFY(!t.tcpConnect());
@@ -249,12 +297,45 @@ private Q_SLOTS:
         QCOMPARE(prompts.at(0).at(1).toString(), QStringLiteral("TCPConnectFailed"));
     }
 
-    // A port box that is no number disturbs neither the serial transport nor the poll.
+    // Connecting returns at once; the outcome comes as a signal. A peer that does not answer fails when the
+    // configured time-out runs out, and a second press gives up the attempt without a prompt.
+    void tcpConnectDoesNotBlock_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("time-out") << false;
+        QTest::newRow("given up") << true;
+    }
+    void tcpConnectDoesNotBlock() {
+        QFETCH(bool, cancel);
+        SilentPeer silent;
+        QVERIFY(silent.ready());
+        Transport t;
+        QCOMPARE(t.connectTimeout(), 2000);
+        t.setConnectTimeout(300);
+        QSignalSpy prompts(&t, &Transport::promptRequested);
+        QSignalSpy failed(&t, &Transport::tcpConnectFailed);
+        t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(silent.port));
+        QVERIFY(!t.toggleConnection(QStringLiteral("TCP")));
+        QVERIFY(t.tcpConnecting());
+        if (cancel) {
+            QVERIFY(!t.toggleConnection(QStringLiteral("TCP")));
+            QVERIFY(!t.tcpConnecting());
+            QCOMPARE(prompts.count(), 0);
+            return;
+        }
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.at(0).at(1).toString(), QStringLiteral("TCPConnectFailed"));
+        QVERIFY(!t.tcpConnecting());
+        QVERIFY(!t.tcpConnected());
+    }
+
+    // A port box that is no number disturbs neither the serial transport nor the receive side.
     void badPortTextLeavesSerialAlone() {
         QTemporaryDir dir;
         PtyPair pty(dir.path());
         QTRY_VERIFY(pty.ready());
         Transport t;
+        Collector collected(t);
         t.setTcpAddress(QStringLiteral("11.11.11.1"), QStringLiteral("six thousand"));
         t.setSerialPortName(pty.ours);
         QVERIFY(t.openSerial());
@@ -266,11 +347,11 @@ private Q_SLOTS:
         QTRY_VERIFY((got += peer.readAll()).endsWith("\r\n"));
         peer.write("AGF\r\n");
         QString chunk;
-        QTRY_VERIFY((chunk += takeAll(t)).endsWith(QLatin1String("\r\n")));
+        QTRY_VERIFY((chunk += collected.take()).endsWith(QLatin1String("\r\n")));
         QCOMPARE(chunk, QStringLiteral("AGF\r\n"));
     }
 
-    // Both transports open: lines go to both, and the poll gets the serial chunk and the TCP text.
+    // Both transports open: lines go to both, and both push what they receive.
     void bothTransports() {
         QTemporaryDir dir;
         PtyPair pty(dir.path());
@@ -279,6 +360,7 @@ private Q_SLOTS:
         QVERIFY(server.listen(QHostAddress::LocalHost));
 
         Transport t;
+        Collector collected(t);
         t.setSerialPortName(pty.ours);
         QVERIFY(t.openSerial());
         t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
@@ -298,16 +380,17 @@ private Q_SLOTS:
         tcpPeer->write("AGF\r\n");
         tcpPeer->flush();
         QString chunk;
-        QTRY_VERIFY((chunk += takeAll(t)).size() == 14);
+        QTRY_VERIFY((chunk += collected.take()).size() == 14);
         QVERIFY(chunk.contains(QLatin1String("FDel+OK\r\n")));
         QVERIFY(chunk.contains(QLatin1String("AGF\r\n")));
     }
 
-    // The poll on the real socket: a reply split in two blocks still gives one prompt.
+    // The dispatcher on the real socket: a reply split in two blocks still gives one prompt.
     void dispatcherOverTcp() {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         Transport t;
+        Collector collected(t);
         t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
         QVERIFY(t.tcpConnect());
         QTRY_VERIFY(server.hasPendingConnections());
@@ -317,11 +400,9 @@ private Q_SLOTS:
         messages.setLanguage(Messages::English, false);
         RecordingView view;
         GridRows rows;
-        ReceiveDispatcher d(&t, &t, nullptr, &rows, &view, &messages);
+        ReceiveDispatcher d(&t, &t, &rows, &view, &messages);
         DispatcherIntervals iv;
-        iv.poll = 5;
         d.setIntervals(iv);
-        d.start();
         peer->write("Down+OK+0");
         peer->flush();
         QTRY_VERIFY(d.usbrxdata() == QLatin1String("Down+OK+0"));

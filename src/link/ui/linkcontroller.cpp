@@ -43,6 +43,7 @@ LinkController::LinkController(Transport *transport, PortToolBar *toolBar, Statu
 
     connect(m_transport, &Transport::serialStateChanged, this, &LinkController::UpdatePortControls);
     connect(m_transport, &Transport::tcpStateChanged, this, &LinkController::onTcpStateChanged);
+    connect(m_transport, &Transport::tcpConnectFailed, this, [this] { onTcpStateChanged(false); });
     connect(m_transport, &Transport::promptRequested, this, &LinkController::onPromptRequested);
     connect(m_transport, &Transport::serialSent, this, &LinkController::onSerialSent);
 
@@ -154,7 +155,10 @@ void LinkController::ToggleConnection() {
     if (Transport::isTcpEntry(entry)) {
         m_transport->setTcpAddress(m_bar->EditHost->text(), m_bar->Editport->text());
         const bool connected = m_transport->toggleConnection(entry);
-        setButtonLook(connected);
+        if (m_transport->tcpConnecting())
+            setConnectingLook(); // the outcome arrives later: tcpStateChanged or tcpConnectFailed
+        else
+            onTcpStateChanged(connected);
         writeConfig({{QStringLiteral("TcpHost"), m_bar->EditHost->text()},
                      {QStringLiteral("TcpPort"), m_bar->Editport->text()}});
         return;
@@ -168,6 +172,15 @@ void LinkController::setButtonLook(bool open) {
     QPushButton *b = m_bar->ButtonOpenClose;
     b->setText(m_messages.GetText(open ? QStringLiteral("DisConnect") : QStringLiteral("Connect")));
     StyleBook::setStyleLookup(b, open ? QStringLiteral("disConnectbtn") : QStringLiteral("Connectbtn"));
+}
+
+// While a TCP connect runs: the button says so (pressing it again gives up), the address cannot change.
+void LinkController::setConnectingLook() {
+    QPushButton *b = m_bar->ButtonOpenClose;
+    b->setText(m_messages.GetText(QStringLiteral("Connecting")));
+    StyleBook::setStyleLookup(b, QStringLiteral("Connectbtn"));
+    m_bar->Rectcp->setEnabled(false);
+    m_bar->ComboBoxDeviceName->setEnabled(false);
 }
 
 void LinkController::UpdatePortControls() {

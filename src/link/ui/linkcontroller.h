@@ -47,6 +47,7 @@ protected:
 private:
     void refillPorts(const QString &keepText);
     void setButtonLook(bool open);
+    void setConnectingLook();
     void onTcpStateChanged(bool connected);
     void onPromptRequested(int kind, const QString &key, const QString &literal);
     void onSerialSent(const QString &text);

@@ -2,6 +2,7 @@ target_sources(zeltrix_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/commandrowshook.h
     ${CMAKE_CURRENT_LIST_DIR}/filetab.cpp ${CMAKE_CURRENT_LIST_DIR}/filetab.h
     ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.cpp ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.h
+    ${CMAKE_CURRENT_LIST_DIR}/memobound.cpp ${CMAKE_CURRENT_LIST_DIR}/memobound.h
     ${CMAKE_CURRENT_LIST_DIR}/linkcontroller.cpp ${CMAKE_CURRENT_LIST_DIR}/linkcontroller.h
     ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.cpp ${CMAKE_CURRENT_LIST_DIR}/porttoolbar.h
     ${CMAKE_CURRENT_LIST_DIR}/settingspanels.cpp ${CMAKE_CURRENT_LIST_DIR}/settingspanels.h

@@ -1,13 +1,18 @@
 #include "link/ui/windowlink.h"
 
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "link/ui/linkcontroller.h"
+#include "link/ui/memobound.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
+#include "shell/configvalues.h"
+#include "shell/profilefile.h"
 #include "shell/ui/tmain.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -25,6 +30,14 @@ private:
 
 WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
     m_transport = new Transport(this);
+    m_transport->setTextEncoding(window.configFile().readString(ConfigValues::section(), Transport::encodingKey(),
+                                                                Transport::defaultEncoding()));
+    m_transport->setConnectTimeout(
+        window.configFile().readString(ConfigValues::section(), Transport::connectTimeoutKey()).trimmed().toInt());
+    for (QPlainTextEdit *memo : {window.mlog(), window.mrx()}) {
+        if (memo)
+            MemoBound::install(memo);
+    }
     m_controller = new LinkController(m_transport, window.toolBar(), window.statusBar(), window.prompt(),
                                       window.messages(), window.configFile(), window.mlog(), this);
 
@@ -45,29 +58,26 @@ WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
     ServoPanel *servos = window.ServopanelX();
     m_sink = std::make_unique<WindowSink>(window);
     m_dispatcher =
-        new ReceiveDispatcher(m_transport, m_sink.get(), servos, &m_rows, m_view.get(), &window.messages(), this);
+        new ReceiveDispatcher(m_transport, m_sink.get(), &m_rows, m_view.get(), &window.messages(), this);
+    m_senders = new DelayedSenders(m_sink.get(), servos, &m_rows, m_view.get(), this);
 
     // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
-    connect(servos, &ServoPanel::servoChanged, m_dispatcher, [this, servos](int channel) {
-        if (!servos->donotsend())
-            m_dispatcher->ServoChang(QString::number(channel));
-    });
+    connect(servos, &ServoPanel::servoChanged, m_senders,
+            [this](int channel) { m_senders->ServoChang(QString::number(channel)); });
     // The master slider: nothing per widget; one line for all visible channels after the last move.
-    connect(servos, &ServoPanel::masterSliderTracking, m_dispatcher, [this] {
-        m_dispatcher->setDonotsend(true);
-        m_dispatcher->startMasterSend();
-    });
+    connect(servos, &ServoPanel::masterSliderTracking, m_senders, [this] { m_senders->startMasterSend(); });
     connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, m_dispatcher,
             [this] { m_dispatcher->readSettings(); });
     connect(&window, &Tmain::closing, this, [this] {
         m_controller->setFDisableUpdate();
-        m_dispatcher->stop();
+        m_dispatcher->detach();
     });
-    m_dispatcher->start();
 }
 
 WindowLink::~WindowLink() {
-    // The dispatcher holds the view; both go before the transport they read.
+    // The dispatcher and the senders hold the view and the sink; they go before them and the transport.
+    delete m_senders;
+    m_senders = nullptr;
     delete m_dispatcher;
     m_dispatcher = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CommandSink;
+class DelayedSenders;
 class LinkController;
 class ReceiveDispatcher;
 class Tmain;
@@ -24,6 +25,7 @@ public:
     Transport *transport() const { return m_transport; }
     LinkController *controller() const { return m_controller; }
     ReceiveDispatcher *dispatcher() const { return m_dispatcher; }
+    DelayedSenders *senders() const { return m_senders; }
 
     // For the command tab: the grid GridCmd as the download and the row-click send see it, and the text of
     // the time box Edittime for the master slider's line (default "1000").
@@ -38,4 +40,5 @@ private:
     std::unique_ptr<CommandSink> m_sink;
     CommandRowsHook m_rows;
     ReceiveDispatcher *m_dispatcher;
+    DelayedSenders *m_senders;
 };

@@ -10,6 +10,7 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "link/ui/windowlink.h"
 #include "link/ui/linkcontroller.h"
@@ -225,7 +226,7 @@ void Tmain::FormCreate(const QStringList &args) {
     CommandTab *commands = m_posing->commandTab();
     m_link->setCommandRows(commands);
     m_link->setMoveTimeProvider([commands] { return commands->moveTime(); });
-    commands->setRowClickHandler([this] { m_link->dispatcher()->startRowSend(); });
+    commands->setRowClickHandler([this] { m_link->senders()->startRowSend(); });
     connect(commands->btndown, &QPushButton::clicked, this, [this] { m_link->dispatcher()->download()->btndownClick(); });
     setLoadToCommandListHook([this](const QStringList &rows) { m_posing->model().setTexts(rows); });
     m_cloudTab->setUser(m_config.User);

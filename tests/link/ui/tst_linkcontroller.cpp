@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include "support/silentpeer.h"
 #include <QtTest>
 #include <memory>
 
@@ -126,6 +127,33 @@ private Q_SLOTS:
         // Saved as typed, whether or not the attempt succeeded.
         QCOMPARE(config("TcpHost"), QString(" 127.0.0.1 "));
         QCOMPARE(config("TcpPort"), port + " ");
+    }
+
+    // A bridge that does not answer: the click returns at once, the button shows the attempt, the window keeps
+    // serving events, and the configured time-out ends it with the prompt.
+    void connectingDoesNotBlockTheWindow() {
+        SilentPeer silent;
+        QVERIFY(silent.ready());
+        QVERIFY(ProfileFile(m_dir->filePath("config.ini")).writeString("Config", "TcpConnectTimeout", "600"));
+        m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
+        m_window->show();
+        QCOMPARE(m_window->link()->transport()->connectTimeout(), 600);
+        choose("TCP");
+        bar()->EditHost->setText("127.0.0.1");
+        bar()->Editport->setText(QString::number(silent.port));
+        bar()->ButtonOpenClose->click();
+        QVERIFY(m_window->link()->transport()->tcpConnecting());
+        QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connecting"));
+        QVERIFY(!bar()->Rectcp->isEnabled());
+        bool served = false;
+        QTimer::singleShot(0, this, [&] { served = m_window->link()->transport()->tcpConnecting(); });
+        QTRY_VERIFY(served);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->prompt()->isVisible(), 5000);
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
+        QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
+        m_window->prompt()->closeshowtip();
+        QVERIFY(bar()->Rectcp->isEnabled());
+        QVERIFY(bar()->ComboBoxDeviceName->isEnabled());
     }
 
     void portBoxThatIsNoNumberFailsQuietlyAsTcp() {

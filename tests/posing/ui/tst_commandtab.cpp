@@ -1,6 +1,7 @@
 // The command list tab of the real window: recording and editing through its buttons and menu, the row
 // click, the text editor, the MP3 and LED groups and the key filters.
 
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "link/ui/windowlink.h"
 #include "posingwindow.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QTest::keyClick(w->tab->GridCmd, Qt::Key_Down);
         QCOMPARE(w->model().selectedRow(), 1);
         QTest::qWait(0);
-        QVERIFY(!w->window->link()->dispatcher()->timer("timergridbug")->isActive());
+        QVERIFY(!w->window->link()->senders()->timer("timergridbug")->isActive());
         QCOMPARE(w->sink.sent.size(), 1);
     }
 
@@ -212,7 +213,7 @@ private Q_SLOTS:
         w->fillRows({"#1P1600T100"});
         w->clickRow(0);
         QCOMPARE(calls, 1);
-        QVERIFY(!w->window->link()->dispatcher()->timer("timergridbug")->isActive());
+        QVERIFY(!w->window->link()->senders()->timer("timergridbug")->isActive());
         // The list as the link sees it.
         CommandRows &rows = *w->tab;
         QCOMPARE(rows.rowCount(), 1);

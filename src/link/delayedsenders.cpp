@@ -1,0 +1,111 @@
+#include "link/delayedsenders.h"
+
+#include "link/commandrows.h"
+#include "link/commandsink.h"
+#include "link/dispatcherview.h"
+#include "link/protocol.h"
+#include "posing/servochannels.h"
+
+#include <QTimer>
+
+namespace {
+QTimer *makeTimer(QObject *parent, const char *name, int ms) {
+    auto *t = new QTimer(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(ms);
+    t->setSingleShot(true);
+    return t;
+}
+} // namespace
+
+DelayedSenders::DelayedSenders(CommandSink *sink, ServoChannels *servos, CommandRows *rows, DispatcherView *view,
+                               QObject *parent)
+    : QObject(parent), m_sink(sink), m_servos(servos), m_rows(rows), m_view(view) {
+    const SenderIntervals iv;
+    m_delaysend = makeTimer(this, "delaysend", iv.delaySend);
+    m_timerMessage = makeTimer(this, "TimerMessage", iv.masterSend);
+    m_timergridbug = makeTimer(this, "timergridbug", iv.rowSend);
+    connect(m_delaysend, &QTimer::timeout, this, &DelayedSenders::delaysendTimer);
+    connect(m_timerMessage, &QTimer::timeout, this, &DelayedSenders::TimerMessageTimer);
+    connect(m_timergridbug, &QTimer::timeout, this, &DelayedSenders::timergridbugTimer);
+}
+
+void DelayedSenders::setIntervals(const SenderIntervals &iv) {
+    m_delaysend->setInterval(iv.delaySend);
+    m_timerMessage->setInterval(iv.masterSend);
+    m_timergridbug->setInterval(iv.rowSend);
+}
+
+QTimer *DelayedSenders::timer(const char *objectName) const {
+    const QLatin1String name(objectName);
+    for (QTimer *t : {m_delaysend, m_timerMessage, m_timergridbug}) {
+        if (t->objectName() == name)
+            return t;
+    }
+    return nullptr;
+}
+
+bool DelayedSenders::holdBack() const {
+    return m_servos && m_servos->donotsend();
+}
+
+void DelayedSenders::ServoChang(const QString &num) {
+    m_servonum = num;
+    // A running timer keeps its phase: a drag sends at most one line per period.
+    if (!holdBack() && !m_delaysend->isActive())
+        m_delaysend->start();
+}
+
+void DelayedSenders::delaysendTimer() {
+    m_delaysend->stop();
+    if (holdBack() || !m_servos)
+        return;
+    bool ok = false;
+    const int ch = m_servonum.toInt(&ok);
+    if (!ok || ch < 1 || ch > ServoChannels::Count)
+        return;
+    m_sink->sendData(Protocol::servoMove(ch, m_servos->pulse(ch)));
+}
+
+void DelayedSenders::startMasterSend() {
+    if (m_servos)
+        m_servos->setDonotsend(true);
+    m_timerMessage->start();
+}
+
+void DelayedSenders::TimerMessageTimer() {
+    m_timerMessage->stop();
+    if (!m_servos)
+        return;
+    QList<QPair<int, int>> moves;
+    for (int ch = 1; ch <= ServoChannels::Count; ++ch) {
+        if (m_servos->isVisible(ch))
+            moves.append({ch, m_servos->pulse(ch)});
+    }
+    const QString ms = m_rows ? m_rows->moveTime() : QStringLiteral("1000");
+    m_servos->setDonotsend(false);
+    m_sink->sendData(Protocol::moveLine(moves, ms));
+}
+
+void DelayedSenders::startRowSend() {
+    m_timergridbug->start();
+}
+
+void DelayedSenders::timergridbugTimer() {
+    m_timergridbug->stop();
+    if (!m_rows)
+        return;
+    const int r = m_rows->selectedRow();
+    if (r < 0 || r > m_rows->rowCount() - 1)
+        return;
+    if (m_view && m_view->debugMode())
+        m_view->setCaption(QString::number(r));
+    const QString text = m_rows->rowText(r);
+    if (m_servos) {
+        const DonotsendGuard quiet(*m_servos);
+        m_rows->applyRowToServos(text);
+    } else {
+        m_rows->applyRowToServos(text);
+    }
+    m_sink->sendData(text + Protocol::crlf());
+}
