@@ -42,19 +42,23 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
         m_model.setTexts(ToxDocument::textLines(bytes));
         return true;
     }
-    const ToxDocument::ReadResult doc = ToxDocument::read(bytes);
+    ToxDocument::ReadResult doc = ToxDocument::read(bytes);
+    bytes = QByteArray();
     if (doc.status != ToxDocument::ReadStatus::Ok) {
         Q_EMIT failed(
             QStringLiteral("\"%1\" is not an action file (%2); nothing was changed.").arg(aFileName, doc.error));
         return false;
     }
     QStringList rows;
+    rows.reserve(doc.tables.size());
     int missingRelative = 0;
-    for (const ToxDocument::Table1 &table : doc.tables) {
+    for (ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
             missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
-        if (table.hasCmd)
+        if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
+            table.cmd = QString(); // its room goes to the next rows rather than staying free behind them
+        }
     }
     m_model.setTexts(rows);
     captionFor(aFileName);
