@@ -3,7 +3,7 @@
 // line. Each run gets a fresh settings folder; one uncounted run first warms the disk cache. Run it with a
 // display, e.g.
 //   xvfb-run -a build/bin/bench_startup 5
-// Usage: bench_startup [RUNS]
+// Usage: bench_startup [RUNS] [PROGRAM]     (PROGRAM: another build of zeltrix, to compare)
 #include "posing/cmdrows.h"
 #include "posing/presetlayouts.h"
 #include "posing/servochannels.h"
@@ -50,6 +50,8 @@ double rssMbOf(qint64 pid) {
     return 0;
 }
 
+QString program = QStringLiteral(ZELTRIX_APP_PATH);
+
 Launch launch(const QStringList &args) {
     QTemporaryDir settings;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -62,7 +64,7 @@ Launch launch(const QStringList &args) {
     Launch result;
     QElapsedTimer clock;
     clock.start();
-    app.start(QStringLiteral(ZELTRIX_APP_PATH), args);
+    app.start(program, args);
     while (clock.elapsed() < 20000 && app.state() != QProcess::NotRunning) {
         app.waitForReadyRead(100);
         if (app.canReadLine() && app.readLine().trimmed() == "shown") {
@@ -100,6 +102,7 @@ bool writeDocument(const QString &path, int rowCount) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, app.arguments().value(1, QStringLiteral("5")).toInt());
+    program = app.arguments().value(2, program);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         std::printf("note: no DISPLAY; run under xvfb-run -a for the figures of a real display\n");
     QTemporaryDir dir;
@@ -116,8 +119,9 @@ int main(int argc, char **argv) {
     };
     int failures = 0;
     std::printf("median of %d launches: launch to the first frame shown (and the program's processor time until\n"
-                "then, which other work on a shared machine moves less); the resident size at that moment\n",
-                runs);
+                "then, which other work on a shared machine moves less); the resident size at that moment\n"
+                "program: %s\n",
+                runs, qPrintable(program));
     const QString example = QStringLiteral(ZELTRIX_SOURCE_DIR "/examples/humanoid-bow.tox");
     for (const Case &c : {Case{"no file", {}}, Case{"examples/humanoid-bow.tox on the command line", {example}},
                           Case{"10,000-row .tox (1.9 MB) on the command line", {tox}}}) {

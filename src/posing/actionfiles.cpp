@@ -85,10 +85,15 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
 }
 
 bool ActionFiles::SaveConfig(const QString &aFileName) {
+    // The references as plain numbers: asking the panel's widgets for them on every pair of a long list
+    // costs more than the conversion itself.
+    ServoValues references;
+    for (int n = 1; n <= ServoChannels::Count; ++n)
+        references.setReference(n, m_channels.reference(n));
     QVector<ToxDocument::Row> rows;
     rows.reserve(m_model.count());
     for (int i = 0; i < m_model.count(); ++i)
-        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), m_channels)});
+        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), references)});
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 
     QSaveFile file(aFileName);

@@ -10,7 +10,9 @@
 
 namespace CmdRows {
 
-std::optional<int> parseInteger(QStringView text) {
+namespace {
+// parseInteger over a piece of a row, so that reading a row copies nothing.
+std::optional<int> parseNumber(QStringView text) {
     const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
     const QStringView t = blanks ? text.trimmed() : text;
     int i = 0;
@@ -35,6 +37,12 @@ std::optional<int> parseInteger(QStringView text) {
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
         return std::nullopt;
     return static_cast<int>(value);
+}
+
+} // namespace
+
+std::optional<int> parseInteger(const QString &text) {
+    return parseNumber(text);
 }
 
 QString rowNumber(int oneBased) {
@@ -180,7 +188,7 @@ private:
 std::optional<int> pairNumber(QStringView text) {
     const qsizetype size = text.size();
     if (size == 0 || size > 9)
-        return parseInteger(text);
+        return parseNumber(text);
     qsizetype i = text.front() == u'-' ? 1 : 0;
     if (i == size)
         return std::nullopt;
@@ -188,7 +196,7 @@ std::optional<int> pairNumber(QStringView text) {
     for (; i < size; ++i) {
         const char16_t u = text[i].unicode();
         if (u < u'0' || u > u'9')
-            return parseInteger(text);
+            return parseNumber(text);
         value = value * 10 + (u - u'0');
     }
     return text.front() == u'-' ? -value : value;

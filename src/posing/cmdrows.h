@@ -14,7 +14,7 @@ class ServoReferenceTable;
 namespace CmdRows {
 
 // A whole number: optional sign and decimal digits, blanks around allowed; fails on overflow.
-std::optional<int> parseInteger(QStringView text);
+std::optional<int> parseInteger(const QString &text);
 
 // Row number as the list shows it: at least two digits ("01" ... "99", "100").
 QString rowNumber(int oneBased);

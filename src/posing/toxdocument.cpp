@@ -37,22 +37,22 @@ Table1 readTable(QXmlStreamReader &xml) {
 // Text content as ASCII: markup characters escaped, and line breaks, tabs and every character beyond ASCII
 // (rows pasted or typed by hand) written as character references, so that the file is ASCII whatever code
 // page reads it and the text comes back exactly. Characters XML cannot hold at all are left out.
-bool plainChar(ushort u) {
+bool plainChar(char16_t u) {
     return u >= 0x20 && u < 0x7f && u != '&' && u != '<' && u != '>';
 }
 
 void appendEscaped(QByteArray &out, QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        // A run of plain characters is copied in one go.
-        qsizetype run = i;
-        while (run < text.size() && plainChar(text.at(run).unicode()))
-            ++run;
-        if (run > i) {
+        // Plain characters are copied straight into the room made for all of them; the first one that needs
+        // a reference ends the copy.
+        if (plainChar(text[i].unicode())) {
             const qsizetype at = out.size();
-            out.resize(at + run - i);
-            char *d = out.data() + at;
-            for (; i < run; ++i)
-                *d++ = char(text.at(i).unicode());
+            out.resize(at + text.size() - i);
+            char *const begin = out.data() + at;
+            char *d = begin;
+            for (; i < text.size() && plainChar(text[i].unicode()); ++i)
+                *d++ = char(text[i].unicode());
+            out.truncate(at + (d - begin));
             if (i == text.size())
                 break;
         }
