@@ -42,19 +42,23 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
         m_model.setTexts(ToxDocument::textLines(bytes));
         return true;
     }
-    const ToxDocument::ReadResult doc = ToxDocument::read(bytes);
+    ToxDocument::ReadResult doc = ToxDocument::read(bytes);
+    bytes = QByteArray();
     if (doc.status != ToxDocument::ReadStatus::Ok) {
         Q_EMIT failed(
             QStringLiteral("\"%1\" is not an action file (%2); nothing was changed.").arg(aFileName, doc.error));
         return false;
     }
     QStringList rows;
+    rows.reserve(doc.tables.size());
     int missingRelative = 0;
-    for (const ToxDocument::Table1 &table : doc.tables) {
+    for (ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
             missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
-        if (table.hasCmd)
+        if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
+            table.cmd = QString(); // its room goes to the next rows rather than staying free behind them
+        }
     }
     m_model.setTexts(rows);
     captionFor(aFileName);
@@ -81,10 +85,15 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
 }
 
 bool ActionFiles::SaveConfig(const QString &aFileName) {
+    // The references as plain numbers: asking the panel's widgets for them on every pair of a long list
+    // costs more than the conversion itself.
+    ServoValues references;
+    for (int n = 1; n <= ServoChannels::Count; ++n)
+        references.setReference(n, m_channels.reference(n));
     QVector<ToxDocument::Row> rows;
     rows.reserve(m_model.count());
     for (int i = 0; i < m_model.count(); ++i)
-        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), m_channels)});
+        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), references)});
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 
     QSaveFile file(aFileName);

@@ -3,14 +3,18 @@
 #include "posing/servochannels.h"
 #include "posing/servoreferencetable.h"
 
-#include <QVector>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
 
 namespace CmdRows {
 
-std::optional<int> parseInteger(const QString &text) {
-    const QString t = text.trimmed();
+namespace {
+// parseInteger over a piece of a row, so that reading a row copies nothing.
+std::optional<int> parseNumber(QStringView text) {
+    const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView t = blanks ? text.trimmed() : text;
     int i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
@@ -35,8 +39,15 @@ std::optional<int> parseInteger(const QString &text) {
     return static_cast<int>(value);
 }
 
+} // namespace
+
+std::optional<int> parseInteger(const QString &text) {
+    return parseNumber(text);
+}
+
 QString rowNumber(int oneBased) {
-    return QStringLiteral("%1").arg(oneBased, 2, 10, QLatin1Char('0'));
+    QString number = QString::number(oneBased); // every row of a list on screen and in a file passes here
+    return oneBased >= 0 && oneBased < 10 ? QLatin1Char('0') + number : number;
 }
 
 QString visiblePairs(const ServoChannels &channels) {
@@ -53,7 +64,15 @@ QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
 }
 
 bool isMp3OrLedRow(const QString &row) {
-    return row.contains(QLatin1String("MP3")) || row.contains(QLatin1String("LED"));
+    // Two character searches and a look at what follows: the library's substring search prepares its needle
+    // on every call, which costs more than the search itself, and every row of a long file passes here.
+    const auto follows = [&row](QChar first, QLatin1String rest) {
+        for (qsizetype i = row.indexOf(first); i >= 0; i = row.indexOf(first, i + 1))
+            if (QStringView(row).mid(i + 1).startsWith(rest))
+                return true;
+        return false;
+    };
+    return follows(u'M', QLatin1String("P3")) || follows(u'L', QLatin1String("ED"));
 }
 
 QString mp3PlayRow(const QString &soundNumber) {
@@ -86,51 +105,101 @@ bool soundNumberValid(const QString &text) {
 
 namespace {
 
+// Pieces of the row being read: views into it, copied only into the result.
 struct Pair {
-    QString channel;
-    QString value;
+    QStringView channel;
+    QStringView value;
 };
 
 struct ReadRow {
-    QVector<Pair> pairs; // every pair ended by "#" or, the last one, by "T"
-    QString time;        // the text after the "T" that ended the last pair
+    QVarLengthArray<Pair, 32> pairs; // every pair ended by "#" or, the last one, by "T"
+    QStringView time;    // the text after the "T" that ended the last pair
 };
 
 // Reads "#" n "P" value pairs; each ends at the next "#", the last one at "T". A pair ended by neither,
-// and a "#" segment without "P", are dropped.
-ReadRow readPairs(const QString &row) {
+// and a "#" segment without "P", are dropped. One pass over the row: every row of a long file comes here.
+ReadRow readPairs(QStringView row) {
     ReadRow out;
-    int hash = row.indexOf(QLatin1Char('#'));
-    if (hash < 0)
-        return out;
-    QString rest = row.mid(hash + 1);
-    while (true) {
-        const int p = rest.indexOf(QLatin1Char('P'));
-        hash = rest.indexOf(QLatin1Char('#'));
-        if (p < 0 || (hash >= 0 && hash < p)) {
-            if (hash < 0)
+    const QChar *c = row.data();
+    const qsizetype size = row.size();
+    qsizetype i = 0;
+    while (i < size && c[i] != u'#')
+        ++i;
+    while (i < size) {
+        const qsizetype start = ++i; // just after the "#"
+        qsizetype p = -1;            // the first "P" of the segment
+        while (i < size && c[i] != u'#') {
+            if (p < 0 && c[i] == u'P')
+                p = i;
+            ++i;
+        }
+        if (p < 0)
+            continue;
+        const QStringView channel(c + start, p - start);
+        if (i < size) { // ended by the next "#"
+            out.pairs.append({channel, QStringView(c + p + 1, i - p - 1)});
+            continue;
+        }
+        const QStringView last(c + p + 1, size - p - 1);
+        for (qsizetype t = 0; t < last.size(); ++t) {
+            if (last[t] == u'T') {
+                out.pairs.append({channel, last.left(t)});
+                out.time = last.mid(t + 1);
                 break;
-            rest = rest.mid(hash + 1);
-            continue;
+            }
         }
-        Pair pair{rest.left(p), QString()};
-        rest = rest.mid(p + 1);
-        hash = rest.indexOf(QLatin1Char('#'));
-        if (hash >= 0) {
-            pair.value = rest.left(hash);
-            out.pairs.append(pair);
-            rest = rest.mid(hash + 1);
-            continue;
-        }
-        const int t = rest.indexOf(QLatin1Char('T'));
-        if (t >= 0) {
-            pair.value = rest.left(t);
-            out.pairs.append(pair);
-            out.time = rest.mid(t + 1);
-        }
-        break;
     }
     return out;
+}
+
+// The converted row is written into one buffer, sized for the longest result, and copied once into a
+// string of its exact size: every row of a long file passes through, and the list keeps the result.
+class RowWriter {
+public:
+    // Every pair may grow by up to 20 characters (a value of 64 bits with its sign); the rest is copied.
+    RowWriter(qsizetype rowSize, qsizetype pairs) : m_buffer(rowSize + 20 * pairs + 1), m_p(m_buffer.data()) {}
+
+    void put(QChar c) { *m_p++ = c; }
+    void put(QStringView text) {
+        std::copy(text.begin(), text.end(), m_p);
+        m_p += text.size();
+    }
+    void putNumber(qint64 value) {
+        char16_t digits[24];
+        int n = 0;
+        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            digits[n++] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            put(QLatin1Char('-'));
+        while (n > 0)
+            put(QChar(digits[--n]));
+    }
+    QString text() const { return QString(m_buffer.constData(), m_p - m_buffer.constData()); }
+
+private:
+    QVarLengthArray<QChar, 512> m_buffer;
+    QChar *m_p;
+};
+
+// A pair's number: the common short run of digits directly, anything else as parseInteger reads it.
+std::optional<int> pairNumber(QStringView text) {
+    const qsizetype size = text.size();
+    if (size == 0 || size > 9)
+        return parseNumber(text);
+    qsizetype i = text.front() == u'-' ? 1 : 0;
+    if (i == size)
+        return std::nullopt;
+    int value = 0;
+    for (; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9')
+            return parseNumber(text);
+        value = value * 10 + (u - u'0');
+    }
+    return text.front() == u'-' ? -value : value;
 }
 
 // Rewrites every pair's value with shift(channel); pairs for channel "0" vanish. A pair whose channel is
@@ -143,19 +212,23 @@ template <typename Shift> QString convertRow(const QString &row, Shift shift) {
     const ReadRow read = readPairs(row);
     if (read.pairs.isEmpty() && !row.isEmpty())
         return row;
-    QString out;
+    RowWriter out(row.size(), read.pairs.size());
     for (const Pair &pair : read.pairs) {
-        if (pair.channel == QLatin1String("0"))
+        if (pair.channel == u"0")
             continue;
-        const auto channel = parseInteger(pair.channel);
-        const auto value = parseInteger(pair.value);
-        out += QLatin1Char('#') + pair.channel + QLatin1Char('P');
+        const auto channel = pairNumber(pair.channel);
+        const auto value = pairNumber(pair.value);
+        out.put(QLatin1Char('#'));
+        out.put(pair.channel);
+        out.put(QLatin1Char('P'));
         if (channel && value && ServoReferenceTable::valid(*channel))
-            out += QString::number(qint64(*value) + shift(*channel));
+            out.putNumber(qint64(*value) + shift(*channel));
         else
-            out += pair.value;
+            out.put(pair.value);
     }
-    return out + QLatin1Char('T') + read.time;
+    out.put(QLatin1Char('T'));
+    out.put(read.time);
+    return out.text();
 }
 
 } // namespace

@@ -189,6 +189,62 @@ private Q_SLOTS:
         QCOMPARE(f.model.texts(), QStringList{"#1P1510T5"});
     }
 
+    // Documents in the form this program writes are read straight from their bytes, everything else by the
+    // XML reader; a UTF-8 byte-order mark in front sends any document to the XML reader. Both must agree.
+    void bothReadersAgree_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+        const QByteArray table = "  <Table1>\r\n    <ID>01</ID>\r\n    <Cmd>#1P10T5</Cmd>\r\n  </Table1>\r\n";
+        const auto doc = [&](const QByteArray &tables, const QByteArray &declaration = QByteArray()) {
+            return (declaration.isNull() ? decl : declaration) + "<NewDataSet>\r\n" + tables + "</NewDataSet>\r\n";
+        };
+        QTest::newRow("as written") << doc("  <Table1>\r\n    <ServoPosition>#1SV1X0Y0P1500D0</ServoPosition>\r\n"
+                                           "  </Table1>\r\n" +
+                                           table + table);
+        QTest::newRow("no rows") << doc("");
+        QTest::newRow("declaration without encoding") << doc(table, "<?xml version=\"1.0\"?>");
+        QTest::newRow("no declaration") << doc(table, "");
+        QTest::newRow("other encoding named") << doc(table, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        QTest::newRow("blank before the declaration") << " " + doc(table);
+        QTest::newRow("blanks around the text") << doc("<Table1><Cmd> #1P10T5 </Cmd></Table1>");
+        QTest::newRow("empty texts") << doc("<Table1><ID></ID><Cmd></Cmd><ServoPosition></ServoPosition></Table1>");
+        QTest::newRow("one line") << doc("<Table1><Cmd>#1P1T1</Cmd></Table1><Table1><Cmd>#2P2T2</Cmd></Table1>", "");
+        QTest::newRow("second Cmd of a table") << doc("<Table1><Cmd>#1P1T1</Cmd><Cmd>#2P2T2</Cmd></Table1>");
+        QTest::newRow("Table1 without rows") << doc("<Table1><ID>01</ID></Table1><Table1></Table1>");
+        QTest::newRow("empty-element tags") << doc("<Table1/><Table1><Cmd/></Table1>");
+        QTest::newRow("other elements") << doc("<Other><Cmd>#1P1T1</Cmd></Other><Table1><Note>x</Note></Table1>");
+        QTest::newRow("attribute") << doc("<Table1 a=\"1\"><Cmd>#1P1T1</Cmd></Table1>");
+        QTest::newRow("blank in a tag") << doc("<Table1 ><Cmd >#1P1T1</Cmd ></Table1>");
+        QTest::newRow("references") << doc("<Table1><Cmd>&lt;#1P1&amp;T1&#13;&#10;&#x4E2D;</Cmd></Table1>");
+        QTest::newRow("CDATA") << doc("<Table1><Cmd><![CDATA[#1P1<T1]]></Cmd></Table1>");
+        QTest::newRow("comment") << doc("<!-- x --><Table1><Cmd>#1P1T1</Cmd></Table1>");
+        QTest::newRow("text between elements") << doc("x<Table1>y<Cmd>#1P1T1</Cmd>z</Table1>");
+        QTest::newRow("tab and line break in the text") << doc("<Table1><Cmd>#1P1\tT1\r\n</Cmd></Table1>");
+        QTest::newRow("greater-than in the text") << doc("<Table1><Cmd>#1P1]]>T1</Cmd></Table1>");
+        QTest::newRow("control character") << doc("<Table1><Cmd>#1P1\x01T1</Cmd></Table1>");
+        QTest::newRow("byte beyond ASCII") << doc("<Table1><Cmd>#1P1\xE4\xB8\xADT1</Cmd></Table1>");
+        QTest::newRow("end tag mismatch") << doc("<Table1><Cmd>#1P1T1</ID></Table1>");
+        QTest::newRow("truncated") << doc(table).left(100);
+        QTest::newRow("trailing junk") << doc(table) + "<x>";
+        QTest::newRow("trailing blanks") << doc(table) + " \r\n\t";
+        QTest::newRow("wrong root") << doc(table).replace("NewDataSet", "Other");
+        QTest::newRow("empty root") << decl + "<NewDataSet/>";
+    }
+    void bothReadersAgree() {
+        QFETCH(QByteArray, bytes);
+        const ToxDocument::ReadResult direct = ToxDocument::read(bytes);
+        const ToxDocument::ReadResult xml = ToxDocument::read("\xEF\xBB\xBF" + bytes);
+        QCOMPARE(direct.status, xml.status);
+        QCOMPARE(direct.error, xml.error);
+        QCOMPARE(direct.tables.size(), xml.tables.size());
+        for (int i = 0; i < xml.tables.size(); ++i) {
+            QCOMPARE(direct.tables[i].hasServoPosition, xml.tables[i].hasServoPosition);
+            QCOMPARE(direct.tables[i].servoPosition, xml.tables[i].servoPosition);
+            QCOMPARE(direct.tables[i].hasCmd, xml.tables[i].hasCmd);
+            QCOMPARE(direct.tables[i].cmd, xml.tables[i].cmd);
+        }
+    }
+
     void badDocumentsChangeNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not XML") << QByteArray("#1P1500T1000\r\n");

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,16 @@ bool setHeader(QObject *column, const QString &text) {
         return true;
     }
     return view->model()->setHeaderData(col, Qt::Horizontal, text);
+}
+// Every named object of the tree by name, in the order findChildren() gives (the root first): one walk over
+// the window instead of one per caption.
+void collectNamed(QObject *object, QHash<QString, QList<QObject *>> &named) {
+    for (QObject *child : object->children()) {
+        const QString name = child->objectName();
+        if (!name.isEmpty())
+            named[name].append(child);
+        collectNamed(child, named);
+    }
 }
 } // namespace
 
@@ -76,14 +87,18 @@ bool setCaption(QObject *target, const QString &property, const QString &text) {
 
 int apply(QObject *root, const Messages &messages) {
     int found = 0;
+    QHash<QString, QList<QObject *>> named;
+    if (!root->objectName().isEmpty())
+        named[root->objectName()].append(root);
+    collectNamed(root, named);
     for (const QString &path : Messages::captionPaths()) {
         const int dot = path.indexOf(QLatin1Char('.'));
         const QString name = path.left(dot);
         const QString property = path.mid(dot + 1);
+        const QList<QObject *> targets = named.value(name);
+        if (targets.isEmpty())
+            continue;
         const QString text = messages.caption(path);
-        QList<QObject *> targets = root->findChildren<QObject *>(name);
-        if (root->objectName() == name)
-            targets.prepend(root);
         bool any = false;
         for (QObject *t : targets)
             any = setCaption(t, property, text) || any;

@@ -1,6 +1,6 @@
 #include "shell/ui/stylebook.h"
 
-#include <QStyle>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,13 +10,21 @@ void setStyleLookup(QWidget *w, const QString &name) {
     if (!w || w->property("styleLookup").toString() == name)
         return;
     w->setProperty("styleLookup", name);
-    // A dynamic property change does not re-run the style sheet by itself.
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
+    // The widget carries the rules of its own look only: a sheet on the whole application would send every
+    // widget of the window through the style sheet machinery, which costs a good part of the start-up.
+    w->setStyleSheet(rulesFor(name));
 }
 
 QString styleLookup(const QWidget *w) { return w ? w->property("styleLookup").toString() : QString(); }
+
+QString rulesFor(const QString &name) {
+    const QString selector = QStringLiteral("[styleLookup=\"%1\"]").arg(name);
+    QStringList rules;
+    for (const QString &line : styleSheet().split(QLatin1Char('\n')))
+        if (line.contains(selector))
+            rules.append(line);
+    return rules.join(QLatin1Char('\n'));
+}
 
 QString styleSheet() {
     return QStringLiteral(R"(

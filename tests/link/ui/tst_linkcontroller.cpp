@@ -156,6 +156,14 @@ private Q_SLOTS:
         QVERIFY(bar()->ComboBoxDeviceName->isEnabled());
     }
 
+    // The look is drawn, not only named: the connect button is green, not the style's grey.
+    void connectButtonWearsItsLook() {
+        QPushButton *button = bar()->ButtonOpenClose;
+        QCOMPARE(StyleBook::styleLookup(button), QString("Connectbtn"));
+        const QColor top = button->grab().toImage().pixelColor(button->width() / 2, 1);
+        QVERIFY2(top.green() > top.red() + 40 && top.green() > top.blue() + 40, qPrintable(top.name()));
+    }
+
     void portBoxThatIsNoNumberFailsQuietlyAsTcp() {
         choose("TCP");
         bar()->Editport->setText("60x0");
