@@ -92,80 +92,106 @@ struct Pair {
 };
 
 struct ReadRow {
-    QVector<Pair> pairs; // every pair ended by "#" or, the last one, by "T"
-    QString time;        // the text after the "T" that ended the last pair
+    QVector<Pair> pairs; // every "#" n "P" value pair before the time
+    QString bad;         // the first "#" segment that is not such a pair, when there is one
+    bool hasTime = false;
+    QString time;        // the text after the "T" that ended the pairs
 };
 
-// Reads "#" n "P" value pairs; each ends at the next "#", the last one at "T". A pair ended by neither,
-// and a "#" segment without "P", are dropped.
+// Reads "#" n "P" value pairs up to the "T" that starts the time; each value ends at the next "#" or at that
+// "T", the last one at the end of the row when there is no time. A "#" segment without "P" is not a pair.
 ReadRow readPairs(const QString &row) {
     ReadRow out;
-    int hash = row.indexOf(QLatin1Char('#'));
-    if (hash < 0)
+    int pos = row.indexOf(QLatin1Char('#'));
+    if (pos < 0)
         return out;
-    QString rest = row.mid(hash + 1);
-    while (true) {
-        const int p = rest.indexOf(QLatin1Char('P'));
-        hash = rest.indexOf(QLatin1Char('#'));
-        if (p < 0 || (hash >= 0 && hash < p)) {
-            if (hash < 0)
-                break;
-            rest = rest.mid(hash + 1);
-            continue;
+    while (pos < row.size() && row.at(pos) == QLatin1Char('#')) {
+        int end = pos + 1;
+        while (end < row.size() && row.at(end) != QLatin1Char('#') && row.at(end) != QLatin1Char('T'))
+            ++end;
+        const QString segment = row.mid(pos + 1, end - pos - 1);
+        const int p = segment.indexOf(QLatin1Char('P'));
+        if (p < 0) {
+            if (out.bad.isNull())
+                out.bad = QLatin1Char('#') + segment;
+        } else {
+            out.pairs.append({segment.left(p), segment.mid(p + 1)});
         }
-        Pair pair{rest.left(p), QString()};
-        rest = rest.mid(p + 1);
-        hash = rest.indexOf(QLatin1Char('#'));
-        if (hash >= 0) {
-            pair.value = rest.left(hash);
-            out.pairs.append(pair);
-            rest = rest.mid(hash + 1);
-            continue;
-        }
-        const int t = rest.indexOf(QLatin1Char('T'));
-        if (t >= 0) {
-            pair.value = rest.left(t);
-            out.pairs.append(pair);
-            out.time = rest.mid(t + 1);
-        }
-        break;
+        pos = end;
+    }
+    if (pos < row.size()) { // at the "T"
+        out.hasTime = true;
+        out.time = row.mid(pos + 1);
     }
     return out;
 }
 
-// Rewrites every pair's value with shift(channel); pairs for channel "0" vanish. A pair whose channel is
-// not 1..32 or whose value is not a number has no reference to apply and is kept as written.
-// A row without a single readable pair (a command typed in the editor) is returned unchanged, so that
-// saving never turns it into something else; the empty row becomes "T".
-template <typename Shift> QString convertRow(const QString &row, Shift shift) {
-    if (isMp3OrLedRow(row))
-        return row;
-    const ReadRow read = readPairs(row);
-    if (read.pairs.isEmpty() && !row.isEmpty())
-        return row;
-    QString out;
+// The first part of a row that has no reference to apply: a pair whose channel is not 1..32 (channel 0 is
+// dropped, not refused) or whose value is not a whole number, or a "#" segment that is not a pair.
+QString unconvertible(const ReadRow &read) {
+    if (!read.bad.isNull())
+        return read.bad;
     for (const Pair &pair : read.pairs) {
         if (pair.channel == QLatin1String("0"))
             continue;
         const auto channel = parseInteger(pair.channel);
-        const auto value = parseInteger(pair.value);
-        out += QLatin1Char('#') + pair.channel + QLatin1Char('P');
-        if (channel && value && ServoReferenceTable::valid(*channel))
-            out += QString::number(qint64(*value) + shift(*channel));
-        else
-            out += pair.value;
+        if (!channel || !ServoReferenceTable::valid(*channel) || !parseInteger(pair.value))
+            return QLatin1Char('#') + pair.channel + QLatin1Char('P') + pair.value;
     }
-    return out + QLatin1Char('T') + read.time;
+    return QString();
+}
+
+bool passesUnchanged(const QString &row, const ReadRow &read) {
+    // MP3 and LED rows, and a row without a single pair (a time alone, a typed command such as "#STOP") are
+    // not move rows: nothing to convert.
+    return isMp3OrLedRow(row) || read.pairs.isEmpty();
+}
+
+// Rewrites every pair's value with shift(channel); pairs for channel "0" vanish; the time stays as written.
+// A row with a part that cannot be converted gives an empty result and ok false: it must never reach the
+// board or a file half converted. The empty row becomes "T".
+template <typename Shift> QString convertRow(const QString &row, Shift shift, bool *ok) {
+    if (ok)
+        *ok = true;
+    const ReadRow read = readPairs(row);
+    if (row.isEmpty())
+        return QStringLiteral("T");
+    if (passesUnchanged(row, read))
+        return row;
+    if (!unconvertible(read).isNull()) {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    QString out;
+    for (const Pair &pair : read.pairs) {
+        if (pair.channel == QLatin1String("0"))
+            continue;
+        const int channel = *parseInteger(pair.channel);
+        const int value = *parseInteger(pair.value);
+        out += QLatin1Char('#') + pair.channel + QLatin1Char('P') + QString::number(qint64(value) + shift(channel));
+    }
+    if (read.hasTime)
+        out += QLatin1Char('T') + read.time;
+    return out;
 }
 
 } // namespace
 
-QString CmdtoXD(const QString &row, const ServoChannels &channels) {
-    return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); });
+QString unconvertiblePart(const QString &row) {
+    const ReadRow read = readPairs(row);
+    if (row.isEmpty() || passesUnchanged(row, read))
+        return QString();
+    return unconvertible(read);
 }
 
-QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao) {
-    return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); });
+QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok) {
+    return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); }, ok);
+}
+
+QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
+                bool *ok) {
+    return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
 }
 
 std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row) {
