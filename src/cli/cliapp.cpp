@@ -78,6 +78,8 @@ int runBoardCli(const QStringList &arguments) {
     if (!command)
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
+    // The references the window would have: the stored layout, else the standard one.
+    session.applyLayout(ConfigValues::load(ProfileFile(AppPaths::configIni())).ServoSet);
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

@@ -4,6 +4,7 @@
 #include "cli/clitexts.h"
 #include "cli/interruptnotifier.h"
 #include "link/actiondownload.h"
+#include "posing/layoutstring.h"
 #include "shell/messages.h"
 
 #include <QEventLoop>
@@ -87,6 +88,10 @@ void CliSession::close() {
     m_transport.closeSerial();
     m_transport.tcpDisConnect();
     m_transport.blockSignals(false);
+}
+
+void CliSession::applyLayout(const QString &layout) {
+    ServoLayout::XMLtoServoXY(m_servos, m_servocankao, true, layout);
 }
 
 bool CliSession::sendLine(const QString &line) {
