@@ -595,5 +595,9 @@
         <source>云存储</source>
         <translation>云存储</translation>
     </message>
+    <message id="win.CloseNotSaved">
+        <source>布局和文件列表没有保存。再次关闭将不保存而退出。</source>
+        <translation>布局和文件列表没有保存。再次关闭将不保存而退出。</translation>
+    </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
 #include "shell/ui/captionapplier.h"
+#include "shell/ui/floatingpanel.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
 #include "version.h"
@@ -235,9 +236,15 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menumpu6050, &QAction::triggered, m_tilt, &TiltPanel::Menumpu6050Click);
     connect(m_setting->CheckBox1JD, &QCheckBox::toggled, m_servopanelX, &ServoPanel::CheckBox1JDChange);
     connect(m_servopanelX, &ServoPanel::showAngleChanged, this, [this](bool on) {
-        m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
-                                  on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
+                                       on ? QStringLiteral("1") : QStringLiteral("0")))
+            showConfigWriteError();
     });
+    for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt})
+        connect(panel, &FloatingPanel::writeFailed, this, [this](const QString &message) {
+            qWarning("config.ini could not be written: %s", qPrintable(message));
+            m_prompt->showtip(1, message);
+        });
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
@@ -284,13 +291,26 @@ void Tmain::applyCaptions() { CaptionApplier::apply(this, m_messages); }
 void Tmain::MenuChineseClick() {
     SetLanguage(Messages::Chinese);
     m_FLanguage = QStringLiteral("Chinese");
-    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+    writeLanguage();
 }
 
 void Tmain::MenuEnglishClick() {
     SetLanguage(Messages::English);
     m_FLanguage = QStringLiteral("English");
-    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+    writeLanguage();
+}
+
+void Tmain::writeLanguage() {
+    if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage))
+        showConfigWriteError();
+}
+
+void Tmain::showConfigWriteError(const QString &extra) {
+    qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
+    QString text = m_configFile->path() + QStringLiteral(": ") + m_configFile->errorString();
+    if (!extra.isEmpty())
+        text += QLatin1Char('\n') + extra;
+    m_prompt->showtip(1, text);
 }
 
 bool Tmain::SendData(const QString &text) {
@@ -358,20 +378,31 @@ bool Tmain::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tmain::FormClose() {
+bool Tmain::FormClose() {
     if (m_closed)
-        return;
-    m_closed = true;
+        return true;
     const QString fileList = m_fileTab->fileListText();
-    m_FDisableUpdate = true;
     const QString layout = m_layoutText ? m_layoutText() : m_config.ServoSet;
     if (!m_configFile->writeStrings(ConfigValues::section(),
-                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}}))
-        qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
+                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}})) {
+        // The first time the window stays open and says so; closing again leaves without saving, so a
+        // read-only folder cannot keep the window from closing.
+        if (!m_closeWriteFailed) {
+            m_closeWriteFailed = true;
+            showConfigWriteError(m_messages.windowText(QStringLiteral("CloseNotSaved")));
+            return false;
+        }
+        qWarning("closing without saving the layout: %s", qPrintable(m_configFile->errorString()));
+    }
+    m_closed = true;
+    m_FDisableUpdate = true;
     Q_EMIT closing();
+    return true;
 }
 
 void Tmain::closeEvent(QCloseEvent *e) {
-    FormClose();
-    e->accept();
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
 }
