@@ -405,7 +405,9 @@ void ReceiveDispatcher::delaysendTimer() {
 }
 
 void ReceiveDispatcher::startMasterSend() {
-    m_timerMessage->start();
+    // A running timer keeps its phase: a continuous drag sends the all-channel line every interval.
+    if (!m_timerMessage->isActive())
+        m_timerMessage->start();
 }
 
 void ReceiveDispatcher::TimerMessageTimer() {
