@@ -250,6 +250,41 @@ private Q_SLOTS:
         QTRY_VERIFY(cube->colour() != QColor(Qt::red));
     }
 
+    // The pixels of the cube: "ZELTRIX" (white) is drawn on it at every angle, and no part of the cube leaves
+    // the view (the border of the view stays dark).
+    void aboutCubeDrawsTextInsideView_data() {
+        QTest::addColumn<qreal>("angle");
+        for (qreal a : {0.0, 20.0, 45.0, 70.0, 90.0, 135.0, 200.0, 315.0, -12.0, 372.0})
+            QTest::newRow(qPrintable(QString::number(a))) << a;
+    }
+    void aboutCubeDrawsTextInsideView() {
+        QFETCH(qreal, angle);
+        TfrmAbout about("ZELTRIX V1", nullptr);
+        about.show();
+        auto *cube = about.findChild<CubeView *>();
+        QVERIFY(cube);
+        cube->setAngle(angle);
+        QImage image(cube->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        cube->render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // no background: black stays black
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 225 && c.green() > 225 && c.blue() > 225)
+                    ++white;
+            }
+        QVERIFY2(white > 60, qPrintable(QString("%1 white pixels").arg(white)));
+        int lit = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {0, 1, image.height() - 2, image.height() - 1})
+                lit += qGray(image.pixel(x, y)) > 40;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {0, 1, image.width() - 2, image.width() - 1})
+                lit += qGray(image.pixel(x, y)) > 40;
+        QCOMPARE(lit, 0);
+    }
+
     void helpOpensConfiguredAddress() {
         ProfileFile(configPath()).writeString("Config", "HelpUrl", "https://help.test/zeltrix/help.htm");
         UrlCatcher catcher;
