@@ -354,7 +354,9 @@ private Q_SLOTS:
         QTest::newRow("tcp refused") << QStringList{"--tcp", "127.0.0.1:1", "--lang", "en", "files"}
                                      << QByteArray("TCP Connect Failed");
         QTest::newRow("no device") << QStringList{"--serial", "/dev/zeltrix-none", "--lang", "en", "files"}
-                                   << QByteArray("Cannot open serial port /dev/zeltrix-none");
+                                   << QByteArray("Cannot open serial port /dev/zeltrix-none: No such file or directory");
+        QTest::newRow("port name") << QStringList{"--serial", "ttyZELTRIXNONE", "--lang", "en", "files"}
+                                   << QByteArray("Cannot open serial port ttyZELTRIXNONE: No such file or directory");
     }
     void linkFailure() {
         QFETCH(QStringList, args);
@@ -363,6 +365,26 @@ private Q_SLOTS:
         const Result r = run(args, dir.path());
         CHECK_EXIT(r, 3);
         QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // --serial with a path relative to the working folder reaches the board's pseudo-terminal.
+    void relativeSerialPath_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("bare name") << "link";
+        QTest::newRow("dot slash") << "./link";
+        QTest::newRow("folder") << "../" + QStringLiteral("%1") + "/link";
+    }
+    void relativeSerialPath() {
+        QFETCH(QString, typed);
+        Fixture f;
+        QVERIFY(f.start());
+        typed = typed.arg(QFileInfo(f.dir.path()).fileName());
+        QProcess cli;
+        cli.setWorkingDirectory(f.dir.path());
+        start(cli, {"--serial", typed, "--lang", "en", "files"}, f.config);
+        const Result r = finish(cli);
+        CHECK_EXIT(r, 0);
+        QVERIFY2(r.out.contains("0.txt"), r.out.constData());
     }
 
     // A peer that accepts and never answers; and one that closes the link in the middle.

@@ -54,7 +54,7 @@ private Q_SLOTS:
         Messages m;
         QCOMPARE(m.caption("Tabyun.Text"), QString::fromUtf8("云存储"));
         m.setLanguage(Messages::English, false);
-        QCOMPARE(m.caption("Tabyun.Text"), QString("Could"));
+        QCOMPARE(m.caption("Tabyun.Text"), QString("Cloud"));
         QCOMPARE(m.caption("MenuChinese.Text"), QString::fromUtf8("中文"));
         QVERIFY(m.caption("Servo1.ServoCaption").isNull());
     }

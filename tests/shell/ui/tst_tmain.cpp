@@ -191,7 +191,7 @@ private Q_SLOTS:
         reference.setLanguage(Messages::English, false);
         for (auto it = english.cbegin(); it != english.cend(); ++it)
             QCOMPARE(it.value(), reference.caption(it.key()));
-        QCOMPARE(w->TabControl1()->tabText(2), QString("Could"));
+        QCOMPARE(w->TabControl1()->tabText(2), QString("Cloud"));
         QCOMPARE(w->menu()->Menumpu6050->text(), untranslated);
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(w->menu()->MenuEnglish->isChecked() && !w->menu()->MenuChinese->isChecked());
