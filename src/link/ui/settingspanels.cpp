@@ -144,14 +144,21 @@ void SettingPanel::Button3Click() { hide(); }
 Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, LineSender send)
     : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
     setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
-    // Boxes placed on the picture: shoulder keys above, the left cross, the right keys.
-    static const QPoint places[12] = {{112, 112}, {112, 262}, {20, 187}, {205, 187}, {92, 14},  {92, 100},
-                                      {400, 112}, {400, 262}, {305, 187}, {490, 187}, {383, 14}, {383, 100}};
+    // Each box under the name of its key, laid out as on the pad: shoulder keys in the top row, the left cross
+    // and the right keys below; the picture of the pad under them.
+    static const QPoint places[12] = {{112, 130}, {112, 250}, {20, 190}, {205, 190}, {120, 30}, {20, 30},
+                                      {400, 130}, {400, 250}, {305, 190}, {490, 190}, {375, 30}, {475, 30}};
+    static const char *const keyNames[12] = {"L \u2191", "L \u2193", "L \u2190", "L \u2192", "L1", "L2",
+                                             "R \u2191", "R \u2193", "R \u2190", "R \u2192", "R1", "R2"};
     const QStringList &names = ConfigValues::ps2Keys();
     for (int i = 0; i < 12; ++i) {
+        auto *name = label(this, nullptr, QString::fromUtf8(keyNames[i]), QRect(places[i].x(), places[i].y(), 90, 16));
+        name->setObjectName(names[i] + QStringLiteral("_name"));
+        name->setAlignment(Qt::AlignCenter);
         m_keys[i] = new QLineEdit(this);
         m_keys[i]->setObjectName(names[i]);
-        m_keys[i]->setGeometry(places[i].x(), places[i].y() + 20, 90, 22);
+        m_keys[i]->setGeometry(places[i].x(), places[i].y() + 16, 90, 22);
+        m_keys[i]->setToolTip(name->text());
     }
     auto *ok = button(this, "ps2btnok", QString::fromUtf8("确定"), QRect(470, 415, 100, 30));
     auto *close = closeButton(this, "Button2");
@@ -193,8 +200,9 @@ void Ps2Panel::Button2Click() { hide(); }
 void Ps2Panel::paintEvent(QPaintEvent *e) {
     QFrame::paintEvent(e);
     static QSvgRenderer picture(QStringLiteral(":/link/gamepad.svg"));
+    picture.setAspectRatioMode(Qt::KeepAspectRatio);
     QPainter p(this);
-    picture.render(&p, QRectF(0, 20, 585, 400));
+    picture.render(&p, QRectF(140, 296, 300, 150)); // vector: sharp at any device-pixel ratio
 }
 
 // ---- radio-remote panel ---------------------------------------------------------------------------------------

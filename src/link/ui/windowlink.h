@@ -38,4 +38,5 @@ private:
     std::unique_ptr<CommandSink> m_sink;
     CommandRowsHook m_rows;
     ReceiveDispatcher *m_dispatcher;
+    bool m_resetProgressOnClose = false; // a download ended: its final prompt empties the progress bar
 };

@@ -34,6 +34,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +53,12 @@ Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &a
     : QWidget(parent), m_messages(messages), m_configFile(new ProfileFile(configPath)) {
     setObjectName(QStringLiteral("Tmain"));
     resize(1000, 680);
+    // Centred on the screen, and no larger than its free area (a 1280 x 720 screen with a task bar).
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        resize(qMin(1000, free.width() - 16), qMin(680, free.height() - 40));
+        move(free.center() - QPoint(width() / 2, height() / 2 + 15));
+    }
     buildLayout();
     FormCreate(args);
 }
@@ -169,7 +177,12 @@ void Tmain::buildLayout() {
     FileTabController::Hooks fileHooks;
     fileHooks.send = [this](const QString &text) { return SendData(text); };
     fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
-    fileHooks.readFile = [this](const QString &name) { return m_link && m_link->dispatcher()->readFile(name); };
+    fileHooks.readFile = [this](const QString &name) {
+        if (!m_link || !m_link->dispatcher()->readFile(name))
+            return false;
+        m_statusbar->setActivityText(m_messages.windowText(QStringLiteral("Reading")).arg(name));
+        return true;
+    };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
         if (m_loadToCommandList) {
@@ -195,8 +208,9 @@ void Tmain::FormCreate(const QStringList &args) {
         cmd->move(10, 60);
         cmd->hide();
     }
-    m_mlog->setGeometry(827, 32, 177, 169);
-    m_mrx->setGeometry(827, 208, 177, 193);
+    m_mlog->setGeometry(827, 32, 171, 169);
+    m_mrx->setGeometry(827, 208, 171, 193);
+    FormResize();
     m_mlog->hide();
     m_mrx->hide();
     m_prompt->hide();
@@ -344,10 +358,17 @@ void Tmain::MenuaboutClick() {
     about.exec();
 }
 
-void Tmain::MenuhelpClick() { QDesktopServices::openUrl(QUrl(m_config.HelpUrl)); }
+void Tmain::MenuhelpClick() {
+    // Without a browser the user still learns where the help is.
+    if (!QDesktopServices::openUrl(QUrl(m_config.HelpUrl)))
+        m_prompt->showtip(2, m_messages.windowText(QStringLiteral("HelpAt")).arg(m_config.HelpUrl));
+}
 
 void Tmain::FormResize() {
     m_fileTab->RecalcColumnWidth();
+    // The memos are anchored left, top and right: their right edge follows the window's.
+    for (QPlainTextEdit *memo : {m_mlog, m_mrx})
+        memo->resize(qMax(60, width() - memo->x() - 2), memo->height());
     if (m_mlog->isVisible()) {
         const int h = m_servopanelX->height() / 2 - 15;
         m_mlog->resize(m_mlog->width(), h);
