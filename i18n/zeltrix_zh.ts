@@ -723,5 +723,41 @@
         <source>云存储</source>
         <translation>云存储</translation>
     </message>
+    <message id="win.CloseNotSaved">
+        <source>布局和文件列表没有保存。再次关闭将不保存而退出。</source>
+        <translation>布局和文件列表没有保存。再次关闭将不保存而退出。</translation>
+    </message>
+    <message id="win.CannotOpenSerial">
+        <source>无法打开串口 %1：%2</source>
+        <translation>无法打开串口 %1：%2</translation>
+    </message>
+    <message id="win.NotConnected">
+        <source>未连接</source>
+        <translation>未连接</translation>
+    </message>
+    <message id="win.ConnectedTo">
+        <source>已连接：%1</source>
+        <translation>已连接：%1</translation>
+    </message>
+    <message id="win.Downloading">
+        <source>正在下载动作组 %1%</source>
+        <translation>正在下载动作组 %1%</translation>
+    </message>
+    <message id="win.Reading">
+        <source>正在读取 %1</source>
+        <translation>正在读取 %1</translation>
+    </message>
+    <message id="win.ReadingSettings">
+        <source>正在读取控制板设置</source>
+        <translation>正在读取控制板设置</translation>
+    </message>
+    <message id="win.HelpAt">
+        <source>无法启动浏览器。帮助页面在：%1</source>
+        <translation>无法启动浏览器。帮助页面在：%1</translation>
+    </message>
+    <message id="win.FileTabNotConnected">
+        <source>未连接控制板：联机后点“刷新”列出它的文件。</source>
+        <translation>未连接控制板：联机后点“刷新”列出它的文件。</translation>
+    </message>
 </context>
 </TS>

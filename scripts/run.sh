@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a virtual board and opens the workbench connected to it.
 # The demo keeps its own config folder (build/demo), so the user's settings and the product defaults stay as
-# they are: choose "TCP" in the port box and press Connect to reach the virtual board.
+# they are. The port box starts on the virtual board's pseudo-terminal (press Connect); choose "TCP" for the
+# network path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,9 +17,17 @@ DEMO="$PWD/$BUILD_DIR/demo"
 mkdir -p "$DEMO/board"
 PORT="${ZELTRIX_DEMO_PORT:-16000}"
 if [ ! -f "$DEMO/config.ini" ]; then
-    printf '[Config]\r\nTcpHost=127.0.0.1\r\nTcpPort=%s\r\n' "$PORT" > "$DEMO/config.ini"
+    printf '[Config]\r\nTcpHost=127.0.0.1\r\nTcpPort=%s\r\nCOM=%s\r\n' "$PORT" "$DEMO/ttyZELTRIX" > "$DEMO/config.ini"
+elif ! grep -qi '^COM=' "$DEMO/config.ini"; then
+    # An older demo folder: its single [Config] section takes the pseudo-terminal as the stored port.
+    printf 'COM=%s\r\n' "$DEMO/ttyZELTRIX" >> "$DEMO/config.ini"
 fi
 "$BUILD_DIR/bin/zeltrix-board" --tcp "$PORT" --pty "$DEMO/ttyZELTRIX" --store "$DEMO/board" &
 BOARD=$!
 trap 'kill $BOARD 2>/dev/null || true' EXIT
+# The port list is read at start: wait until the board's pseudo-terminal exists.
+for _ in $(seq 50); do
+    [ -e "$DEMO/ttyZELTRIX" ] && break
+    sleep 0.1
+done
 ZELTRIX_CONFIG_DIR="$DEMO" "$BUILD_DIR/bin/zeltrix" "$@"

@@ -84,6 +84,8 @@ int runBoardCli(const QStringList &arguments) {
     session.transport().setTextEncoding(ProfileFile(AppPaths::configIni())
                                             .readString(ConfigValues::section(), Transport::encodingKey(),
                                                         Transport::defaultEncoding()));
+    // The references the window would have: the stored layout, else the standard one.
+    session.applyLayout(ConfigValues::load(ProfileFile(AppPaths::configIni())).ServoSet);
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

@@ -4,8 +4,11 @@
 #include "cli/clitexts.h"
 #include "cli/interruptnotifier.h"
 #include "link/actiondownload.h"
+#include "link/serialdevices.h"
+#include "posing/layoutstring.h"
 #include "shell/messages.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -65,12 +68,14 @@ bool CliSession::open() {
         m_transport.setTcpAddress(m_options.host, QString::number(m_options.port));
         m_open = m_transport.tcpConnect(); // a failure prints "TCPConnectFailed" through promptRequested
     } else if (m_options.link == CliArgs::Link::Serial) {
-        m_transport.setSerialPortName(m_options.device);
+        // A relative path names a file in the working folder, not one under /dev/.
+        const QString device = SerialDevices::resolve(m_options.device, QDir::currentPath());
+        m_transport.setSerialPortName(device);
         m_transport.setBaudRate(m_options.baud);
         m_open = m_transport.openSerial();
         if (!m_open)
-            printError(
-                m_texts.text(QStringLiteral("cannotOpenSerial"), {m_options.device, m_transport.serialErrorString()}));
+            printError(m_texts.text(QStringLiteral("cannotOpenSerial"),
+                                    {device, SerialDevices::openFailure(device, m_transport.serialErrorString())}));
     }
     qCDebug(lcCli) << "link open:" << m_open;
     return m_open;
@@ -86,6 +91,10 @@ void CliSession::close() {
     m_transport.closeSerial();
     m_transport.tcpDisConnect();
     m_transport.blockSignals(false);
+}
+
+void CliSession::applyLayout(const QString &layout) {
+    ServoLayout::XMLtoServoXY(m_servos, m_servocankao, true, layout);
 }
 
 bool CliSession::sendLine(const QString &line) {

@@ -37,6 +37,11 @@ public:
     // Waits until everything sent has left, then closes the link.
     void close();
 
+    // Establishes the pose and the reference pose the window starts with: the layout string (ServoSet of
+    // config.ini, else the standard layout) applied with nothing sent. Rows of an action file are made
+    // absolute against it.
+    void applyLayout(const QString &layout);
+
     // Sends a command line (CR LF appended); prints and answers false when the write failed.
     bool sendLine(const QString &line);
 

@@ -70,7 +70,9 @@ void DelayedSenders::delaysendTimer() {
 void DelayedSenders::startMasterSend() {
     if (m_servos)
         m_servos->setDonotsend(true);
-    m_timerMessage->start();
+    // A running timer keeps its phase: a continuous drag sends the all-channel line every interval.
+    if (!m_timerMessage->isActive())
+        m_timerMessage->start();
 }
 
 void DelayedSenders::TimerMessageTimer() {

@@ -1,6 +1,7 @@
 #include "link/transport.h"
 
 #include "link/linklog.h"
+#include "link/serialdevices.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPortInfo>
@@ -31,12 +32,7 @@ Transport::~Transport() {
 // ---- Port list ----
 
 QStringList Transport::portList() {
-    QStringList entries;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        entries << info.portName();
-    entries << tcpEntry();
-    return entries;
+    return SerialDevices::entries(SerialDevices::systemDevices(), QString());
 }
 
 bool Transport::isTcpEntry(const QString &entry) {
@@ -48,13 +44,7 @@ bool Transport::isSerialEntry(const QString &entry) {
 }
 
 int Transport::preselect(const QStringList &entries, const QString &configured) {
-    if (configured.isEmpty())
-        return -1;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (isSerialEntry(entries.at(i)) && entries.at(i).contains(configured))
-            return i;
-    }
-    return -1;
+    return SerialDevices::preselect(entries, configured);
 }
 
 // ---- Serial ----

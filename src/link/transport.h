@@ -26,13 +26,14 @@ public:
     ~Transport() override;
 
     // ---- Port list ----
-    // ComboBoxDeviceNameClick: the system's serial ports, then "TCP".
+    // ComboBoxDeviceNameClick: the system's serial devices (by path on Unix), then "TCP".
     static QStringList portList();
     static QString tcpEntry() { return QStringLiteral("TCP"); }
     // The entry selects TCP; every other non-empty entry is a serial device (a name or a typed path).
     static bool isTcpEntry(const QString &entry);
     static bool isSerialEntry(const QString &entry);
-    // The first serial entry that holds the configured COM value as a substring; -1 when none does.
+    // The first serial entry that holds the configured COM value as a substring, else the first serial entry;
+    // -1 when there is none.
     static int preselect(const QStringList &entries, const QString &configured);
 
     // ---- Serial ----

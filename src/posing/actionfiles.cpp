@@ -34,6 +34,22 @@ bool ActionFiles::readFile(const QString &path, QByteArray *bytes) {
     return true;
 }
 
+bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, bool saving) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString part = CmdRows::unconvertiblePart(rows.at(i));
+        if (part.isNull())
+            continue;
+        // Sent or stored half converted, the row would move servos to its relative values.
+        Q_EMIT failed(QStringLiteral("%1 \"%2\": row %3 \"%4\" cannot be converted at \"%5\" (a channel 1 to 32 "
+                                     "and a whole number are needed); nothing was changed.")
+                          .arg(saving ? QStringLiteral("Could not save") : QStringLiteral("Could not open"), fileName)
+                          .arg(i + 1)
+                          .arg(rows.at(i), part));
+        return false;
+    }
+    return true;
+}
+
 bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     QByteArray bytes;
     if (!readFile(aFileName, &bytes))
@@ -49,6 +65,12 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
             QStringLiteral("\"%1\" is not an action file (%2); nothing was changed.").arg(aFileName, doc.error));
         return false;
     }
+    QStringList stored;
+    for (const ToxDocument::Table1 &table : doc.tables)
+        if (table.hasCmd)
+            stored.append(table.cmd);
+    if (!allConvert(aFileName, stored, false))
+        return false;
     QStringList rows;
     rows.reserve(doc.tables.size());
     int missingRelative = 0;
@@ -73,18 +95,26 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
     QByteArray bytes;
     if (!readFile(aFileName, &bytes))
         return false;
-    if (!wanzheng)
-        m_servocankao.takeReferences(m_channels);
-    QStringList rows;
-    for (QString line : ToxDocument::textLines(bytes)) {
+    QStringList lines = ToxDocument::textLines(bytes);
+    for (QString &line : lines)
         line.remove(QLatin1Char(' '));
-        rows.append(wanzheng ? line : CmdRows::XDtocmd(true, line, m_channels, m_servocankao));
+    if (wanzheng) {
+        m_model.setTexts(lines);
+        return true;
     }
+    if (!allConvert(aFileName, lines, false))
+        return false;
+    m_servocankao.takeReferences(m_channels);
+    QStringList rows;
+    for (const QString &line : lines)
+        rows.append(CmdRows::XDtocmd(true, line, m_channels, m_servocankao));
     m_model.setTexts(rows);
     return true;
 }
 
 bool ActionFiles::SaveConfig(const QString &aFileName) {
+    if (!allConvert(aFileName, m_model.texts(), true))
+        return false;
     // The references as plain numbers: asking the panel's widgets for them on every pair of a long list
     // costs more than the conversion itself.
     ServoValues references;

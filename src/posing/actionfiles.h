@@ -62,6 +62,9 @@ Q_SIGNALS:
 
 private:
     bool readFile(const QString &path, QByteArray *bytes);
+    // Whether every row converts between absolute and relative form; otherwise failed() names the first
+    // row that does not.
+    bool allConvert(const QString &fileName, const QStringList &rows, bool saving);
     void setFileName(const QString &name);
     void setCaption(const QString &caption);
     void captionFor(const QString &fileName);

@@ -3,18 +3,14 @@
 #include "posing/servochannels.h"
 #include "posing/servoreferencetable.h"
 
-#include <QVarLengthArray>
+#include <QVector>
 
-#include <algorithm>
 #include <limits>
 
 namespace CmdRows {
 
-namespace {
-// parseInteger over a piece of a row, so that reading a row copies nothing.
-std::optional<int> parseNumber(QStringView text) {
-    const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-    const QStringView t = blanks ? text.trimmed() : text;
+std::optional<int> parseInteger(const QString &text) {
+    const QString t = text.trimmed();
     int i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
@@ -39,15 +35,8 @@ std::optional<int> parseNumber(QStringView text) {
     return static_cast<int>(value);
 }
 
-} // namespace
-
-std::optional<int> parseInteger(const QString &text) {
-    return parseNumber(text);
-}
-
 QString rowNumber(int oneBased) {
-    QString number = QString::number(oneBased); // every row of a list on screen and in a file passes here
-    return oneBased >= 0 && oneBased < 10 ? QLatin1Char('0') + number : number;
+    return QStringLiteral("%1").arg(oneBased, 2, 10, QLatin1Char('0'));
 }
 
 QString visiblePairs(const ServoChannels &channels) {
@@ -64,15 +53,7 @@ QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
 }
 
 bool isMp3OrLedRow(const QString &row) {
-    // Two character searches and a look at what follows: the library's substring search prepares its needle
-    // on every call, which costs more than the search itself, and every row of a long file passes here.
-    const auto follows = [&row](QChar first, QLatin1String rest) {
-        for (qsizetype i = row.indexOf(first); i >= 0; i = row.indexOf(first, i + 1))
-            if (QStringView(row).mid(i + 1).startsWith(rest))
-                return true;
-        return false;
-    };
-    return follows(u'M', QLatin1String("P3")) || follows(u'L', QLatin1String("ED"));
+    return row.contains(QLatin1String("MP3")) || row.contains(QLatin1String("LED"));
 }
 
 QString mp3PlayRow(const QString &soundNumber) {
@@ -105,140 +86,112 @@ bool soundNumberValid(const QString &text) {
 
 namespace {
 
-// Pieces of the row being read: views into it, copied only into the result.
 struct Pair {
-    QStringView channel;
-    QStringView value;
+    QString channel;
+    QString value;
 };
 
 struct ReadRow {
-    QVarLengthArray<Pair, 32> pairs; // every pair ended by "#" or, the last one, by "T"
-    QStringView time;    // the text after the "T" that ended the last pair
+    QVector<Pair> pairs; // every "#" n "P" value pair before the time
+    QString bad;         // the first "#" segment that is not such a pair, when there is one
+    bool hasTime = false;
+    QString time;        // the text after the "T" that ended the pairs
 };
 
-// Reads "#" n "P" value pairs; each ends at the next "#", the last one at "T". A pair ended by neither,
-// and a "#" segment without "P", are dropped. One pass over the row: every row of a long file comes here.
-ReadRow readPairs(QStringView row) {
+// Reads "#" n "P" value pairs up to the "T" that starts the time; each value ends at the next "#" or at that
+// "T", the last one at the end of the row when there is no time. A "#" segment without "P" is not a pair.
+ReadRow readPairs(const QString &row) {
     ReadRow out;
-    const QChar *c = row.data();
-    const qsizetype size = row.size();
-    qsizetype i = 0;
-    while (i < size && c[i] != u'#')
-        ++i;
-    while (i < size) {
-        const qsizetype start = ++i; // just after the "#"
-        qsizetype p = -1;            // the first "P" of the segment
-        while (i < size && c[i] != u'#') {
-            if (p < 0 && c[i] == u'P')
-                p = i;
-            ++i;
+    int pos = row.indexOf(QLatin1Char('#'));
+    if (pos < 0)
+        return out;
+    while (pos < row.size() && row.at(pos) == QLatin1Char('#')) {
+        int end = pos + 1;
+        while (end < row.size() && row.at(end) != QLatin1Char('#') && row.at(end) != QLatin1Char('T'))
+            ++end;
+        const QString segment = row.mid(pos + 1, end - pos - 1);
+        const int p = segment.indexOf(QLatin1Char('P'));
+        if (p < 0) {
+            if (out.bad.isNull())
+                out.bad = QLatin1Char('#') + segment;
+        } else {
+            out.pairs.append({segment.left(p), segment.mid(p + 1)});
         }
-        if (p < 0)
-            continue;
-        const QStringView channel(c + start, p - start);
-        if (i < size) { // ended by the next "#"
-            out.pairs.append({channel, QStringView(c + p + 1, i - p - 1)});
-            continue;
-        }
-        const QStringView last(c + p + 1, size - p - 1);
-        for (qsizetype t = 0; t < last.size(); ++t) {
-            if (last[t] == u'T') {
-                out.pairs.append({channel, last.left(t)});
-                out.time = last.mid(t + 1);
-                break;
-            }
-        }
+        pos = end;
+    }
+    if (pos < row.size()) { // at the "T"
+        out.hasTime = true;
+        out.time = row.mid(pos + 1);
     }
     return out;
 }
 
-// The converted row is written into one buffer, sized for the longest result, and copied once into a
-// string of its exact size: every row of a long file passes through, and the list keeps the result.
-class RowWriter {
-public:
-    // Every pair may grow by up to 20 characters (a value of 64 bits with its sign); the rest is copied.
-    RowWriter(qsizetype rowSize, qsizetype pairs) : m_buffer(rowSize + 20 * pairs + 1), m_p(m_buffer.data()) {}
-
-    void put(QChar c) { *m_p++ = c; }
-    void put(QStringView text) {
-        std::copy(text.begin(), text.end(), m_p);
-        m_p += text.size();
+// The first part of a row that has no reference to apply: a pair whose channel is not 1..32 (channel 0 is
+// dropped, not refused) or whose value is not a whole number, or a "#" segment that is not a pair.
+QString unconvertible(const ReadRow &read) {
+    if (!read.bad.isNull())
+        return read.bad;
+    for (const Pair &pair : read.pairs) {
+        if (pair.channel == QLatin1String("0"))
+            continue;
+        const auto channel = parseInteger(pair.channel);
+        if (!channel || !ServoReferenceTable::valid(*channel) || !parseInteger(pair.value))
+            return QLatin1Char('#') + pair.channel + QLatin1Char('P') + pair.value;
     }
-    void putNumber(qint64 value) {
-        char16_t digits[24];
-        int n = 0;
-        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-        do {
-            digits[n++] = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        if (value < 0)
-            put(QLatin1Char('-'));
-        while (n > 0)
-            put(QChar(digits[--n]));
-    }
-    QString text() const { return QString(m_buffer.constData(), m_p - m_buffer.constData()); }
-
-private:
-    QVarLengthArray<QChar, 512> m_buffer;
-    QChar *m_p;
-};
-
-// A pair's number: the common short run of digits directly, anything else as parseInteger reads it.
-std::optional<int> pairNumber(QStringView text) {
-    const qsizetype size = text.size();
-    if (size == 0 || size > 9)
-        return parseNumber(text);
-    qsizetype i = text.front() == u'-' ? 1 : 0;
-    if (i == size)
-        return std::nullopt;
-    int value = 0;
-    for (; i < size; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < u'0' || u > u'9')
-            return parseNumber(text);
-        value = value * 10 + (u - u'0');
-    }
-    return text.front() == u'-' ? -value : value;
+    return QString();
 }
 
-// Rewrites every pair's value with shift(channel); pairs for channel "0" vanish. A pair whose channel is
-// not 1..32 or whose value is not a number has no reference to apply and is kept as written.
-// A row without a single readable pair (a command typed in the editor) is returned unchanged, so that
-// saving never turns it into something else; the empty row becomes "T".
-template <typename Shift> QString convertRow(const QString &row, Shift shift) {
-    if (isMp3OrLedRow(row))
-        return row;
+bool passesUnchanged(const QString &row, const ReadRow &read) {
+    // MP3 and LED rows, and a row without a single pair (a time alone, a typed command such as "#STOP") are
+    // not move rows: nothing to convert.
+    return isMp3OrLedRow(row) || read.pairs.isEmpty();
+}
+
+// Rewrites every pair's value with shift(channel); pairs for channel "0" vanish; the time stays as written.
+// A row with a part that cannot be converted gives an empty result and ok false: it must never reach the
+// board or a file half converted. The empty row becomes "T".
+template <typename Shift> QString convertRow(const QString &row, Shift shift, bool *ok) {
+    if (ok)
+        *ok = true;
     const ReadRow read = readPairs(row);
-    if (read.pairs.isEmpty() && !row.isEmpty())
+    if (row.isEmpty())
+        return QStringLiteral("T");
+    if (passesUnchanged(row, read))
         return row;
-    RowWriter out(row.size(), read.pairs.size());
-    for (const Pair &pair : read.pairs) {
-        if (pair.channel == u"0")
-            continue;
-        const auto channel = pairNumber(pair.channel);
-        const auto value = pairNumber(pair.value);
-        out.put(QLatin1Char('#'));
-        out.put(pair.channel);
-        out.put(QLatin1Char('P'));
-        if (channel && value && ServoReferenceTable::valid(*channel))
-            out.putNumber(qint64(*value) + shift(*channel));
-        else
-            out.put(pair.value);
+    if (!unconvertible(read).isNull()) {
+        if (ok)
+            *ok = false;
+        return QString();
     }
-    out.put(QLatin1Char('T'));
-    out.put(read.time);
-    return out.text();
+    QString out;
+    for (const Pair &pair : read.pairs) {
+        if (pair.channel == QLatin1String("0"))
+            continue;
+        const int channel = *parseInteger(pair.channel);
+        const int value = *parseInteger(pair.value);
+        out += QLatin1Char('#') + pair.channel + QLatin1Char('P') + QString::number(qint64(value) + shift(channel));
+    }
+    if (read.hasTime)
+        out += QLatin1Char('T') + read.time;
+    return out;
 }
 
 } // namespace
 
-QString CmdtoXD(const QString &row, const ServoChannels &channels) {
-    return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); });
+QString unconvertiblePart(const QString &row) {
+    const ReadRow read = readPairs(row);
+    if (row.isEmpty() || passesUnchanged(row, read))
+        return QString();
+    return unconvertible(read);
 }
 
-QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao) {
-    return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); });
+QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok) {
+    return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); }, ok);
+}
+
+QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
+                bool *ok) {
+    return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
 }
 
 std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row) {

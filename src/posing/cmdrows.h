@@ -36,10 +36,17 @@ bool acceptsTypedChar(QChar c);
 // The sound number box after trimming must hold exactly four characters.
 bool soundNumberValid(const QString &text);
 
+// Row conversions rewrite every "#" n "P" value pair before the row's "T" (all of them when it has none);
+// the time and MP3 / LED rows stay as written, pairs of channel 0 are dropped. A row holding a pair with no
+// reference to apply (channel outside 1..32, value not a whole number) or a "#" segment that is not a pair
+// cannot be converted: the result is empty and *ok false.
+// The part of row that stops its conversion, or a null string when it converts.
+QString unconvertiblePart(const QString &row);
 // CmdtoXD: the relative form of an absolute row (each value minus the channel's reference ServoCK).
-QString CmdtoXD(const QString &row, const ServoChannels &channels);
+QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok = nullptr);
 // XDtocmd: the absolute form of a relative row; against Servocankao (setxd true) or ServoCK (false).
-QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao);
+QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
+                bool *ok = nullptr);
 
 // CmdtoServoPosition: moves the channels to the pulse widths of a row. Answers the row's time text when
 // the row names one (the time box then takes it), nothing otherwise. MP3 and LED rows change nothing.

@@ -26,7 +26,8 @@ Table1 readTable(QXmlStreamReader &xml) {
             table.servoPosition = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (xml.name() == QLatin1String("Cmd") && !table.hasCmd) {
             table.hasCmd = true;
-            table.cmd = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            // Blanks and line breaks around the row come from hand indentation, not from the row.
+            table.cmd = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
         } else {
             xml.skipCurrentElement();
         }

@@ -40,7 +40,8 @@ QString decodeText(const QByteArray &bytes);
 // Lines ended by CR LF, LF or CR; a line break at the very end adds no empty line.
 QStringList textLines(const QByteArray &bytes);
 
-// Reads a document. Empty text is the empty document (no tables). Elements other than Table1, and children
+// Reads a document; the text of <Cmd> is trimmed of surrounding blanks and line breaks. Empty text is the
+// empty document (no tables). Elements other than Table1, and children
 // of Table1 other than ServoPosition and Cmd, are skipped.
 ReadResult read(const QByteArray &bytes);
 

@@ -28,6 +28,8 @@ public:
     // GetText: the catalogue text of key in the current language; the empty text for an unknown key.
     QString GetText(const QString &key) const;
     QString text(const QString &key) const { return GetText(key); }
+    // A text of the window's own beyond the catalogue (id "win.Key"): status, hints, key names.
+    QString windowText(const QString &key) const { return lookup(QStringLiteral("win.") + key); }
     // The caption of "component.Property" in the current language; a null string for a path not in the table.
     QString caption(const QString &path) const;
 

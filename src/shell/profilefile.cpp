@@ -14,7 +14,8 @@ QString sectionName(const QString &line) {
     return QString();
 }
 
-// "key=value": key trimmed, value verbatim after the first '='. Answers false for other lines.
+// "key=value": key and value trimmed of surrounding blanks (a hand-edited "k = v" reads as "v"), the value
+// otherwise verbatim after the first '='. Answers false for other lines.
 bool keyValue(const QString &line, QString *key, QString *value) {
     const int eq = line.indexOf(QLatin1Char('='));
     if (eq <= 0)
@@ -23,7 +24,7 @@ bool keyValue(const QString &line, QString *key, QString *value) {
     if (key->isEmpty() || key->startsWith(QLatin1Char(';')))
         return false;
     if (value)
-        *value = line.mid(eq + 1);
+        *value = line.mid(eq + 1).trimmed();
     return true;
 }
 
@@ -110,6 +111,14 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 }
 
 bool ProfileFile::writeStrings(const QString &section, const QList<QPair<QString, QString>> &pairs) {
+    // A line break inside a value would start new keys of its own: refuse the whole write.
+    for (const auto &kv : pairs) {
+        if (kv.first.contains(QLatin1Char('\r')) || kv.first.contains(QLatin1Char('\n')) ||
+            kv.second.contains(QLatin1Char('\r')) || kv.second.contains(QLatin1Char('\n'))) {
+            m_error = QStringLiteral("the value of %1 holds a line break").arg(kv.first.simplified());
+            return false;
+        }
+    }
     QStringList lines = load();
     for (const auto &kv : pairs) {
         // Find the section's range, then the key inside it.

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // An INI file with Windows profile semantics: section and key names compared without regard to case,
-// values read and written verbatim (no quoting, no escapes, ';' and '#' are plain characters),
+// values read trimmed of surrounding blanks and otherwise verbatim (no quoting, no escapes, ';' and '#' are
+// plain characters), a value holding CR or LF refused on writing,
 // CR LF line ends, order and comments kept. Every write reaches the disk (atomically) before it returns.
 // Text is stored as UTF-8; files written by older tools in the local 8-bit code page are read as such.
 class ProfileFile {
@@ -18,7 +19,7 @@ public:
     bool contains(const QString &section, const QString &key) const;
 
     // Writes one key, creating the file and the section when needed. Answers false (and errorString())
-    // when the file could not be written; the old file is then untouched.
+    // when the file could not be written or a key or value holds CR or LF; the old file is then untouched.
     bool writeString(const QString &section, const QString &key, const QString &value);
     // Several keys of one section in one write, in the given order.
     bool writeStrings(const QString &section, const QList<QPair<QString, QString>> &pairs);

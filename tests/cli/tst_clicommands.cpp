@@ -108,6 +108,38 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("Download Success : 2"), r.err.constData());
     }
 
+    // A .tox whose layout has no reference data: its relative rows are made absolute against the references
+    // the window would have, the stored layout of config.ini, else the standard layout (1500 each).
+    void referenceWithoutFileLayout_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("servoSet"); // empty: no config.ini
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("download, standard layout") << "download" << QByteArray() << QByteArray("#2P1600T100\n#2P1300\n");
+        QTest::newRow("download, stored layout") << "download" << QByteArray("#2SV1X5Y5P1450D50")
+                                                 << QByteArray("#2P1500T100\n#2P1200\n");
+        QTest::newRow("play, stored layout") << "play" << QByteArray("#2SV1X5Y5P1450D50")
+                                             << QByteArray("#2P1500T100\n#2P1200\n");
+    }
+    void referenceWithoutFileLayout() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, servoSet);
+        QFETCH(QByteArray, sent);
+        Fixture f;
+        QVERIFY(f.start());
+        if (!servoSet.isEmpty())
+            QVERIFY(writeFile(f.config + "/config.ini", "[Config]\r\nServoSet=" + servoSet + "\r\n"));
+        const QString tox = f.dir.filePath("bare.tox");
+        writeFile(tox, "<NewDataSet><Table1><ServoPosition>#2SV1X5Y5P1600</ServoPosition></Table1>"
+                       "<Table1><ID>01</ID><Cmd>#2P100T100</Cmd></Table1>"
+                       "<Table1><ID>02</ID><Cmd>#2P-200</Cmd></Table1></NewDataSet>");
+        const Result r = f.cli("tcp", {command, tox});
+        CHECK_EXIT(r, 0);
+        if (command == "download")
+            QCOMPARE(f.traced(), "#Down\n" + sent + "#Stop\n");
+        else
+            QTRY_COMPARE(f.traced(), sent);
+    }
+
     void downloadText() {
         Fixture f;
         QVERIFY(f.start());
@@ -430,7 +462,9 @@ private Q_SLOTS:
         QTest::newRow("tcp refused") << QStringList{"--tcp", "127.0.0.1:1", "--lang", "en", "files"}
                                      << QByteArray("TCP Connect Failed");
         QTest::newRow("no device") << QStringList{"--serial", "/dev/zeltrix-none", "--lang", "en", "files"}
-                                   << QByteArray("Cannot open serial port /dev/zeltrix-none");
+                                   << QByteArray("Cannot open serial port /dev/zeltrix-none: No such file or directory");
+        QTest::newRow("port name") << QStringList{"--serial", "ttyZELTRIXNONE", "--lang", "en", "files"}
+                                   << QByteArray("Cannot open serial port ttyZELTRIXNONE: No such file or directory");
     }
     void linkFailure() {
         QFETCH(QStringList, args);
@@ -439,6 +473,26 @@ private Q_SLOTS:
         const Result r = run(args, dir.path());
         CHECK_EXIT(r, 3);
         QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // --serial with a path relative to the working folder reaches the board's pseudo-terminal.
+    void relativeSerialPath_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("bare name") << "link";
+        QTest::newRow("dot slash") << "./link";
+        QTest::newRow("folder") << "../" + QStringLiteral("%1") + "/link";
+    }
+    void relativeSerialPath() {
+        QFETCH(QString, typed);
+        Fixture f;
+        QVERIFY(f.start());
+        typed = typed.arg(QFileInfo(f.dir.path()).fileName());
+        QProcess cli;
+        cli.setWorkingDirectory(f.dir.path());
+        start(cli, {"--serial", typed, "--lang", "en", "files"}, f.config);
+        const Result r = finish(cli);
+        CHECK_EXIT(r, 0);
+        QVERIFY2(r.out.contains("0.txt"), r.out.constData());
     }
 
     // A peer that accepts and never answers; and one that closes the link in the middle.

@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
@@ -146,10 +147,10 @@ private Q_SLOTS:
         master->setValue(1700);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 200);
-        // A later change restarts the wait: the line carries the last value only.
+        // A later change does not restart the wait: the line goes out on time with the value it then holds.
         QTRY_VERIFY(timer->remainingTime() < 120);
         master->setValue(1800);
-        QVERIFY(timer->remainingTime() > 150);
+        QVERIFY(timer->remainingTime() < 120);
         QVERIFY(m_board->traceMatching(QRegularExpression("^#1P")).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
         syncWithBoard();
@@ -159,6 +160,23 @@ private Q_SLOTS:
         expected += "T" + (timeBox.isEmpty() ? QString("1000") : timeBox);
         QCOMPARE(m_board->traceMatching(QRegularExpression("^#\\d+P")), QStringList{expected});
         QCOMPARE(m_board->command("pulse 32", "pulse"), QString("pulse 32 1800"));
+    }
+
+    // A drag that never pauses still moves the robot: a line every 200 ms while the slider moves.
+    void masterSliderDragSendsWhileMoving() {
+        QVERIFY(connectWindow("tcp"));
+        QSlider *master = m_window->toolBar()->TrackBar1;
+        const QRegularExpression allChannels("^#1P\\d+#2P");
+        QElapsedTimer drag;
+        drag.start();
+        int value = 1000;
+        // Moves every few milliseconds, far more often than the interval, until two lines went out.
+        while (m_board->traceMatching(allChannels).size() < 2 && drag.elapsed() < 10000) {
+            master->setValue(value = value >= 2400 ? 1000 : value + 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QVERIFY2(m_board->traceMatching(allChannels).size() >= 2,
+                 qPrintable(QString("after %1 ms of dragging").arg(drag.elapsed())));
     }
 
     void downloadResultPrompt_data() {

@@ -1,9 +1,12 @@
 #include "link/receivedispatcher.h"
+#include "link/serialdevices.h"
 #include "link/transport.h"
 #include "linkfakes.h"
 #include "shell/messages.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -81,9 +84,13 @@ private Q_SLOTS:
         const QStringList ports{"ttyS0", "ttyUSB0", "ttyUSB1", "TCP"};
         QTest::newRow("substring") << ports << "USB1" << 2;
         QTest::newRow("first match") << ports << "tty" << 0;
-        QTest::newRow("Windows default matches nothing") << ports << "COM6" << -1;
-        QTest::newRow("empty configured") << ports << "" << -1;
-        QTest::newRow("TCP is no serial port") << ports << "TCP" << -1;
+        QTest::newRow("Windows default: the first device") << ports << "COM6" << 0;
+        QTest::newRow("empty configured: the first device") << ports << "" << 0;
+        QTest::newRow("TCP is no serial port") << ports << "TCP" << 0;
+        QTest::newRow("device paths, stored name") << QStringList{"/dev/ttyS0", "/dev/ttyUSB0", "TCP"} << "ttyUSB0"
+                                                   << 1;
+        QTest::newRow("COM1 picks COM10 listed first") << QStringList{"COM10", "COM1", "TCP"} << "COM1" << 0;
+        QTest::newRow("no serial device") << QStringList{"TCP"} << "COM6" << -1;
     }
     void preselect() {
         QFETCH(QStringList, ports);
@@ -91,6 +98,62 @@ private Q_SLOTS:
         QFETCH(int, index);
         QCOMPARE(Transport::preselect(ports, configured), index);
     }
+
+    // The port box's entries: a stored device path that exists joins the list (ptys are never enumerated).
+    void entriesWithStoredDevice() {
+        QTemporaryDir dir;
+        const QString pty = dir.filePath("ttyBOARD");
+        QFile f(pty);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QStringList devices{"/dev/ttyS0"};
+        QCOMPARE(SerialDevices::entries(devices, pty), QStringList({"/dev/ttyS0", pty, "TCP"}));
+        QCOMPARE(SerialDevices::entries(devices, "/dev/ttyS0"), QStringList({"/dev/ttyS0", "TCP"}));
+        QCOMPARE(SerialDevices::entries(devices, dir.filePath("gone")), QStringList({"/dev/ttyS0", "TCP"}));
+        QCOMPARE(SerialDevices::entries(devices, "COM6"), QStringList({"/dev/ttyS0", "TCP"}));
+        const QStringList withPty = SerialDevices::entries(devices, pty);
+        QCOMPARE(SerialDevices::preselect(withPty, pty), 1);
+    }
+
+    // A typed relative path names a file in the working folder; names and absolute paths stay as typed.
+    void resolveTypedDevice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // "@" stands for the working folder
+        QTest::newRow("relative path") << "demo/ttyZELTRIX" << "@/demo/ttyZELTRIX";
+        QTest::newRow("dot slash") << "./demo/ttyZELTRIX" << "@/demo/ttyZELTRIX";
+        QTest::newRow("dot dot") << "demo/../demo/ttyZELTRIX" << "@/demo/ttyZELTRIX";
+        QTest::newRow("bare file name") << "ttyHERE" << "@/ttyHERE";
+        QTest::newRow("port name") << "ttyUSB9" << "ttyUSB9";
+        QTest::newRow("missing relative path") << "demo/none" << "demo/none";
+        QTest::newRow("absolute") << "/dev/ttyS0" << "/dev/ttyS0";
+        QTest::newRow("TCP") << "TCP" << "TCP";
+        QTest::newRow("blanks") << "  demo/ttyZELTRIX " << "@/demo/ttyZELTRIX";
+    }
+    void resolveTypedDevice() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("demo"));
+        for (const char *name : {"demo/ttyZELTRIX", "ttyHERE"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        expected.replace("@", dir.path());
+        QCOMPARE(SerialDevices::resolve(typed, dir.path()), expected);
+    }
+
+    void openFailureSaysWhy() {
+        QTemporaryDir dir;
+        QCOMPARE(SerialDevices::openFailure(dir.filePath("none"), "No error"), QString("No such file or directory"));
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QCOMPARE(SerialDevices::openFailure(plain.fileName(), "No error"), QString("not a serial device"));
+        // A device the system opens but the serial library did not: the library's reason when it has one.
+        PtyPair pty(dir.path());
+        QTRY_VERIFY(pty.ready());
+        QCOMPARE(SerialDevices::openFailure(pty.ours, "Device busy"), QString("Device busy"));
+        QVERIFY(!SerialDevices::openFailure(pty.ours, "No error").contains("No error"));
+    }
+
 
     // Board text is GB18030 unless configured otherwise; ASCII is the same in every encoding.
     void encodings_data() {

@@ -176,6 +176,8 @@ private Q_SLOTS:
         QTest::newRow("GB2312 declared") << document("<?xml version=\"1.0\" encoding=\"GB2312\"?>", tables);
         QTest::newRow("no encoding") << document("<?xml version=\"1.0\"?>", tables);
         QTest::newRow("no declaration") << document("", tables);
+        QTest::newRow("hand-indented Cmd") << document(
+            "", "\r\n  <Table1>\r\n    <ID>01</ID>\r\n    <Cmd>\r\n      #1P10T5 \t\r\n    </Cmd>\r\n  </Table1>\r\n");
         QTest::newRow("utf-8 mark") << "\xEF\xBB\xBF" + document("<?xml version=\"1.0\" encoding=\"GB2312\"?>", tables);
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("utf-16 mark") << QByteArray(
@@ -266,6 +268,62 @@ private Q_SLOTS:
         QCOMPARE(f.files.FFileName(), path("good.tox"));
         QCOMPARE(f.files.caption(), path("good.tox") + " - ZELTRIX V1.0.0.1");
         QCOMPARE(ServoLayout::ServoXYtoXML(f.ch), layout);
+    }
+
+    // Relative rows are made absolute whatever their end; one that cannot be converted refuses the whole
+    // file and changes nothing.
+    void relativeRowsOpened_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("rows"); // empty: refused
+        const QByteArray layout = "<Table1><ServoPosition>#1SV1X5Y5P1600D100</ServoPosition></Table1>";
+        QTest::newRow("tox row without T") << "a.tox" << document("", layout + "<Table1><Cmd>#1P-200</Cmd></Table1>")
+                                           << true << QStringList{"#1P1300"};
+        QTest::newRow("tox row, two pairs without T")
+            << "b.tox" << document("", layout + "<Table1><Cmd>#1P5#2P-5</Cmd></Table1>") << false
+            << QStringList{"#1P1405#2P1495"};
+        QTest::newRow("tox channel 40") << "c.tox"
+                                        << document("", layout + "<Table1><Cmd>#1P5T5</Cmd></Table1>"
+                                                                 "<Table1><Cmd>#40P5T5</Cmd></Table1>")
+                                        << true << QStringList();
+        QTest::newRow("txt line without T") << "d.txt" << QByteArray("#1P100\r\n#2P-100 T20\r\n") << false
+                                            << QStringList{"#1P1500", "#2P1400T20"};
+        QTest::newRow("txt value not a number") << "e.txt" << QByteArray("#1P100T5\r\n#1Pxx\r\n") << false
+                                                << QStringList();
+    }
+    void relativeRowsOpened() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        QFETCH(QStringList, rows);
+        writeRaw(path(name), bytes);
+        Fixture f;
+        f.ch.setReference(1, 1400);
+        f.model.AddCmd("#1P1234T100");
+        const bool opened = name.endsWith(".txt") ? f.files.MenuinputtxtClick(path(name), complete)
+                                                  : f.files.OpenConfig(path(name), complete);
+        if (rows.isEmpty()) {
+            QVERIFY(!opened);
+            QCOMPARE(f.failures.count(), 1);
+            QVERIFY2(f.failures.at(0).at(0).toString().contains("cannot be converted"),
+                     qPrintable(f.failures.at(0).at(0).toString()));
+            QCOMPARE(f.model.texts(), QStringList{"#1P1234T100"});
+            QCOMPARE(f.ch.pulse(1), 1500); // the layout was not applied either
+        } else {
+            QVERIFY(opened);
+            QCOMPARE(f.model.texts(), rows);
+        }
+    }
+
+    void saveRefusesARowThatCannotBeConverted() {
+        Fixture f;
+        f.model.AddCmd("#1P1500T100");
+        f.model.AddCmd("#40P1500T10");
+        QVERIFY(!f.files.SaveConfig(path("refused.tox")));
+        QCOMPARE(f.failures.count(), 1);
+        QVERIFY(f.failures.at(0).at(0).toString().contains("#40P1500"));
+        QVERIFY(!QFile::exists(path("refused.tox")));
     }
 
     void missingFile() {

@@ -36,10 +36,12 @@ private Q_SLOTS:
                                     << "T1000";
         QTest::newRow("typed command kept") << "#STOP"
                                             << "#STOP";
-        QTest::newRow("channel without a widget kept") << "#40P1500#1P1600T10"
-                                                       << "#40P1500#1P100T10";
-        QTest::newRow("value not a number kept") << "#1Pabc#2P1400T10"
-                                                 << "#1Pabc#2P0T10";
+        QTest::newRow("no time: every pair converted") << "#1P1500#2P1400"
+                                                       << "#1P0#2P0";
+        QTest::newRow("one pair, no time") << "#1P1300"
+                                           << "#1P-200";
+        QTest::newRow("time with a line break kept") << "#1P1600T3\r\n#6P800T4"
+                                                     << "#1P100T3\r\n#6P800T4";
     }
     void conversions() {
         QFETCH(QString, absolute);
@@ -53,8 +55,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("relative");
         QTest::newRow("channel 0 dropped") << "#0P1500#1P1500T1000"
                                            << "#1P0T1000";
-        QTest::newRow("last pair without T dropped") << "#1P1500#2P1400"
-                                                     << "#1P0T";
         QTest::newRow("empty row") << ""
                                    << "T";
         QTest::newRow("T inside a pair ended by #") << "#1P1500T3#2P1400T9"
@@ -71,7 +71,47 @@ private Q_SLOTS:
 
     void xdtocmdAgainstServocankao() {
         QCOMPARE(CmdRows::XDtocmd(true, "#1P200#2P-50T300", ch, cankao), QString("#1P1200#2P950T300"));
+        QCOMPARE(CmdRows::XDtocmd(true, "#1P-200", ch, cankao), QString("#1P800"));
         QCOMPARE(CmdRows::XDtocmd(true, "", ch, cankao), QString("T"));
+    }
+
+    // Rows with a part that has no reference to apply are refused in both directions, never passed on raw.
+    void unconvertible_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("channel without a widget") << "#40P1500#1P1600T10" << "#40P1500";
+        QTest::newRow("value not a number") << "#1Pabc#2P1400T10" << "#1Pabc";
+        QTest::newRow("value not a number, no time") << "#1P100#2P1x" << "#2P1x";
+        QTest::newRow("no channel") << "#P100T5" << "#P100";
+        QTest::newRow("value overflows") << "#1P99999999999T1" << "#1P99999999999";
+        QTest::newRow("segment that is not a pair") << "#1P100#X5T1" << "#X5";
+    }
+    void unconvertible() {
+        QFETCH(QString, row);
+        QFETCH(QString, part);
+        QCOMPARE(CmdRows::unconvertiblePart(row), part);
+        bool ok = true;
+        QCOMPARE(CmdRows::CmdtoXD(row, ch, &ok), QString());
+        QVERIFY(!ok);
+        ok = true;
+        QCOMPARE(CmdRows::XDtocmd(true, row, ch, cankao, &ok), QString());
+        QVERIFY(!ok);
+    }
+
+    void convertibleRowsSayOk_data() {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("move") << "#1P100T5";
+        QTest::newRow("typed command") << "#STOP";
+        QTest::newRow("mp3") << "#MP3=0001";
+        QTest::newRow("empty") << "";
+        QTest::newRow("channel 0 dropped") << "#0Pxx#1P5";
+    }
+    void convertibleRowsSayOk() {
+        QFETCH(QString, row);
+        QVERIFY(CmdRows::unconvertiblePart(row).isNull());
+        bool ok = false;
+        CmdRows::XDtocmd(false, row, ch, cankao, &ok);
+        QVERIFY(ok);
     }
 
     void cmdtoServoPosition_data() {

@@ -39,7 +39,11 @@ private Q_SLOTS:
                                                    << "k" << "<def>";
         QTest::newRow("LF only") << QByteArray("[Config]\nk=v\n") << "Config" << "k" << "v";
         QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF[Config]\r\nk=v\r\n") << "Config" << "k" << "v";
-        QTest::newRow("blanks around key") << QByteArray("[Config]\r\n  k  =v \r\n") << "Config" << "k" << "v ";
+        QTest::newRow("blanks around key and value") << QByteArray("[Config]\r\n  k  =v \r\n") << "Config" << "k" << "v";
+        QTest::newRow("hand-edited spaced value") << QByteArray("[Config]\r\nDonotTipAGF = 0\r\n") << "Config"
+                                                  << "DonotTipAGF" << "0";
+        QTest::newRow("tabs around value, inner blanks kept") << QByteArray("[Config]\r\nk=\t a b \t\r\n") << "Config"
+                                                              << "k" << "a b";
         QTest::newRow("GBK file") << QByteArray("[Config]\r\nUser=\xD5\xC5\xC8\xFD\r\n") << "Config" << "User"
                                   << QString::fromUtf8("张三");
     }
@@ -70,6 +74,27 @@ private Q_SLOTS:
         QCOMPARE(readRaw(path("w.ini")),
                  QByteArray("; comment\r\n[Config]\r\nA=1\r\nB=#5P1500T100\r\nNew=x=y\r\n\r\n[Other]\r\nC=3\r\n[Third]\r\nK=\r\n"));
         QCOMPARE(f.readString("Config", "New"), QString("x=y"));
+    }
+
+    void lineBreakInValueRefused_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF in value") << "Baud1" << "9600\nHelpUrl=http://evil";
+        QTest::newRow("lone CR in value") << "FileList" << "Name:a\rTcpHost=1.2.3.4";
+        QTest::newRow("CR LF in value") << "COM" << "x\r\n[Other]";
+        QTest::newRow("LF in key") << "A\nB" << "1";
+    }
+    void lineBreakInValueRefused() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before = "[Config]\r\nA=1\r\n";
+        writeRaw(path("lb.ini"), before);
+        ProfileFile f(path("lb.ini"));
+        QVERIFY(!f.writeStrings("Config", {{"B", "2"}, {key, value}}));
+        QVERIFY(!f.errorString().isEmpty());
+        QCOMPARE(readRaw(path("lb.ini")), before); // nothing of the refused write reached the file
+        QVERIFY(f.writeString("Config", "A", "3"));
+        QVERIFY(f.errorString().isEmpty());
     }
 
     void createsFile() {

@@ -4,7 +4,10 @@
 
 #include <QResizeEvent>
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -43,13 +46,48 @@ FileTab::FileTab(QWidget *parent) : QWidget(parent) {
     btnopenwithcmd = new QPushButton(QString::fromUtf8("导入到命令列表"), this);
     btnopenwithcmd->setObjectName(QStringLiteral("btnopenwithcmd"));
 
+    FileButtons = new QWidget(this);
+    FileButtons->setObjectName(QStringLiteral("FileButtons"));
+    m_buttons = new QHBoxLayout(FileButtons);
+    m_buttons->setContentsMargins(0, 0, 0, 0);
+    m_buttons->setSpacing(4);
+    labFileState = new QLabel(FileButtons);
+    labFileState->setObjectName(QStringLiteral("labFileState"));
+    labFileState->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(labFileState);
+
     auto *right = new QVBoxLayout;
     right->addWidget(StringGrid1, 1);
     right->addWidget(btnopenwithcmd, 0, Qt::AlignRight);
-    auto *layout = new QHBoxLayout(this);
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(GridFile);
+    grids->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(GridFile);
-    layout->addLayout(right, 1);
+    layout->setSpacing(2);
+    layout->addWidget(FileButtons);
+    layout->addLayout(grids, 1);
+    setConnected(false);
+}
+
+void FileTab::addOperation(QAction *action) {
+    auto *b = new QToolButton(FileButtons);
+    b->setObjectName(action->objectName() + QStringLiteral("Button"));
+    b->setDefaultAction(action);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_buttons->insertWidget(m_buttons->count() - 2, b); // before the stretch and the note
+}
+
+void FileTab::setConnected(bool connected) {
+    m_connected = connected;
+    labFileState->setText(connected ? QString() : qtTrId("win.FileTabNotConnected"));
+}
+
+void FileTab::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::LanguageChange)
+        setConnected(m_connected);
+    QWidget::changeEvent(e);
 }
 
 QList<Protocol::BoardFile> FileTab::files() const {

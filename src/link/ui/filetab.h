@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QAction;
+class QHBoxLayout;
+class QLabel;
 class QTableWidget;
 class QPushButton;
 class GridColumn;
@@ -18,6 +21,13 @@ public:
     QTableWidget *GridFile;
     QTableWidget *StringGrid1;
     QPushButton *btnopenwithcmd;
+    QWidget *FileButtons;   // the file operations as a row of buttons above the grids
+    QLabel *labFileState;   // says why the grid is empty: no connection
+
+    // Adds a button for action (its caption and enabled state follow the action).
+    void addOperation(QAction *action);
+    // Shows or clears the no-connection note.
+    void setConnected(bool connected);
     GridColumn *colfilename, *colfilesize, *StringColumn1, *StringColumn2;
 
     // The text kept under `FileList`: "Name:" + name + "--Size:" + size + "--" per row, in order.
@@ -29,4 +39,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    QHBoxLayout *m_buttons;
+    bool m_connected = false;
 };

@@ -42,6 +42,12 @@ FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Me
     addAction(m_menuFile, "menufilenosetoffline", QString::fromUtf8("禁用脱机"),
               &FileTabController::menufilenosetofflineClick);
 
+    // The same operations as a row of buttons above the grid, where they can be seen.
+    for (const char *name : {"menufileRefresh", "Menufileopen", "menufilerun", "menufilesetoffline", "Menufiledel",
+                             "Menufiledelall"})
+        if (auto *a = m_menuFile->findChild<QAction *>(QLatin1String(name)))
+            m_tab->addOperation(a);
+
     m_menuReadData = new QMenu(tab);
     m_menuReadData->setObjectName(QStringLiteral("Menureaddata"));
     addAction(m_menuReadData, "Menureadfilecopy", QString::fromUtf8("复制"), &FileTabController::MenucopyClick);

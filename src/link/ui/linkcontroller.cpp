@@ -1,6 +1,7 @@
 #include "link/ui/linkcontroller.h"
 
 #include "link/linklog.h"
+#include "link/serialdevices.h"
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/stylebook.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,18 +73,21 @@ LinkController::LinkController(Transport *transport, PortToolBar *toolBar, Statu
                                                                     : m_transport->isSerialOpen());
         });
     });
+    showLinkText();
 }
 
 // ---- Port list ----
 
 void LinkController::fillPortList(const QString &configuredCom) {
     QComboBox *box = m_bar->ComboBoxDeviceName;
-    const QStringList entries = Transport::portList();
+    m_storedDevice = configuredCom;
+    // A stored device path (a typed one, a pseudo-terminal) joins the list so that it is selected again.
+    const QStringList entries = SerialDevices::entries(SerialDevices::systemDevices(), configuredCom);
     {
         const QSignalBlocker quiet(box);
         box->clear();
         box->addItems(entries);
-        box->setCurrentIndex(Transport::preselect(entries, configuredCom));
+        box->setCurrentIndex(SerialDevices::preselect(entries, configuredCom));
         if (box->currentIndex() < 0)
             box->setEditText(QString());
     }
@@ -94,7 +99,7 @@ void LinkController::fillPortList(const QString &configuredCom) {
 
 void LinkController::refillPorts(const QString &keepText) {
     QComboBox *box = m_bar->ComboBoxDeviceName;
-    const QStringList entries = Transport::portList();
+    const QStringList entries = SerialDevices::entries(SerialDevices::systemDevices(), m_storedDevice);
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItems(entries);
@@ -119,9 +124,19 @@ bool LinkController::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void LinkController::ComboBoxDeviceNameChange() {
-    const QString entry = m_bar->ComboBoxDeviceName->currentText().trimmed();
+    QString entry = m_bar->ComboBoxDeviceName->currentText().trimmed();
     if (entry == m_appliedEntry || entry.isEmpty())
         return;
+    // A typed relative path names a file in the working folder (the serial library would look under /dev/):
+    // the box shows, and everything after uses, that file's absolute path.
+    const QString resolved = SerialDevices::resolve(entry, QDir::currentPath());
+    if (resolved != entry) {
+        const QSignalBlocker quiet(m_bar->ComboBoxDeviceName);
+        m_bar->ComboBoxDeviceName->setEditText(resolved);
+        entry = resolved;
+        if (entry == m_appliedEntry)
+            return;
+    }
     m_appliedEntry = entry;
     m_transport->selectEntry(entry);
     const bool tcp = Transport::isTcpEntry(entry);
@@ -163,15 +178,35 @@ void LinkController::ToggleConnection() {
                      {QStringLiteral("TcpPort"), m_bar->Editport->text()}});
         return;
     }
-    writeConfig({{QStringLiteral("COM"), entry}, {QStringLiteral("Baud"), m_bar->ComboBoxDeviceBaud->currentText()}});
+    const QString device = entry; // a typed relative path was made absolute when it was taken
+    m_storedDevice = device;
+    writeConfig({{QStringLiteral("COM"), device}, {QStringLiteral("Baud"), m_bar->ComboBoxDeviceBaud->currentText()}});
     // The button's look follows from the port's open / close notification.
-    m_transport->toggleConnection(entry);
+    const bool wasOpen = m_transport->isSerialOpen();
+    m_transport->toggleConnection(device);
+    if (!wasOpen && !m_transport->isSerialOpen()) {
+        const QString reason = SerialDevices::openFailure(device, m_transport->serialErrorString());
+        qCWarning(lcLink) << "cannot open" << device << reason;
+        m_prompt->showtip(1, m_messages.windowText(QStringLiteral("CannotOpenSerial")).arg(device, reason));
+    }
 }
 
 void LinkController::setButtonLook(bool open) {
     QPushButton *b = m_bar->ButtonOpenClose;
     b->setText(m_messages.GetText(open ? QStringLiteral("DisConnect") : QStringLiteral("Connect")));
     StyleBook::setStyleLookup(b, open ? QStringLiteral("disConnectbtn") : QStringLiteral("Connectbtn"));
+    m_bar->fitConnectButton();
+    showLinkText();
+}
+
+void LinkController::showLinkText() {
+    QString text;
+    if (Transport::isTcpEntry(m_appliedEntry) && m_transport->tcpConnected())
+        text = m_transport->tcpHost().trimmed() + QLatin1Char(':') + m_transport->tcpPortText().trimmed();
+    else if (m_transport->isSerialOpen())
+        text = m_transport->serialPortName() + QStringLiteral(" @ ") + QString::number(m_transport->baudRate());
+    m_status->setLinkText(text.isEmpty() ? m_messages.windowText(QStringLiteral("NotConnected"))
+                                         : m_messages.windowText(QStringLiteral("ConnectedTo")).arg(text));
 }
 
 // While a TCP connect runs: the button says so (pressing it again gives up), the address cannot change.

@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The status bar's connection part: "port @ baud" or "host:port", or not connected.
+    void showLinkText();
     void refillPorts(const QString &keepText);
     void setButtonLook(bool open);
     void setConnectingLook();
@@ -61,6 +63,7 @@ private:
     ProfileFile &m_config;
     QPlainTextEdit *m_mlog;
     QString m_appliedEntry;
+    QString m_storedDevice; // the COM value: kept in the list when it is a device path
     bool m_FDisableUpdate = false;
     QTimer m_rxTimer;
     QTimer m_txTimer;

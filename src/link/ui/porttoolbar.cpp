@@ -2,6 +2,7 @@
 
 #include "shell/ui/stylebook.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,16 @@ PortToolBar::PortToolBar(QWidget *parent) : QWidget(parent) {
     // Pseudo-terminals and symlinks are not enumerated: a device path may be typed in.
     ComboBoxDeviceName->setEditable(true);
     ComboBoxDeviceName->setInsertPolicy(QComboBox::NoInsert);
+    // Device paths are longer than the box: the open list is as wide as its longest entry.
+    ComboBoxDeviceName->view()->setTextElideMode(Qt::ElideNone);
+    ComboBoxDeviceName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(ComboBoxDeviceName->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        int widest = ComboBoxDeviceName->width();
+        for (int i = 0; i < ComboBoxDeviceName->count(); ++i)
+            widest = qMax(widest, ComboBoxDeviceName->fontMetrics().horizontalAdvance(ComboBoxDeviceName->itemText(i)) + 30);
+        ComboBoxDeviceName->view()->setMinimumWidth(widest);
+    });
+    connect(ComboBoxDeviceName, &QComboBox::currentTextChanged, ComboBoxDeviceName, &QWidget::setToolTip);
 
     ComboBoxDeviceBaud = new QComboBox(this);
     ComboBoxDeviceBaud->setObjectName(QStringLiteral("ComboBoxDeviceBaud"));
@@ -55,6 +66,11 @@ PortToolBar::PortToolBar(QWidget *parent) : QWidget(parent) {
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(500, 2500);
     TrackBar1->setValue(1500);
+}
+
+void PortToolBar::fitConnectButton() {
+    // "DisConnect" in bold does not fit the design width: the button grows to its caption.
+    ButtonOpenClose->resize(qMax(90, ButtonOpenClose->sizeHint().width()), 22);
 }
 
 void PortToolBar::showTcpControls(bool tcp) {

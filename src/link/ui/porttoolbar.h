@@ -24,6 +24,8 @@ public:
 
     // Shows the TCP panel or the serial controls, as the selected port entry asks.
     void showTcpControls(bool tcp);
+    // Widens the connect button (never below its design width) so that its caption fits.
+    void fitConnectButton();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

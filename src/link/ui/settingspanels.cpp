@@ -52,19 +52,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geom
     l->setGeometry(geometry);
     return l;
 }
-
-void bringToFront(QWidget *w, const QPoint *at = nullptr) {
-    if (at)
-        w->move(*at);
-    w->show();
-    w->raise();
-}
 } // namespace
 
 // ---- settings panel -------------------------------------------------------------------------------------------
 
 SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, LineSender send)
-    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
     setupPanel(this, "setting", QSize(833, 441), QColor(0x77, 0x88, 0x99));
     Button3 = closeButton(this, "Button3");
 
@@ -133,37 +126,39 @@ QString SettingPanel::checkedBaud(int port) const {
 
 void SettingPanel::MenusettingClick() {
     const QPoint at(50, 80);
-    bringToFront(this, &at);
+    bringToFront(&at);
 }
 
 void SettingPanel::setbtnokClick() {
-    m_config.writeStrings(ConfigValues::section(),
-                          {{QStringLiteral("DelaySendTime"), Numdelaytime->text()},
-                           {QStringLiteral("DonotTipAGF"), CheckBoxagf->isChecked() ? QStringLiteral("1")
-                                                                                    : QStringLiteral("0")}});
+    if (!writeConfig(m_config, {{QStringLiteral("DelaySendTime"), Numdelaytime->text()},
+                                {QStringLiteral("DonotTipAGF"),
+                                 CheckBoxagf->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}}))
+        return; // stays open: the settings were not kept
     hide();
 }
 
 void SettingPanel::Button3Click() { hide(); }
 
-void SettingPanel::mousePressEvent(QMouseEvent *e) {
-    raise();
-    QFrame::mousePressEvent(e);
-}
-
 // ---- gamepad panel --------------------------------------------------------------------------------------------
 
 Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, LineSender send)
-    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
     setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
-    // Boxes placed on the picture: shoulder keys above, the left cross, the right keys.
-    static const QPoint places[12] = {{112, 112}, {112, 262}, {20, 187}, {205, 187}, {92, 14},  {92, 100},
-                                      {400, 112}, {400, 262}, {305, 187}, {490, 187}, {383, 14}, {383, 100}};
+    // Each box under the name of its key, laid out as on the pad: shoulder keys in the top row, the left cross
+    // and the right keys below; the picture of the pad under them.
+    static const QPoint places[12] = {{112, 130}, {112, 250}, {20, 190}, {205, 190}, {120, 30}, {20, 30},
+                                      {400, 130}, {400, 250}, {305, 190}, {490, 190}, {375, 30}, {475, 30}};
+    static const char *const keyNames[12] = {"L \u2191", "L \u2193", "L \u2190", "L \u2192", "L1", "L2",
+                                             "R \u2191", "R \u2193", "R \u2190", "R \u2192", "R1", "R2"};
     const QStringList &names = ConfigValues::ps2Keys();
     for (int i = 0; i < 12; ++i) {
+        auto *name = label(this, nullptr, QString::fromUtf8(keyNames[i]), QRect(places[i].x(), places[i].y(), 90, 16));
+        name->setObjectName(names[i] + QStringLiteral("_name"));
+        name->setAlignment(Qt::AlignCenter);
         m_keys[i] = new QLineEdit(this);
         m_keys[i]->setObjectName(names[i]);
-        m_keys[i]->setGeometry(places[i].x(), places[i].y() + 20, 90, 22);
+        m_keys[i]->setGeometry(places[i].x(), places[i].y() + 16, 90, 22);
+        m_keys[i]->setToolTip(name->text());
     }
     auto *ok = button(this, "ps2btnok", QString::fromUtf8("确定"), QRect(470, 415, 100, 30));
     auto *close = closeButton(this, "Button2");
@@ -187,7 +182,7 @@ QString Ps2Panel::mapCommand(const QStringList &keys) { return Protocol::gamepad
 
 void Ps2Panel::Menups2Click() {
     const QPoint at(24, 112);
-    bringToFront(this, &at);
+    bringToFront(&at);
 }
 
 void Ps2Panel::ps2btnokClick() {
@@ -195,7 +190,8 @@ void Ps2Panel::ps2btnokClick() {
     QList<QPair<QString, QString>> pairs;
     for (int i = 0; i < 12; ++i)
         pairs.append({ConfigValues::ps2Keys().at(i), keys[i]});
-    m_config.writeStrings(ConfigValues::section(), pairs);
+    if (!writeConfig(m_config, pairs))
+        return;
     m_send(mapCommand(keys)); // stays open until the board confirms
 }
 
@@ -204,19 +200,15 @@ void Ps2Panel::Button2Click() { hide(); }
 void Ps2Panel::paintEvent(QPaintEvent *e) {
     QFrame::paintEvent(e);
     static QSvgRenderer picture(QStringLiteral(":/link/gamepad.svg"));
+    picture.setAspectRatioMode(Qt::KeepAspectRatio);
     QPainter p(this);
-    picture.render(&p, QRectF(0, 20, 585, 400));
-}
-
-void Ps2Panel::mousePressEvent(QMouseEvent *e) {
-    raise();
-    QFrame::mousePressEvent(e);
+    picture.render(&p, QRectF(140, 296, 300, 150)); // vector: sharp at any device-pixel ratio
 }
 
 // ---- radio-remote panel ---------------------------------------------------------------------------------------
 
 Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send)
-    : QFrame(window), m_config(config), m_send(std::move(send)) {
+    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
     setupPanel(this, "Rectanglenrf24", QSize(497, 297), QColor(0xf5, 0xde, 0xb3));
     for (int i = 0; i < 12; ++i) {
         const int row = i / 3, col = i % 3;
@@ -233,7 +225,7 @@ Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send)
 
 QString Nrf24Panel::mapCommand(const QStringList &keys) { return Protocol::remoteMap(keys); }
 
-void Nrf24Panel::Menunrf24l01Click() { bringToFront(this); }
+void Nrf24Panel::Menunrf24l01Click() { bringToFront(); }
 
 void Nrf24Panel::Button8Click() {
     QStringList keys;
@@ -242,7 +234,8 @@ void Nrf24Panel::Button8Click() {
         keys << m_keys[i]->text();
         pairs.append({QStringLiteral("Nrf24L%1").arg(i + 1, 2, 10, QLatin1Char('0')), keys.last()});
     }
-    m_config.writeStrings(ConfigValues::section(), pairs);
+    if (!writeConfig(m_config, pairs))
+        return;
     m_send(mapCommand(keys));
 }
 
@@ -251,7 +244,7 @@ void Nrf24Panel::Button9Click() { hide(); }
 // ---- tilt-sensor panel ----------------------------------------------------------------------------------------
 
 TiltPanel::TiltPanel(QWidget *window, ProfileFile &config, LineSender send, QWidget *settingPanel)
-    : QFrame(window), m_config(config), m_send(std::move(send)), m_setting(settingPanel) {
+    : FloatingPanel(window), m_config(config), m_send(std::move(send)), m_setting(settingPanel) {
     setupPanel(this, "qingjiaosetting", QSize(583, 385), QColor(0xdd, 0xa0, 0xdd));
     Button6 = closeButton(this, "Button6");
     const int c0 = 20, c1 = 140, c2 = 250, c3 = 360, c4 = 460;
@@ -309,15 +302,16 @@ void TiltPanel::setAttitude(const QString &pitch, const QString &roll, const QSt
     LabelYaw->setText(yaw);
 }
 
-void TiltPanel::Menumpu6050Click() { bringToFront(this); }
+void TiltPanel::Menumpu6050Click() { bringToFront(); }
 
 void TiltPanel::Button7Click() {
     Labelp->setText(LabelPitch->text());
     Labelr->setText(LabelRoll->text());
     Labelw->setText(Labelwu->text());
-    m_config.writeStrings(ConfigValues::section(), {{QStringLiteral("3DOF_Pitch"), Labelp->text()},
-                                                    {QStringLiteral("3DOF_Roll"), Labelr->text()},
-                                                    {QStringLiteral("3DOF_wu"), Labelw->text()}});
+    if (!writeConfig(m_config, {{QStringLiteral("3DOF_Pitch"), Labelp->text()},
+                                {QStringLiteral("3DOF_Roll"), Labelr->text()},
+                                {QStringLiteral("3DOF_wu"), Labelw->text()}}))
+        return;
     m_send(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
                                   Labelwu->text(), Edit1ag->text()));
     if (m_setting)

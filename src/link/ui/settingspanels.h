@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "shell/ui/floatingpanel.h"
+
 #include <functional>
 
 class ProfileFile;
@@ -17,7 +18,7 @@ using LineSender = std::function<bool(const QString &)>;
 
 // The settings panel `setting`: delay send, the finished-group prompt switch, the angle display, the board's two
 // baud-rate groups and the settings read.
-class SettingPanel : public QFrame {
+class SettingPanel : public FloatingPanel {
     Q_OBJECT
 public:
     SettingPanel(QWidget *window, ProfileFile &config, LineSender send);
@@ -43,9 +44,6 @@ public Q_SLOTS:
 Q_SIGNALS:
     void readAllSettingsRequested(); // btnreadallsetClick: the dispatcher runs the read
 
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-
 private:
     void rauClick(int port, int index);
     ProfileFile &m_config;
@@ -53,7 +51,7 @@ private:
 };
 
 // The gamepad panel `ps2_set`: the board command of each of the 12 keys, over a picture of the pad.
-class Ps2Panel : public QFrame {
+class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
     Ps2Panel(QWidget *window, ProfileFile &config, LineSender send);
@@ -69,7 +67,6 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     QLineEdit *m_keys[12];
@@ -78,7 +75,7 @@ private:
 };
 
 // The radio-remote panel `Rectanglenrf24`: the board command of each of the 12 remote keys.
-class Nrf24Panel : public QFrame {
+class Nrf24Panel : public FloatingPanel {
     Q_OBJECT
 public:
     Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send);
@@ -97,7 +94,7 @@ private:
 };
 
 // The tilt-sensor panel `qingjiaosetting`: live attitude, allowed error, fall command.
-class TiltPanel : public QFrame {
+class TiltPanel : public FloatingPanel {
     Q_OBJECT
 public:
     TiltPanel(QWidget *window, ProfileFile &config, LineSender send, QWidget *settingPanel);

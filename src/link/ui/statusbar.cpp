@@ -31,7 +31,7 @@ StatusBarWidget::StatusBarWidget(QWidget *parent) : QWidget(parent) {
     f.setPointSize(15);
     labPS2key->setFont(f);
     labPS2key->setStyleSheet(QStringLiteral("color: royalblue;"));
-    labPS2key->setGeometry(300, 2, 300, 25);
+    labPS2key->setGeometry(300, 2, 220, 25);
 
     ColorBoxRX = new QLabel(QStringLiteral("RX"), this);
     ColorBoxRX->setObjectName(QStringLiteral("ColorBoxRX"));
@@ -41,8 +41,32 @@ StatusBarWidget::StatusBarWidget(QWidget *parent) : QWidget(parent) {
     ColorBoxTX->setObjectName(QStringLiteral("ColorBoxTX"));
     ColorBoxTX->setAlignment(Qt::AlignCenter);
     ColorBoxTX->setFixedSize(48, 17);
+    labLink = new QLabel(this);
+    labLink->setObjectName(QStringLiteral("labLink"));
+    labLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setRxActive(false);
     setTxActive(false);
+}
+
+void StatusBarWidget::setLinkText(const QString &text) {
+    m_linkText = text;
+    showLinkLabel();
+}
+
+void StatusBarWidget::setActivityText(const QString &text) {
+    m_activityText = text;
+    showLinkLabel();
+}
+
+void StatusBarWidget::showLinkLabel() {
+    QStringList parts;
+    for (const QString &p : {m_activityText, m_linkText})
+        if (!p.isEmpty())
+            parts << p;
+    const QString text = parts.join(QStringLiteral("  |  "));
+    // Elided to its room; the whole text stays in the tooltip.
+    labLink->setText(labLink->fontMetrics().elidedText(text, Qt::ElideMiddle, labLink->width()));
+    labLink->setToolTip(text);
 }
 
 void StatusBarWidget::setProgress(int percent) {
@@ -61,4 +85,8 @@ void StatusBarWidget::setIndicatorsVisible(bool visible) {
 void StatusBarWidget::resizeEvent(QResizeEvent *) {
     ColorBoxTX->move(width() - 52, 6);
     ColorBoxRX->move(width() - 104, 6);
+    // Between the gamepad key label and the indicators.
+    labLink->setGeometry(labPS2key->geometry().right() + 8, 4, qMax(0, width() - 112 - labPS2key->geometry().right() - 8),
+                         21);
+    showLinkLabel();
 }

@@ -16,6 +16,11 @@ public:
     QLabel *labPS2key;
     QLabel *ColorBoxRX;
     QLabel *ColorBoxTX;
+    QLabel *labLink;     // what the window is connected to, and what runs (a download, a read)
+
+    // The connection part ("" when not connected) and the running work ("" when idle) of labLink.
+    void setLinkText(const QString &text);
+    void setActivityText(const QString &text);
 
     void setProgress(int percent);
     // Indicator colours: RX red while active, maroon otherwise; TX lime while active, green otherwise.
@@ -25,4 +30,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void showLinkLabel();
+    QString m_linkText;
+    QString m_activityText;
 };

@@ -1,15 +1,20 @@
 #include "link/ui/windowlink.h"
 
 #include "link/delayedsenders.h"
+#include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "link/ui/filetab.h"
 #include "link/ui/linkcontroller.h"
 #include "link/ui/memobound.h"
 #include "link/ui/settingspanels.h"
+#include "link/ui/statusbar.h"
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
 #include "shell/configvalues.h"
 #include "shell/profilefile.h"
+#include "shell/messages.h"
+#include "shell/ui/promptpanel.h"
 #include "shell/ui/tmain.h"
 
 #include <QPlainTextEdit>
@@ -66,8 +71,36 @@ WindowLink::WindowLink(Tmain &window) : QObject(&window), m_window(window) {
             [this](int channel) { m_senders->ServoChang(QString::number(channel)); });
     // The master slider: nothing per widget; one line for all visible channels after the last move.
     connect(servos, &ServoPanel::masterSliderTracking, m_senders, [this] { m_senders->startMasterSend(); });
-    connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, m_dispatcher,
-            [this] { m_dispatcher->readSettings(); });
+    connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, m_dispatcher, [this] {
+        if (m_dispatcher->readSettings())
+            m_window.statusBar()->setActivityText(m_window.messages().windowText(QStringLiteral("ReadingSettings")));
+    });
+    connect(m_dispatcher, &ReceiveDispatcher::settingsSaved, this,
+            [this] { m_window.statusBar()->setActivityText(QString()); });
+    connect(m_dispatcher, &ReceiveDispatcher::fileReadFinished, this,
+            [this] { m_window.statusBar()->setActivityText(QString()); });
+
+    // The File tab says when there is no board to list.
+    const auto linkState = [this] { m_window.fileTab()->setConnected(m_transport->isOpen()); };
+    connect(m_transport, &Transport::serialStateChanged, this, linkState);
+    connect(m_transport, &Transport::tcpStateChanged, this, linkState);
+
+    // A running download shows in the status bar; once its final prompt is closed the bar is empty again.
+    ActionDownload *download = m_dispatcher->download();
+    connect(download, &ActionDownload::progressChanged, this, [this](int percent) {
+        m_window.statusBar()->setActivityText(
+            m_window.messages().windowText(QStringLiteral("Downloading")).arg(percent));
+    });
+    connect(download, &ActionDownload::finished, this, [this] {
+        m_window.statusBar()->setActivityText(QString());
+        m_resetProgressOnClose = true;
+    });
+    connect(window.prompt(), &PromptPanel::closed, this, [this] {
+        if (!m_resetProgressOnClose)
+            return;
+        m_resetProgressOnClose = false;
+        m_window.statusBar()->setProgress(0);
+    });
     connect(&window, &Tmain::closing, this, [this] {
         m_controller->setFDisableUpdate();
         m_dispatcher->detach();

@@ -41,4 +41,5 @@ private:
     CommandRowsHook m_rows;
     ReceiveDispatcher *m_dispatcher;
     DelayedSenders *m_senders;
+    bool m_resetProgressOnClose = false; // a download ended: its final prompt empties the progress bar
 };

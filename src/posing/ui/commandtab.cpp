@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,6 +24,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedWidth(width);
+    b->setProperty("designWidth", width); // the least width; a longer caption widens the button
     return b;
 }
 
@@ -49,6 +51,7 @@ CommandTab::CommandTab(CommandEditor &editor, QWidget *parent) : QWidget(parent)
     buildMenu();
     wire();
     retranslate();
+    fitButtons();
 }
 
 QWidget *CommandTab::buildStrip() {
@@ -194,7 +197,20 @@ bool CommandTab::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void CommandTab::fitButtons() {
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        const QVariant design = b->property("designWidth");
+        if (!design.isValid())
+            continue;
+        QString caption = b->text();
+        caption.remove(QLatin1Char('&'));
+        b->setFixedWidth(qMax(design.toInt(), b->fontMetrics().horizontalAdvance(caption) + 16));
+    }
+}
+
 void CommandTab::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        QTimer::singleShot(0, this, &CommandTab::fitButtons); // after the window has put the new captions on
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);

@@ -78,6 +78,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override; // EdittimeKeyDown, editmp3nameKeyDown
     void changeEvent(QEvent *event) override;
+    // Widens each button of the strip that its caption does not fit (never below its design width).
+    void fitButtons();
 
 private:
     QWidget *buildStrip();

@@ -97,7 +97,9 @@ ServoPanel::ServoPanel(QWidget *parent) : QWidget(parent) {
     m_stop->resize(StopSize);
     m_stop->setStyleSheet(QStringLiteral("QPushButton#btnstop { background-color: #e02020; color: white; "
                                          "border: 1px solid #a01010; border-radius: 3px; }"
-                                         "QPushButton#btnstop:pressed { background-color: #b01818; }"));
+                                         "QPushButton#btnstop:pressed { background-color: #b01818; }"
+                                         "QPushButton#btnstop:disabled { background-color: #d9b3b3; color: #f4e9e9; "
+                                         "border-color: #c49a9a; }"));
 
     m_menu = new ServoPanelMenu(this);
     connect(m_surface, &QWidget::customContextMenuRequested, this,

@@ -1,6 +1,7 @@
 #include "shell/ui/aboutbox.h"
 
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,16 @@ const QColor kHoverColour(Qt::red);
 struct V3 {
     qreal x, y, z;
 };
+
+// The viewer's distance from the cube's centre, in half edge lengths; nearer exaggerates the perspective.
+constexpr qreal kViewDistance = 6.0;
+
+// Half an edge in pixels such that no corner, at any angle, leaves a view of the given size: a corner lies
+// at most sqrt(3) from the centre and perspective enlarges it by at most d / (d - sqrt(3)).
+qreal halfEdgeFor(const QSize &view) {
+    const qreal reach = qSqrt(3.0) * kViewDistance / (kViewDistance - qSqrt(3.0));
+    return qMin(view.width(), view.height()) * 0.46 / reach;
+}
 } // namespace
 
 CubeView::CubeView(QWidget *parent) : QWidget(parent), m_colour(kCubeColour) {
@@ -76,7 +87,7 @@ void CubeView::leaveEvent(QEvent *) {
 void CubeView::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = qMin(width(), height()) * 0.28;
+    const qreal s = halfEdgeFor(size());
     const QPointF centre(width() / 2.0, height() / 2.0);
     const qreal a = qDegreesToRadians(m_angle);
     const qreal tilt = qDegreesToRadians(-20.0);
@@ -89,7 +100,7 @@ void CubeView::paintEvent(QPaintEvent *) {
         const qreal z2 = v.y * qSin(tilt) + z * qCos(tilt);
         if (out)
             *out = {x, y, z2};
-        const qreal k = 4.0 / (4.0 + z2);
+        const qreal k = kViewDistance / (kViewDistance + z2);
         return QPointF(centre.x() + x * s * k, centre.y() - y * s * k);
     };
 
@@ -108,7 +119,7 @@ void CubeView::paintEvent(QPaintEvent *) {
                                         {{0, 1, 5, 4}, {0, -1, 0}, false}}};
 
     // Glow behind the cube.
-    QRadialGradient glow(centre, s * 2.2);
+    QRadialGradient glow(centre, s * 2.6);
     glow.setColorAt(0, QColor(255, 200, 60, 120));
     glow.setColorAt(1, QColor(255, 200, 60, 0));
     p.fillRect(rect(), glow);
@@ -144,14 +155,24 @@ void CubeView::paintEvent(QPaintEvent *) {
         p.drawPolygon(d.poly);
         if (!d.text)
             continue;
+        // The text box's corners go to the face's corners: its bottom edge on the face's first two corners (the
+        // cube's lower edge), left and right chosen so that the text never reads mirrored.
+        const QRectF box(0, 0, 240, 240);
+        const QPolygonF &q = d.poly;
+        const qreal turn = (q[1].x() - q[0].x()) * (q[3].y() - q[0].y()) - (q[1].y() - q[0].y()) * (q[3].x() - q[0].x());
+        const QPolygonF target = turn < 0 ? QPolygonF({q[0], q[1], q[2], q[3]}) : QPolygonF({q[1], q[0], q[3], q[2]});
+        const QPolygonF source({box.bottomLeft(), box.bottomRight(), box.topRight(), box.topLeft()});
         QTransform t;
-        const QRectF box(0, 0, 200, 200);
-        if (QTransform::quadToQuad(QPolygonF(box), d.poly, t)) {
+        if (QTransform::quadToQuad(source, target, t)) {
             p.save();
             p.setTransform(t, true);
             QFont f = font();
             f.setBold(true);
-            f.setPixelSize(44);
+            f.setPixelSize(60);
+            // As large as fits the face with a margin, whatever the font.
+            const qreal wide = QFontMetricsF(f).horizontalAdvance(QStringLiteral("ZELTRIX"));
+            if (wide > box.width() * 0.86)
+                f.setPixelSize(qMax(8, int(60 * box.width() * 0.86 / wide)));
             p.setFont(f);
             p.setPen(Qt::white);
             p.drawText(box, Qt::AlignCenter, QStringLiteral("ZELTRIX"));

@@ -93,6 +93,10 @@ void PromptPanel::showtip(int lei, const QString &str, const QString &str1) {
     if (QWidget *w = parentWidget())
         move((w->width() - width()) / 2 - 10, (w->height() - height()) / 2 - 50);
     m_labtip->setWordWrap(true);
+    // The question of kind 4 stays above the number box; every text gets the largest size up to 18 pt that
+    // fits its room, so that a long or two-line text is never cut.
+    m_labtip->setGeometry(lei == 4 ? QRect(10, 30, 489, 54) : QRect(10, 30, 489, 84));
+    m_labtip->setFont(fittingFont(str));
     show();
     raise();
     m_labtip->setText(str);
@@ -126,6 +130,19 @@ void PromptPanel::btnyesClick() {
     }
     // The action closes the panel itself, or replaces it with another prompt (a refused deletion).
     (*it)(QString::number(m_tipsedit->value()));
+}
+
+QFont PromptPanel::fittingFont(const QString &text) const {
+    QFont f = m_labtip->font();
+    const QRect room = m_labtip->contentsRect();
+    for (int size = 18; size >= 8; --size) {
+        f.setPointSize(size);
+        const QRect needed =
+            QFontMetrics(f).boundingRect(room, int(m_labtip->alignment()) | Qt::TextWordWrap, text);
+        if (needed.height() <= room.height() && needed.width() <= room.width())
+            break;
+    }
+    return f;
 }
 
 QString PromptPanel::text() const { return m_labtip->text(); }

@@ -47,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override; // retangletipClick: bring to front
 
 private:
+    QFont fittingFont(const QString &text) const;
     QWidget *m_workArea;
     QLabel *m_labtip;
     QPushButton *m_close;

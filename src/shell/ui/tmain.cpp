@@ -25,6 +25,7 @@
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
 #include "shell/ui/captionapplier.h"
+#include "shell/ui/floatingpanel.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
 #include "update/ui/upgradepanel.h"
@@ -42,6 +43,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +62,12 @@ Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &a
     : QWidget(parent), m_messages(messages), m_configFile(new ProfileFile(configPath)) {
     setObjectName(QStringLiteral("Tmain"));
     resize(1000, 680);
+    // Centred on the screen, and no larger than its free area (a 1280 x 720 screen with a task bar).
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        resize(qMin(1000, free.width() - 16), qMin(680, free.height() - 40));
+        move(free.center() - QPoint(width() / 2, height() / 2 + 15));
+    }
     buildLayout();
     FormCreate(args);
 }
@@ -179,7 +188,12 @@ void Tmain::buildLayout() {
     FileTabController::Hooks fileHooks;
     fileHooks.send = [this](const QString &text) { return SendData(text); };
     fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
-    fileHooks.readFile = [this](const QString &name) { return m_link && m_link->dispatcher()->readFile(name); };
+    fileHooks.readFile = [this](const QString &name) {
+        if (!m_link || !m_link->dispatcher()->readFile(name))
+            return false;
+        m_statusbar->setActivityText(m_messages.windowText(QStringLiteral("Reading")).arg(name));
+        return true;
+    };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
         if (m_loadToCommandList) {
@@ -205,8 +219,9 @@ void Tmain::FormCreate(const QStringList &args) {
         cmd->move(10, 60);
         cmd->hide();
     }
-    m_mlog->setGeometry(827, 32, 177, 169);
-    m_mrx->setGeometry(827, 208, 177, 193);
+    m_mlog->setGeometry(827, 32, 171, 169);
+    m_mrx->setGeometry(827, 208, 171, 193);
+    FormResize();
     m_mlog->hide();
     m_mrx->hide();
     m_prompt->hide();
@@ -255,9 +270,15 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menumpu6050, &QAction::triggered, m_tilt, &TiltPanel::Menumpu6050Click);
     connect(m_setting->CheckBox1JD, &QCheckBox::toggled, m_servopanelX, &ServoPanel::CheckBox1JDChange);
     connect(m_servopanelX, &ServoPanel::showAngleChanged, this, [this](bool on) {
-        m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
-                                  on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
+                                       on ? QStringLiteral("1") : QStringLiteral("0")))
+            showConfigWriteError();
     });
+    for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt})
+        connect(panel, &FloatingPanel::writeFailed, this, [this](const QString &message) {
+            qWarning("config.ini could not be written: %s", qPrintable(message));
+            m_prompt->showtip(1, message);
+        });
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
@@ -304,13 +325,26 @@ void Tmain::applyCaptions() { CaptionApplier::apply(this, m_messages); }
 void Tmain::MenuChineseClick() {
     SetLanguage(Messages::Chinese);
     m_FLanguage = QStringLiteral("Chinese");
-    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+    writeLanguage();
 }
 
 void Tmain::MenuEnglishClick() {
     SetLanguage(Messages::English);
     m_FLanguage = QStringLiteral("English");
-    m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage);
+    writeLanguage();
+}
+
+void Tmain::writeLanguage() {
+    if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage))
+        showConfigWriteError();
+}
+
+void Tmain::showConfigWriteError(const QString &extra) {
+    qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
+    QString text = m_configFile->path() + QStringLiteral(": ") + m_configFile->errorString();
+    if (!extra.isEmpty())
+        text += QLatin1Char('\n') + extra;
+    m_prompt->showtip(1, text);
 }
 
 bool Tmain::SendData(const QString &text) {
@@ -349,10 +383,17 @@ void Tmain::MenuaboutClick() {
     about.exec();
 }
 
-void Tmain::MenuhelpClick() { QDesktopServices::openUrl(QUrl(m_config.HelpUrl)); }
+void Tmain::MenuhelpClick() {
+    // Without a browser the user still learns where the help is.
+    if (!QDesktopServices::openUrl(QUrl(m_config.HelpUrl)))
+        m_prompt->showtip(2, m_messages.windowText(QStringLiteral("HelpAt")).arg(m_config.HelpUrl));
+}
 
 void Tmain::FormResize() {
     m_fileTab->RecalcColumnWidth();
+    // The memos are anchored left, top and right: their right edge follows the window's.
+    for (QPlainTextEdit *memo : {m_mlog, m_mrx})
+        memo->resize(qMax(60, width() - memo->x() - 2), memo->height());
     if (m_mlog->isVisible()) {
         const int h = m_servopanelX->height() / 2 - 15;
         m_mlog->resize(m_mlog->width(), h);
@@ -383,20 +424,31 @@ bool Tmain::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tmain::FormClose() {
+bool Tmain::FormClose() {
     if (m_closed)
-        return;
-    m_closed = true;
+        return true;
     const QString fileList = m_fileTab->fileListText();
-    m_FDisableUpdate = true;
     const QString layout = m_layoutText ? m_layoutText() : m_config.ServoSet;
     if (!m_configFile->writeStrings(ConfigValues::section(),
-                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}}))
-        qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
+                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}})) {
+        // The first time the window stays open and says so; closing again leaves without saving, so a
+        // read-only folder cannot keep the window from closing.
+        if (!m_closeWriteFailed) {
+            m_closeWriteFailed = true;
+            showConfigWriteError(m_messages.windowText(QStringLiteral("CloseNotSaved")));
+            return false;
+        }
+        qWarning("closing without saving the layout: %s", qPrintable(m_configFile->errorString()));
+    }
+    m_closed = true;
+    m_FDisableUpdate = true;
     Q_EMIT closing();
+    return true;
 }
 
 void Tmain::closeEvent(QCloseEvent *e) {
-    FormClose();
-    e->accept();
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
 }

@@ -112,7 +112,11 @@ protected:
 
 private:
     void FormCreate(const QStringList &args);
-    void FormClose();
+    // Saves the layout and the file list; false (window stays open) when that failed the first time.
+    bool FormClose();
+    // Shows why config.ini could not be written, in the prompt panel; extra goes on a line of its own.
+    void showConfigWriteError(const QString &extra = QString());
+    void writeLanguage();
     void buildLayout();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
@@ -126,6 +130,7 @@ private:
     int m_debugmode = 0;
     bool m_FDisableUpdate = false;
     bool m_closed = false;
+    bool m_closeWriteFailed = false;
     std::function<QString()> m_layoutText;
 
     MainMenu *m_menu = nullptr;

@@ -12,6 +12,8 @@
 #include "shell/ui/tmain.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,9 +63,9 @@ private Q_SLOTS:
         QComboBox *box = bar()->ComboBoxDeviceName;
         QVERIFY(box->count() >= 1);
         QCOMPARE(box->itemText(box->count() - 1), QString("TCP"));
-        // The default COM6 names no device here: nothing is chosen, the TCP panel stays hidden.
+        // The default COM6 names no device here: the first serial device is chosen, or nothing without one.
         if (box->findText("COM6", Qt::MatchContains) < 0) {
-            QCOMPARE(box->currentText(), QString());
+            QCOMPARE(box->currentIndex(), box->count() > 1 ? 0 : -1);
             QVERIFY(!bar()->Rectcp->isVisible());
         }
         // Opening the list reads it anew and keeps the entry in use.
@@ -124,9 +126,12 @@ private Q_SLOTS:
         QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
         QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
         QCOMPARE(StyleBook::styleLookup(bar()->ButtonOpenClose), QString("Connectbtn"));
-        // Saved as typed, whether or not the attempt succeeded.
-        QCOMPARE(config("TcpHost"), QString(" 127.0.0.1 "));
-        QCOMPARE(config("TcpPort"), port + " ");
+        // Saved as typed, whether or not the attempt succeeded (reading trims the blanks again).
+        QFile ini(m_dir->filePath("config.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray saved = ini.readAll();
+        QVERIFY2(saved.contains("TcpHost= 127.0.0.1 \r\n") && saved.contains("TcpPort=" + port.toLatin1() + " \r\n"),
+                 saved.constData());
     }
 
     // A bridge that does not answer: the click returns at once, the button shows the attempt, the window keeps
@@ -182,9 +187,46 @@ private Q_SLOTS:
         QCOMPARE(config("Baud"), QString("9600"));
         QVERIFY(!m_window->link()->transport()->isSerialOpen());
         QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
-        QVERIFY(!m_window->prompt()->isVisible());
+        // The prompt panel says which device and why.
+        QVERIFY(m_window->prompt()->isVisible());
+        QVERIFY2(m_window->prompt()->text().contains("/dev/zeltrix-no-such-device") &&
+                     m_window->prompt()->text().contains("No such file or directory"),
+                 qPrintable(m_window->prompt()->text()));
+        m_window->prompt()->closeshowtip();
         QVERIFY(bar()->ComboBoxDeviceName->isEnabled());
         QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
+    }
+
+    // A typed relative path opens the file it names in the working folder, is stored as that file, and is
+    // selected again at the next start although no enumeration lists it.
+    void typedRelativeDeviceOpensAndIsKept() {
+        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+            QSKIP("socat is needed for this test");
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir(m_dir->path()).mkpath("demo"));
+        QProcess socat;
+        socat.start("socat", {"pty,raw,echo=0,link=" + m_dir->filePath("demo/ttyBOARD"),
+                              "pty,raw,echo=0,link=" + m_dir->filePath("demo/peer")});
+        QTRY_VERIFY(QFile::exists(m_dir->filePath("demo/ttyBOARD")));
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        choose("demo/ttyBOARD");
+        bar()->ButtonOpenClose->click();
+        QDir::setCurrent(home);
+        QVERIFY2(m_window->link()->transport()->isSerialOpen(), qPrintable(m_window->prompt()->text()));
+        QCOMPARE(config("COM"), m_dir->filePath("demo/ttyBOARD"));
+        bar()->ButtonOpenClose->click();
+        QVERIFY(!m_window->link()->transport()->isSerialOpen());
+
+        m_window.reset();
+        m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
+        m_window->show();
+        QStringList items;
+        for (int i = 0; i < bar()->ComboBoxDeviceName->count(); ++i)
+            items << bar()->ComboBoxDeviceName->itemText(i);
+        QVERIFY2(bar()->ComboBoxDeviceName->currentText() == m_dir->filePath("demo/ttyBOARD"),
+                 qPrintable(items.join(' ') + " / COM " + config("COM")));
+        socat.kill();
+        socat.waitForFinished(3000);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "shell/profilefile.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QSignalSpy>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +132,89 @@ private Q_SLOTS:
         QCOMPARE(cfg("3DOF_wu"), QString::number(error));
         QVERIFY(!setting->isVisible());
         QVERIFY(tilt->isVisible());
+    }
+
+    // A click on a panel, on its frame or on one of its controls, brings that panel in front of the others.
+    void clickBringsPanelToFront_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("control"); // empty: the panel's own frame
+        QTest::newRow("tilt frame") << "qingjiaosetting" << "";
+        QTest::newRow("tilt control") << "qingjiaosetting" << "Edit1ag";
+        QTest::newRow("remote control") << "Rectanglenrf24" << "nrfkey5";
+        QTest::newRow("gamepad control") << "ps2_set" << "PS2_R_1";
+        QTest::newRow("settings frame") << "setting" << "";
+    }
+    void clickBringsPanelToFront() {
+        QFETCH(QString, panel);
+        QFETCH(QString, control);
+        auto *setting = new SettingPanel(m_window.get(), *m_config, sender());
+        auto *ps2 = new Ps2Panel(m_window.get(), *m_config, sender());
+        auto *nrf = new Nrf24Panel(m_window.get(), *m_config, sender());
+        auto *tilt = new TiltPanel(m_window.get(), *m_config, sender(), setting);
+        for (FloatingPanel *p : std::initializer_list<FloatingPanel *>{setting, ps2, nrf, tilt})
+            p->bringToFront();
+        auto *clicked = m_window->findChild<FloatingPanel *>(panel);
+        // Put a different panel on top first.
+        (clicked == setting ? static_cast<QWidget *>(tilt) : setting)->raise();
+        QVERIFY(m_window->children().last() != clicked);
+        QWidget *target = control.isEmpty() ? clicked : clicked->findChild<QWidget *>(control);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, control.isEmpty() ? QPoint(3, 3) : QPoint(2, 2));
+        QCOMPARE(m_window->children().last(), static_cast<QObject *>(clicked));
+    }
+
+    // Panels without a place of their own first open inside the work area, below the menu and tool bars.
+    void firstOpenInsideWorkArea() {
+        auto *work = new QWidget(m_window.get());
+        work->setObjectName("Rectangleall");
+        work->setGeometry(0, 60, 1000, 620);
+        auto *setting = new SettingPanel(m_window.get(), *m_config, sender());
+        auto *nrf = new Nrf24Panel(m_window.get(), *m_config, sender());
+        auto *tilt = new TiltPanel(m_window.get(), *m_config, sender(), setting);
+        nrf->Menunrf24l01Click();
+        tilt->Menumpu6050Click();
+        QVERIFY2(work->geometry().contains(nrf->geometry()), qPrintable(QString("%1,%2").arg(nrf->x()).arg(nrf->y())));
+        QVERIFY(work->geometry().contains(tilt->geometry()));
+        nrf->move(nrf->pos() + QPoint(10, 10));
+        const QPoint moved = nrf->pos();
+        nrf->Button9Click();
+        nrf->Menunrf24l01Click();
+        QCOMPARE(nrf->pos(), moved); // later opens keep the place
+    }
+
+    // A settings write that fails: the panel reports it, stays open and sends nothing.
+    void failedWriteStopsHandler_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("settings OK") << "setting";
+        QTest::newRow("gamepad OK") << "ps2_set";
+        QTest::newRow("remote OK") << "Rectanglenrf24";
+        QTest::newRow("tilt set") << "qingjiaosetting";
+    }
+    void failedWriteStopsHandler() {
+        QFETCH(QString, panel);
+        QVERIFY(QDir().mkpath(m_dir.filePath("blocked.ini")));
+        ProfileFile blocked(m_dir.filePath("blocked.ini"));
+        auto *setting = new SettingPanel(m_window.get(), blocked, sender());
+        auto *ps2 = new Ps2Panel(m_window.get(), blocked, sender());
+        auto *nrf = new Nrf24Panel(m_window.get(), blocked, sender());
+        auto *tilt = new TiltPanel(m_window.get(), blocked, sender(), setting);
+        auto *p = m_window->findChild<FloatingPanel *>(panel);
+        setting->bringToFront();
+        p->bringToFront();
+        QSignalSpy failed(p, &FloatingPanel::writeFailed);
+        if (p == setting)
+            setting->setbtnokClick();
+        else if (p == ps2)
+            ps2->ps2btnokClick();
+        else if (p == nrf)
+            nrf->Button8Click();
+        else
+            tilt->Button7Click();
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().startsWith(blocked.path() + ": "));
+        QVERIFY(m_sent.isEmpty());
+        QVERIFY(p->isVisible());
+        QVERIFY(setting->isVisible()); // the tilt panel's set does not go on to close the settings panel
     }
 
     void closingTiltWithStreamOnStopsTwice() {

@@ -10,6 +10,9 @@
 #include "link/ui/settingspanels.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 
 #include <QDesktopServices>
@@ -124,7 +127,7 @@ private Q_SLOTS:
         auto w = makeWindow();
         QCOMPARE(m_messages->language(), Messages::English);
         QVERIFY(w->menu()->MenuEnglish->isChecked());
-        QCOMPARE(w->toolBar()->EditHost->text(), QString("  10.0.0.2 "));
+        QCOMPARE(w->toolBar()->EditHost->text(), QString("10.0.0.2")); // blanks around a value are not kept
         QCOMPARE(w->toolBar()->Editport->text(), QString("7000"));
         QCOMPARE(w->fileTab()->GridFile->rowCount(), 2);
         QCOMPARE(w->fileTab()->GridFile->item(1, 0)->text(), QString("desktop.ini"));
@@ -247,6 +250,41 @@ private Q_SLOTS:
         QTRY_VERIFY(cube->colour() != QColor(Qt::red));
     }
 
+    // The pixels of the cube: "ZELTRIX" (white) is drawn on it at every angle, and no part of the cube leaves
+    // the view (the border of the view stays dark).
+    void aboutCubeDrawsTextInsideView_data() {
+        QTest::addColumn<qreal>("angle");
+        for (qreal a : {0.0, 20.0, 45.0, 70.0, 90.0, 135.0, 200.0, 315.0, -12.0, 372.0})
+            QTest::newRow(qPrintable(QString::number(a))) << a;
+    }
+    void aboutCubeDrawsTextInsideView() {
+        QFETCH(qreal, angle);
+        TfrmAbout about("ZELTRIX V1", nullptr);
+        about.show();
+        auto *cube = about.findChild<CubeView *>();
+        QVERIFY(cube);
+        cube->setAngle(angle);
+        QImage image(cube->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        cube->render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // no background: black stays black
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 225 && c.green() > 225 && c.blue() > 225)
+                    ++white;
+            }
+        QVERIFY2(white > 60, qPrintable(QString("%1 white pixels").arg(white)));
+        int lit = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {0, 1, image.height() - 2, image.height() - 1})
+                lit += qGray(image.pixel(x, y)) > 40;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {0, 1, image.width() - 2, image.width() - 1})
+                lit += qGray(image.pixel(x, y)) > 40;
+        QCOMPARE(lit, 0);
+    }
+
     void helpOpensConfiguredAddress() {
         ProfileFile(configPath()).writeString("Config", "HelpUrl", "https://help.test/zeltrix/help.htm");
         UrlCatcher catcher;
@@ -255,6 +293,56 @@ private Q_SLOTS:
         w->menu()->Menuhelp->trigger();
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://help.test/zeltrix/help.htm")});
+    }
+
+    // A config.ini that cannot be written: each handler says so in the prompt panel and stops there.
+    void failedConfigWriteShown_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("language") << "Lang";
+        QTest::newRow("angle display") << "ServoShowAngle";
+        QTest::newRow("settings panel") << "setting";
+        QTest::newRow("gamepad panel") << "ps2";
+    }
+    void failedConfigWriteShown() {
+        QFETCH(QString, action);
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath("config.ini");
+        QVERIFY(QDir().mkpath(blocked)); // a folder where the file should be: every write fails, even as root
+        Tmain w(*m_messages, blocked);
+        w.show();
+        if (action == "Lang") {
+            w.menu()->MenuEnglish->trigger();
+        } else if (action == "ServoShowAngle") {
+            w.settingPanel()->CheckBox1JD->setChecked(true);
+        } else if (action == "setting") {
+            w.settingPanel()->MenusettingClick();
+            QTest::mouseClick(w.settingPanel()->setbtnok, Qt::LeftButton);
+            QVERIFY(w.settingPanel()->isVisible()); // not closed as if the settings were kept
+        } else {
+            w.ps2Panel()->Menups2Click();
+            QTest::mouseClick(w.ps2Panel()->findChild<QPushButton *>("ps2btnok"), Qt::LeftButton);
+        }
+        QVERIFY(w.prompt()->isVisible());
+        QVERIFY2(w.prompt()->text().startsWith(blocked + ": "), qPrintable(w.prompt()->text()));
+    }
+
+    // Closing with a config.ini that cannot be written: the first close keeps the window open and says
+    // why; a second close leaves without saving.
+    void failedWriteAtCloseShownOnce() {
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath("config.ini");
+        QVERIFY(QDir().mkpath(blocked));
+        Tmain w(*m_messages, blocked);
+        QSignalSpy closing(&w, &Tmain::closing);
+        w.show();
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.prompt()->isVisible());
+        QVERIFY(w.prompt()->text().startsWith(blocked + ": "));
+        QCOMPARE(closing.count(), 0);
+        w.prompt()->closeshowtip();
+        QVERIFY(w.close());
+        QCOMPARE(closing.count(), 1);
     }
 
     void closeWithoutChangesStillWrites() {
