@@ -185,6 +185,7 @@ bool ReceiveDispatcher::stepFileRead() {
         if (line.isEmpty())
             return false; // an empty line ends this poll's share; the rest comes with the next poll
         m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
+        Q_EMIT readBackRow(line);
     }
     // The end marker without its CR LF still ends the read.
     const int end = b.indexOf(QLatin1String(Protocol::Reply::ReadEndLine));

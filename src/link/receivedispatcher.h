@@ -92,6 +92,8 @@ Q_SIGNALS:
     void replyRecognised(Protocol::ReplyKind kind);
     void fileListReceived(const QList<Protocol::BoardFile> &files);
     void fileReadFinished();
+    // One content line of a file read, as it goes to the read-back grid.
+    void readBackRow(const QString &command);
 
 private:
     bool stepFileRead();

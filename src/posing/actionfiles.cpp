@@ -49,19 +49,23 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
         return false;
     }
     QStringList rows;
+    QVector<Easing> easings;
     int missingRelative = 0;
     for (const ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
             missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
-        if (table.hasCmd)
+        if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
+            easings.append(Easings::fromName(table.ease).value_or(Easing::Linear));
+        }
     }
-    m_model.setTexts(rows);
+    m_model.setRows(rows, easings);
     captionFor(aFileName);
     setFileName(aFileName);
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
+    Q_EMIT listMatchesFile();
     return true;
 }
 
@@ -83,8 +87,11 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
 bool ActionFiles::SaveConfig(const QString &aFileName) {
     QVector<ToxDocument::Row> rows;
     rows.reserve(m_model.count());
-    for (int i = 0; i < m_model.count(); ++i)
-        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), m_channels)});
+    for (int i = 0; i < m_model.count(); ++i) {
+        const Easing easing = m_model.rowEasing(i);
+        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), m_channels),
+                     easing == Easing::Linear ? QString() : Easings::name(easing)});
+    }
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 
     QSaveFile file(aFileName);
@@ -95,6 +102,7 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
         return false;
     }
     qCInfo(lcPosing) << "saved" << aFileName << rows.size() << "rows";
+    Q_EMIT listMatchesFile();
     return true;
 }
 
@@ -145,6 +153,7 @@ bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
 void ActionFiles::CloseConfig() {
     setFileName(QString());
     m_model.clear();
+    Q_EMIT listMatchesFile();
 }
 
 void ActionFiles::MenucloseClick() {

@@ -24,6 +24,8 @@ Table1 readTable(QXmlStreamReader &xml) {
         } else if (xml.name() == QLatin1String("Cmd") && !table.hasCmd) {
             table.hasCmd = true;
             table.cmd = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.name() == QLatin1String("Ease") && table.ease.isEmpty()) {
+            table.ease = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else {
             xml.skipCurrentElement();
         }
@@ -136,6 +138,8 @@ QByteArray write(const QString &layoutString, const QVector<Row> &rows) {
         text += QLatin1String("  <") + TableName + QLatin1String(">") + eol;
         text += textElement(QStringLiteral("ID"), row.id) + eol;
         text += textElement(QStringLiteral("Cmd"), row.cmd) + eol;
+        if (!row.ease.isEmpty())
+            text += textElement(QStringLiteral("Ease"), row.ease) + eol;
         text += QLatin1String("  </") + TableName + QLatin1String(">") + eol;
     }
     text += QLatin1String("</") + RootName + QLatin1String(">") + eol;

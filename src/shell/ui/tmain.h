@@ -27,6 +27,8 @@ class Nrf24Panel;
 class TiltPanel;
 class FileTabController;
 class WindowLink;
+class DownloadOptions;
+class DownloadVerifier;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -65,6 +67,8 @@ public:
     Nrf24Panel *nrf24Panel() const { return m_nrf24; }
     TiltPanel *tiltPanel() const { return m_tilt; }
     WindowLink *link() const { return m_link; }
+    DownloadOptions *downloadOptions() const { return m_downloadOptions; }
+    DownloadVerifier *downloadVerifier() const { return m_verifier; }
 
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
@@ -145,4 +149,6 @@ private:
     FileTabController *m_fileController = nullptr;
     std::function<void(const QStringList &)> m_loadToCommandList;
     WindowLink *m_link = nullptr;
+    DownloadOptions *m_downloadOptions = nullptr;
+    DownloadVerifier *m_verifier = nullptr;
 };
