@@ -22,13 +22,20 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &line) {
         if (!m_running)
             return;
-        m_stored.append(line);
         m_timeout.start(); // the board is still sending
+        if (!isUnaskedTraffic(line))
+            m_stored.append(line);
     });
     connect(&dispatcher, &ReceiveDispatcher::fileReadFinished, this, [this] {
         if (m_running)
             end(Outcome::Match);
     });
+}
+
+bool DownloadVerifier::isUnaskedTraffic(const QString &line) {
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1String(Protocol::Reply::Key)) || t.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
+           t == QLatin1String(Protocol::Reply::GroupFinished) || t == QLatin1String(Protocol::Reply::Ack);
 }
 
 QString DownloadVerifier::groupNumber(const QString &reply) {
