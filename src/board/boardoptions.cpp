@@ -74,9 +74,9 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     const QCommandLineOption tilt(QStringLiteral("tilt"),
                                   QStringLiteral("Pitch, roll and yaw of the tilt-sensor stream (default 0,0,0)."),
                                   QStringLiteral("P,R,Y"));
-    const QCommandLineOption wrongRow(QStringLiteral("store-wrong-row"),
-                                      QStringLiteral("Store row N (1-based) of every download altered (a faulty store)."),
-                                      QStringLiteral("N"));
+    const QCommandLineOption wrongRow(
+        QStringLiteral("store-wrong-row"),
+        QStringLiteral("Store row N (1-based) of every download altered (a faulty store)."), QStringLiteral("N"));
     parser.addOptions({help, version, tcp, pty, store, trace, ackDelay, noAckAfter, lateAck, split, splitPause, seed,
                        formatMs, keyEvery, tilt, wrongRow});
 

@@ -12,8 +12,16 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(3000);
     connect(&m_timeout, &QTimer::timeout, this, [this] { end(Outcome::NoAnswer); });
+    // Only a download this program started and sent is compared: a "Down+OK" the board sends on its own (a
+    // download of another program, a stray reply) names a group whose rows are not the list's.
+    connect(&download, &ActionDownload::progressChanged, this, [this](int percent) {
+        if (percent == 0 && m_download.DownStart())
+            m_armed = true;
+    });
     connect(&download, &ActionDownload::finished, this, [this](bool success, const QString &number) {
-        if (!m_enabled || !success || m_running)
+        const bool armed = m_armed;
+        m_armed = false;
+        if (!m_enabled || !success || m_running || !armed)
             return;
         const QString group = groupNumber(number);
         // The poll that saw "Down+OK" is still walking its buffer: the read starts after it.
@@ -34,7 +42,8 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
 
 bool DownloadVerifier::isUnaskedTraffic(const QString &line) {
     const QString t = line.trimmed();
-    return t.startsWith(QLatin1String(Protocol::Reply::Key)) || t.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
+    return t.startsWith(QLatin1String(Protocol::Reply::Key)) ||
+           t.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
            t == QLatin1String(Protocol::Reply::GroupFinished) || t == QLatin1String(Protocol::Reply::Ack);
 }
 
@@ -100,7 +109,8 @@ QString DownloadVerifier::describe(const Result &r, const Messages &m) {
     case Outcome::Mismatch: {
         const QString none = m.GetText(QStringLiteral("VerifyMissing"));
         return m.GetText(QStringLiteral("VerifyMismatch"))
-            .arg(r.group, QString::number(r.row), r.sent.isEmpty() ? none : r.sent, r.stored.isEmpty() ? none : r.stored);
+            .arg(r.group, QString::number(r.row), r.sent.isEmpty() ? none : r.sent,
+                 r.stored.isEmpty() ? none : r.stored);
     }
     case Outcome::NoAnswer:
         break;

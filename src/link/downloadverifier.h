@@ -22,10 +22,10 @@ public:
 
     struct Result {
         Outcome outcome = Outcome::Match;
-        QString group;    // the board's group number
-        int row = 0;      // 1-based first differing line (Mismatch)
-        QString sent;     // that line as sent (empty when the board holds more lines)
-        QString stored;   // and as stored (empty when the board holds fewer)
+        QString group;  // the board's group number
+        int row = 0;    // 1-based first differing line (Mismatch)
+        QString sent;   // that line as sent (empty when the board holds more lines)
+        QString stored; // and as stored (empty when the board holds fewer)
     };
 
     // sentLines: the lines the download sent, asked for when it ends.
@@ -62,6 +62,7 @@ private:
     QTimer m_timeout;
     bool m_enabled = false;
     bool m_running = false;
+    bool m_armed = false; // a download was started here and has not ended
     QString m_group;
     QStringList m_sent;
     QStringList m_stored;

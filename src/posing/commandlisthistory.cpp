@@ -34,7 +34,7 @@ void CommandListHistory::commitPending() {
     m_pending = false;
     State now = current();
     if (now == m_settled)
-        return; // changed and changed back, or renumbered only
+        return;              // changed and changed back, or renumbered only
     m_steps.resize(m_index); // a new edit drops what could have been redone
     if (m_cleanIndex > m_index)
         m_cleanIndex = -1;

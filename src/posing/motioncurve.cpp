@@ -4,8 +4,7 @@
 
 #include <QPointF>
 
-MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings)
-    : m_easings(easings), m_segments(33) {
+MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings) : m_easings(easings), m_segments(33) {
     m_easings.resize(rows.size());
     std::array<int, 33> pose{};
     int t = 0;

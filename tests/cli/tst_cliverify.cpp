@@ -28,9 +28,8 @@ class TestCliVerify : public QObject {
                            "</Table1><Table1><ID>01</ID><Cmd>#1P0#2P0T300</Cmd></Table1>"
                            "<Table1><ID>02</ID><Cmd>#1P500T200</Cmd><Ease>ease-in-out</Ease></Table1>"
                            "<Table1><ID>03</ID><Cmd>#MP3=0002</Cmd></Table1></NewDataSet>");
-            board = std::make_unique<Board>(QStringList{"--tcp", "0", "--pty", dir.filePath("link"), "--store", store,
-                                                        "--trace", trace} +
-                                            extra);
+            board = std::make_unique<Board>(
+                QStringList{"--tcp", "0", "--pty", dir.filePath("link"), "--store", store, "--trace", trace} + extra);
             return board->waitReady() && board->tcpPort != 0;
         }
         Result cli(const QString &kind, const QStringList &args) {
@@ -64,7 +63,7 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("Verified: action group 0"), qPrintable(describe(r)));
         // The eased row went as two sub-rows of 100 ms along the curve.
         QCOMPARE(readFile(f.store + "/0.txt"), QByteArray("#1P1500#2P1500T300\r\n#1P1750T100\r\n#1P2000T100\r\n"
-                                                         "#MP3=0002\r\n"));
+                                                          "#MP3=0002\r\n"));
         QVERIFY(readFile(f.trace).contains("#FRead-0.txt"));
     }
 

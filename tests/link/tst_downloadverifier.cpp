@@ -55,8 +55,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<std::optional<int>>("row");
         QTest::newRow("same") << QStringList{"a", "b"} << QStringList{"a", "b"} << std::optional<int>();
-        QTest::newRow("blanks around ignored") << QStringList{"a", "b"} << QStringList{" a", "b\t"}
-                                               << std::optional<int>();
+        QTest::newRow("blanks around ignored")
+            << QStringList{"a", "b"} << QStringList{" a", "b\t"} << std::optional<int>();
         QTest::newRow("second differs") << QStringList{"a", "b", "c"} << QStringList{"a", "x", "y"}
                                         << std::optional<int>(1);
         QTest::newRow("board holds fewer") << QStringList{"a", "b"} << QStringList{"a"} << std::optional<int>(1);
@@ -97,8 +97,8 @@ private Q_SLOTS:
             << int(DownloadVerifier::Outcome::Mismatch) << 3;
         QTest::newRow("a row missing") << QStringList{"#Start\r\n#1P1500T1000\r\n#2P900T500\r\n#End\r\n"}
                                        << int(DownloadVerifier::Outcome::Mismatch) << 2;
-        QTest::newRow("board stops sending") << QStringList{"#Start\r\n#1P1500T1000\r\n"}
-                                             << int(DownloadVerifier::Outcome::NoAnswer) << 0;
+        QTest::newRow("board stops sending")
+            << QStringList{"#Start\r\n#1P1500T1000\r\n"} << int(DownloadVerifier::Outcome::NoAnswer) << 0;
     }
     void readBack() {
         QFETCH(QStringList, chunks);
@@ -129,6 +129,14 @@ private Q_SLOTS:
         rig.download();
         QCoreApplication::processEvents();
         QVERIFY(!rig.sink.sent.contains("#FRead-7.txt\r\n"));
+        QVERIFY(rig.results.isEmpty());
+    }
+
+    void unaskedDownOkIsNotVerified() {
+        Rig rig;
+        rig.feed("Down+OK+003\r\n");
+        QCoreApplication::processEvents();
+        QVERIFY(rig.sink.sent.isEmpty());
         QVERIFY(rig.results.isEmpty());
     }
 

@@ -16,7 +16,19 @@ class TestCommandListHistory : public QObject {
     Q_OBJECT
 
     enum Edit {
-        Add, Insert, Change, Delete, Replace, Clear, TextEditor, Mp3Row, LedRow, Ease, LoadRows, OpenFile, ImportText,
+        Add,
+        Insert,
+        Change,
+        Delete,
+        Replace,
+        Clear,
+        TextEditor,
+        Mp3Row,
+        LedRow,
+        Ease,
+        LoadRows,
+        OpenFile,
+        ImportText,
         CloseFile
     };
 

@@ -1,6 +1,6 @@
-#include "posing/downloadrows.h"
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
+#include "posing/downloadrows.h"
 #include "posing/easing.h"
 #include "posing/playback.h"
 #include "posing/servochannels.h"
@@ -63,15 +63,15 @@ private Q_SLOTS:
                                           << QStringList{"#1P1938T50", "#1P2250T50", "#1P2438T50", "#1P2500T50"};
         QTest::newRow("ease-in-out 4 steps") << "#1P2500T200" << Easing::EaseInOut << 50
                                              << QStringList{"#1P1625T50", "#1P2000T50", "#1P2375T50", "#1P2500T50"};
-        QTest::newRow("two channels, downward") << "#1P2500#2P500T100" << Easing::EaseInOut << 50
-                                                << QStringList{"#1P2000#2P1000T50", "#1P2500#2P500T50"};
-        QTest::newRow("times add up to the row's") << "#1P1800T110" << Easing::EaseIn << 50
-                                                   << QStringList{"#1P1533T37", "#1P1633T36", "#1P1800T37"};
+        QTest::newRow("two channels, downward")
+            << "#1P2500#2P500T100" << Easing::EaseInOut << 50 << QStringList{"#1P2000#2P1000T50", "#1P2500#2P500T50"};
+        QTest::newRow("times add up to the row's")
+            << "#1P1800T110" << Easing::EaseIn << 50 << QStringList{"#1P1533T37", "#1P1633T36", "#1P1800T37"};
         QTest::newRow("step covers the time") << "#1P2500T50" << Easing::EaseIn << 50 << QStringList{"#1P2500T50"};
         QTest::newRow("step of 100") << "#1P2500T200" << Easing::EaseIn << 100
                                      << QStringList{"#1P1750T100", "#1P2500T100"};
-        QTest::newRow("unknown start stays one row") << "#3P2000T200" << Easing::EaseIn << 50
-                                                     << QStringList{"#3P2000T200"};
+        QTest::newRow("unknown start stays one row")
+            << "#3P2000T200" << Easing::EaseIn << 50 << QStringList{"#3P2000T200"};
         QTest::newRow("mp3 row") << "#MP3=0001" << Easing::EaseIn << 50 << QStringList{"#MP3=0001"};
         QTest::newRow("led row") << "#LED-L1#LED-R0" << Easing::EaseOut << 50 << QStringList{"#LED-L1#LED-R0"};
         QTest::newRow("time not a number") << "#1P2000Tabc" << Easing::EaseIn << 50 << QStringList{"#1P2000Tabc"};
@@ -132,7 +132,7 @@ private Q_SLOTS:
         // The time box shows the row's time, not the sub-row's: the next Add takes it.
         QCOMPARE(editor.timeText(), QString("100"));
         QCOMPARE(position.size(), 6);
-        QCOMPARE(position.at(3).at(0).toInt(), 1);  // row
+        QCOMPARE(position.at(3).at(0).toInt(), 1);   // row
         QCOMPARE(position.at(3).at(1).toInt(), 100); // offset into it
     }
 

@@ -12,7 +12,7 @@ private Q_SLOTS:
 
     void everyKeyHasBothLanguages() {
         Messages m;
-        for (const QString &k : Messages::messageKeys()) {
+        for (const QString &k : Messages::messageKeys() + Messages::extraKeys()) {
             m.setLanguage(Messages::Chinese, false);
             const QString zh = m.GetText(k);
             m.setLanguage(Messages::English, false);

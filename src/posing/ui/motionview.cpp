@@ -198,6 +198,8 @@ void MotionView::paintEvent(QPaintEvent *) {
     }
     p.drawText(QRectF(r.left(), r.bottom() + 2, r.width(), MarginBottom - 2), Qt::AlignRight | Qt::AlignTop,
                QString::number(m_curve.totalMs()) + QStringLiteral(" ms"));
+    p.drawText(QRectF(r.left(), r.bottom() + 2, r.width(), MarginBottom - 2), Qt::AlignLeft | Qt::AlignTop,
+               m_messages.GetText(QStringLiteral("MotionView")));
 
     for (int i = 0; i < m_curve.rowCount(); ++i) {
         const auto &s = m_curve.span(i);

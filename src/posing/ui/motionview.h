@@ -19,9 +19,9 @@ class MotionView : public QWidget {
     Q_OBJECT
 public:
     struct Channels {
-        std::function<bool(int)> visible;   // the channel's widget is shown
-        std::function<QColor(int)> colour;  // its widget's colour
-        std::function<bool()> angles;       // values shown in degrees
+        std::function<bool(int)> visible;  // the channel's widget is shown
+        std::function<QColor(int)> colour; // its widget's colour
+        std::function<bool()> angles;      // values shown in degrees
     };
 
     MotionView(CommandListModel &model, Channels channels, const Messages &messages, QWidget *parent = nullptr);

@@ -9,15 +9,15 @@
 #include "posing/playback.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/actionfilecontroller.h"
+#include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/commandtextpanel.h"
 #include "posing/ui/edithistorycontroller.h"
 #include "posing/ui/motionview.h"
-#include "posing/ui/commandgrid.h"
-#include "posing/ui/tservo.h"
 #include "posing/ui/playbackcontroller.h"
 #include "posing/ui/servolayoutcontroller.h"
 #include "posing/ui/servopanel.h"
+#include "posing/ui/tservo.h"
 #include "shell/ui/mainmenu.h"
 
 #include <QLayout>
@@ -85,9 +85,9 @@ PosingWorkbench::PosingWorkbench(const Parts &parts, QObject *parent)
     connect(m_files, &ActionFiles::listMatchesFile, m_history, &CommandListHistory::setClean);
     connect(m_history, &CommandListHistory::changed, this,
             [this] { m_fileController->setModified(!m_history->isClean()); });
-    m_editController = new EditHistoryController(*m_history, *m_editor, *parts.messages, parts.menu,
-                                                 parts.menu ? parts.menu->Menu_tool->menuAction() : nullptr,
-                                                 m_tab->MenuCMD, this);
+    m_editController =
+        new EditHistoryController(*m_history, *m_editor, *parts.messages, parts.menu,
+                                  parts.menu ? parts.menu->Menu_tool->menuAction() : nullptr, m_tab->MenuCMD, this);
 
     // The motion view beside the grid.
     MotionView::Channels channels;

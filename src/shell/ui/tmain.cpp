@@ -228,8 +228,8 @@ void Tmain::FormCreate(const QStringList &args) {
     m_downloadOptions = new DownloadOptions(m_setting, *m_configFile, m_messages);
     m_posing->setEaseStep(m_downloadOptions->easeStep());
     connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_posing, &PosingWorkbench::setEaseStep);
-    m_verifier = new DownloadVerifier(*dispatcher->download(), *dispatcher,
-                                      [this] { return m_posing->downloadRows().lines(); }, this);
+    m_verifier = new DownloadVerifier(
+        *dispatcher->download(), *dispatcher, [this] { return m_posing->downloadRows().lines(); }, this);
     m_verifier->setEnabled(m_downloadOptions->verify());
     connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
     connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
