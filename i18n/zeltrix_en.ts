@@ -759,5 +759,69 @@
         <source>未连接控制板：联机后点“刷新”列出它的文件。</source>
         <translation>Not connected to a board: connect, then Refresh lists its files.</translation>
     </message>
+    <message id="msg.Edit">
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="msg.Undo">
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="msg.Redo">
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="msg.Easing">
+        <source>缓动</source>
+        <translation>Easing</translation>
+    </message>
+    <message id="msg.EaseLinear">
+        <source>线性</source>
+        <translation>Linear</translation>
+    </message>
+    <message id="msg.EaseInOut">
+        <source>缓入缓出</source>
+        <translation>Ease in-out</translation>
+    </message>
+    <message id="msg.EaseIn">
+        <source>缓入</source>
+        <translation>Ease in</translation>
+    </message>
+    <message id="msg.EaseOut">
+        <source>缓出</source>
+        <translation>Ease out</translation>
+    </message>
+    <message id="msg.EaseStep">
+        <source>缓动步长(ms)</source>
+        <translation>Easing step (ms)</translation>
+    </message>
+    <message id="msg.VerifyOption">
+        <source>下载后校验</source>
+        <translation>Verify after download</translation>
+    </message>
+    <message id="msg.VerifyOK">
+        <source>校验通过：控制板保存的动作组 %1 与下载的一致</source>
+        <translation>Verified: action group %1 on the board is what was sent</translation>
+    </message>
+    <message id="msg.VerifyMismatch">
+        <source>校验失败：动作组 %1 的第 %2 行不一致。发送：%3 控制板：%4</source>
+        <translation>Verify failed: row %2 of action group %1 differs. Sent: %3 Board: %4</translation>
+    </message>
+    <message id="msg.VerifyMissing">
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+    <message id="msg.VerifyNoAnswer">
+        <source>校验失败：控制板没有返回动作组 %1</source>
+        <translation>Verify failed: the board did not return action group %1</translation>
+    </message>
+    <message id="msg.MotionTip">
+        <source>舵机 %1：%2 ms，%3</source>
+        <translation>Servo %1: %2 ms, %3</translation>
+    </message>
+    <message id="msg.MotionView">
+        <source>运动曲线</source>
+        <translation>Motion</translation>
+    </message>
 </context>
 </TS>

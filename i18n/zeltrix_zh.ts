@@ -759,5 +759,69 @@
         <source>未连接控制板：联机后点“刷新”列出它的文件。</source>
         <translation>未连接控制板：联机后点“刷新”列出它的文件。</translation>
     </message>
+    <message id="msg.Edit">
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="msg.Undo">
+        <source>撤销</source>
+        <translation>撤销</translation>
+    </message>
+    <message id="msg.Redo">
+        <source>重做</source>
+        <translation>重做</translation>
+    </message>
+    <message id="msg.Easing">
+        <source>缓动</source>
+        <translation>缓动</translation>
+    </message>
+    <message id="msg.EaseLinear">
+        <source>线性</source>
+        <translation>线性</translation>
+    </message>
+    <message id="msg.EaseInOut">
+        <source>缓入缓出</source>
+        <translation>缓入缓出</translation>
+    </message>
+    <message id="msg.EaseIn">
+        <source>缓入</source>
+        <translation>缓入</translation>
+    </message>
+    <message id="msg.EaseOut">
+        <source>缓出</source>
+        <translation>缓出</translation>
+    </message>
+    <message id="msg.EaseStep">
+        <source>缓动步长(ms)</source>
+        <translation>缓动步长(ms)</translation>
+    </message>
+    <message id="msg.VerifyOption">
+        <source>下载后校验</source>
+        <translation>下载后校验</translation>
+    </message>
+    <message id="msg.VerifyOK">
+        <source>校验通过：控制板保存的动作组 %1 与下载的一致</source>
+        <translation>校验通过：控制板保存的动作组 %1 与下载的一致</translation>
+    </message>
+    <message id="msg.VerifyMismatch">
+        <source>校验失败：动作组 %1 的第 %2 行不一致。发送：%3 控制板：%4</source>
+        <translation>校验失败：动作组 %1 的第 %2 行不一致。发送：%3 控制板：%4</translation>
+    </message>
+    <message id="msg.VerifyMissing">
+        <source>(无)</source>
+        <translation>(无)</translation>
+    </message>
+    <message id="msg.VerifyNoAnswer">
+        <source>校验失败：控制板没有返回动作组 %1</source>
+        <translation>校验失败：控制板没有返回动作组 %1</translation>
+    </message>
+    <message id="msg.MotionTip">
+        <source>舵机 %1：%2 ms，%3</source>
+        <translation>舵机 %1：%2 ms，%3</translation>
+    </message>
+    <message id="msg.MotionView">
+        <source>运动曲线</source>
+        <translation>运动曲线</translation>
+    </message>
 </context>
 </TS>

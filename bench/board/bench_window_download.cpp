@@ -7,6 +7,7 @@
 // Usage: bench_window_download [ROWS] [RUNS]
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
+#include "link/ui/downloadoptions.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/windowlink.h"
 #include "posing/commandlistmodel.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/tmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -148,6 +150,8 @@ int main(int argc, char **argv) {
         Messages messages;
         Tmain window(messages, dir.filePath("config.ini"));
         window.show();
+        // The download alone is measured: no read-back after it.
+        window.downloadOptions()->CheckBoxVerify->setChecked(false);
         PortToolBar *bar = window.toolBar();
         bar->ComboBoxDeviceName->setCurrentIndex(bar->ComboBoxDeviceName->findText("TCP"));
         bar->EditHost->setText("127.0.0.1");

@@ -125,10 +125,24 @@ void BoardEngine::acknowledgeRow() {
     });
 }
 
+// A row as a faulty store keeps it: its last digit changed, or an "X" added when it has none.
+QByteArray BoardEngine::alteredRow(const QByteArray &row) {
+    QByteArray out = row;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        if (out.at(i) >= '0' && out.at(i) <= '9') {
+            out[i] = out.at(i) == '9' ? '0' : char(out.at(i) + 1);
+            return out;
+        }
+    }
+    return out + 'X';
+}
+
 void BoardEngine::finishDownload() {
     m_downloading = false;
-    const QList<QByteArray> rows = m_rows;
+    QList<QByteArray> rows = m_rows;
     m_rows.clear();
+    if (m_config.wrongRow > 0 && m_config.wrongRow <= rows.size())
+        rows[m_config.wrongRow - 1] = alteredRow(rows.at(m_config.wrongRow - 1));
     m_rowBytes = 0;
     if (rows.isEmpty()) {
         // Nothing arrived: no group is stored, the number it would have had is reported.

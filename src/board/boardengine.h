@@ -18,6 +18,7 @@ struct BoardEngineConfig {
     int tiltPeriodMs = 100; // period of the tilt-sensor stream
     int maxRows = 10000;    // rows of one download; later rows are not acknowledged
     int maxDownloadBytes = 4 * 1024 * 1024; // bytes of one download, likewise
+    int wrongRow = 0; // > 0: row N (1-based) of every download is stored altered, as a failing store would
 };
 
 // The board's side of the protocol: takes one received line at a time, keeps the servo pulses, the download
@@ -29,6 +30,7 @@ public:
     BoardEngine(BoardStore *store, const BoardEngineConfig &config, QObject *parent = nullptr);
 
     void handleLine(const QByteArray &line);
+    static QByteArray alteredRow(const QByteArray &row);
 
     int pulse(int channel) const; // channel 1..32
     QList<int> pulses() const;

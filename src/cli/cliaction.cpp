@@ -5,11 +5,14 @@
 #include "cli/clitexts.h"
 #include "cli/interruptnotifier.h"
 #include "link/actiondownload.h"
+#include "link/downloadverifier.h"
+#include "posing/downloadrows.h"
 #include "posing/playback.h"
 #include "posing/toxdocument.h"
 #include "shell/messages.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,6 +50,12 @@ int loadAction(CliSession &session, const QString &path) {
     return -1;
 }
 
+// Prints the verify outcome; answers the exit status.
+int reportVerify(CliSession &session, const DownloadVerifier::Result &r) {
+    printError(DownloadVerifier::describe(r, session.messages()));
+    return r.outcome == DownloadVerifier::Outcome::Match ? int(Done) : int(Failed);
+}
+
 } // namespace
 
 int send(CliSession &session, const CliArgs::Options &options) {
@@ -78,6 +87,7 @@ int send(CliSession &session, const CliArgs::Options &options) {
 
 int play(CliSession &session, const CliArgs::Options &options) {
     Playback playback(session.editor());
+    playback.setEaseStep(options.easeStepMs);
     QObject::connect(&playback, &Playback::runningChanged, &session, &CliSession::recheck);
     QObject::connect(&playback, &Playback::message, &session,
                      [&session](const QString &key) { printError(session.messages().GetText(key)); });
@@ -99,16 +109,28 @@ int play(CliSession &session, const CliArgs::Options &options) {
 }
 
 int download(CliSession &session, const CliArgs::Options &options) {
-    Q_UNUSED(options);
     ActionDownload *download = session.dispatcher().download();
+    // Eased rows go as their sub-rows.
+    DownloadRows lines(session.editor());
+    lines.setEaseStep(options.easeStepMs);
+    download->setRows(&lines);
+    const auto unhook = qScopeGuard([download] { download->setRows(nullptr); });
+    DownloadVerifier verifier(*download, session.dispatcher(), [&lines] { return lines.lines(); });
+    verifier.setEnabled(options.verify);
+    verifier.setTimeoutInterval(session.timeout(3000));
     bool finished = false;
     bool success = false;
     QString number;
+    std::optional<DownloadVerifier::Result> verified;
     QObject::connect(download, &ActionDownload::finished, &session, [&](bool ok, const QString &n) {
         finished = true;
         success = ok;
         number = n;
         session.recheck(); // the time-out ends a download outside any poll
+    });
+    QObject::connect(&verifier, &DownloadVerifier::finished, &session, [&](const DownloadVerifier::Result &r) {
+        verified = r;
+        session.recheck();
     });
     switch (download->btndownClick()) {
     case ActionDownload::Start::Started:
@@ -132,7 +154,13 @@ int download(CliSession &session, const CliArgs::Options &options) {
         return Failed; // "DownTimeOut" was shown
     printOut(number);
     std::fflush(stdout);
-    return Done;
+    if (!options.verify)
+        return Done;
+    // The verifier's own time-out ends a read-back that stops arriving.
+    const CliSession::Wait verifyWait = session.waitFor([&verified] { return verified.has_value(); }, 0);
+    if (verifyWait != CliSession::Wait::Done)
+        return session.failure(verifyWait);
+    return reportVerify(session, *verified);
 }
 
 int precheck(CliSession &session, const CliArgs::Options &options) {

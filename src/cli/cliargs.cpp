@@ -176,6 +176,13 @@ Error parseCommand(Reader &r, Options &o) {
             o.waitMs = int(n);
         } else if (cmd == QLatin1String("play") && arg == QLatin1String("--loop")) {
             o.loop = true;
+        } else if ((cmd == QLatin1String("play") || cmd == QLatin1String("download")) &&
+                   arg == QLatin1String("--step")) {
+            if (!r.numberValue(arg, 10, 1000, &n, &err))
+                return err;
+            o.easeStepMs = int(n);
+        } else if (cmd == QLatin1String("download") && arg == QLatin1String("--verify")) {
+            o.verify = true;
         } else if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) &&
                    arg == QLatin1String("--times")) {
             if (!r.numberValue(arg, 1, 999, &n, &err))

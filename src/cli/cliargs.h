@@ -36,6 +36,8 @@ struct Options {
     int waitMs = 300;     // send --wait
     QString file;         // play, download
     bool loop = false;    // play --loop
+    int easeStepMs = 50;  // play, download --step: eased rows go as sub-rows of this many ms
+    bool verify = false;  // download --verify
     QString name;         // read, run, offline, delete
     int times = 1;        // run, offline --times
     bool noWait = false;  // run --no-wait

@@ -78,8 +78,8 @@ const Text kHelp[] = {
      "命令：\n"
      "  ports                      列出串口，每行一个\n"
      "  send LINE... [--wait MS]   发送命令行（加 CR LF），打印 MS 毫秒内的回答（默认 300）\n"
-     "  play FILE [--loop]         按工作台的行时间播放 .tox（完整）或 .txt 动作；Ctrl-C 停止\n"
-     "  download FILE              把动作下载为控制板的下一个动作组；在标准输出打印组号\n"
+     "  play FILE [--loop] [--step MS]   按工作台的行时间播放 .tox（完整）或 .txt 动作；Ctrl-C 停止\n"
+     "  download FILE [--step MS] [--verify]   把动作下载为控制板的下一个动作组；在标准输出打印组号\n"
      "  files                      控制板的文件，每行 \"名称<TAB>大小\"\n"
      "  read NAME                  控制板文件的各行\n"
      "  run NAME [--times N] [--no-wait]   执行动作组；默认等待 \"AGF\"\n"
@@ -104,9 +104,10 @@ const Text kHelp[] = {
      "Commands:\n"
      "  ports                      serial ports, one per line\n"
      "  send LINE... [--wait MS]   send each line with CR LF; print what the board answers within MS (default 300)\n"
-     "  play FILE [--loop]         play a .tox (complete) or .txt action with the workbench's row timing; Ctrl-C "
-     "stops\n"
-     "  download FILE              store the action as the board's next action group; prints its group number\n"
+     "  play FILE [--loop] [--step MS]   play a .tox (complete) or .txt action with the workbench's row timing; "
+     "Ctrl-C stops\n"
+     "  download FILE [--step MS] [--verify]   store the action as the board's next action group; prints its "
+     "group number\n"
      "  files                      the board's files, one \"name<TAB>size\" per line\n"
      "  read NAME                  the rows of a board file, one per line\n"
      "  run NAME [--times N] [--no-wait]   run an action group; by default wait for the board's \"AGF\"\n"
@@ -166,21 +167,26 @@ const Text kHelp[] = {
      "Put lines that begin with -- after a lone --.\n"
      "Example: zeltrix-cli --tcp 127.0.0.1:6000 send '#1P1500T1000'\n"},
     {"play",
-     "用法：zeltrix-cli LINK play FILE [--loop]\n"
+     "用法：zeltrix-cli LINK play FILE [--loop] [--step MS]\n"
      "播放动作文件：.tox 按文件中的参考姿势完整打开，.txt 每行一条命令（去掉空格）。\n"
-     "每行发送后等待其时间 + 5 ms（MP3 行 1000 ms），与工作台相同。--loop 循环播放；Ctrl-C 停止。\n",
-     "Usage: zeltrix-cli LINK play FILE [--loop]\n"
+     "每行发送后等待其时间 + 5 ms（MP3 行 1000 ms），与工作台相同。--loop 循环播放；Ctrl-C 停止。\n"
+     "带缓动的行按 --step 毫秒（10-1000，默认 50）分成子行发送。\n",
+     "Usage: zeltrix-cli LINK play FILE [--loop] [--step MS]\n"
      "Plays an action file: a .tox opened completely (rows made absolute from the file's reference pose), a\n"
      ".txt one command per line (blanks removed). After each row it waits the row's time + 5 ms (1000 ms after\n"
-     "an MP3 row), as the workbench does. --loop plays until Ctrl-C.\n"},
+     "an MP3 row), as the workbench does. --loop plays until Ctrl-C. Eased rows go as sub-rows of --step MS\n"
+     "(10-1000, default 50) along their curve.\n"},
     {"download",
-     "用法：zeltrix-cli LINK download FILE\n"
+     "用法：zeltrix-cli LINK download FILE [--step MS] [--verify]\n"
      "把动作文件的各行（.tox 为绝对值）下载为控制板的下一个动作组：\"#Down\"，每个 \"A\" 后一行，然后 \"#Stop\"。\n"
-     "在标准输出打印控制板给出的组号；终端上在标准错误显示进度。两步之间超过 3 秒：下载超时，退出码 1。\n",
-     "Usage: zeltrix-cli LINK download FILE\n"
+     "在标准输出打印控制板给出的组号；终端上在标准错误显示进度。两步之间超过 3 秒：下载超时，退出码 1。\n"
+     "带缓动的行按 --step 毫秒（默认 50）分成子行。--verify：下载后读回该组逐行比较，不一致时指出第一处不同的行，退出码 1。\n",
+     "Usage: zeltrix-cli LINK download FILE [--step MS] [--verify]\n"
      "Stores the rows of the action file (a .tox's rows absolute) as the board's next action group: \"#Down\",\n"
      "a row after each \"A\", then \"#Stop\". Prints the board's group number on stdout; shows progress on\n"
-     "stderr when that is a terminal. More than 3 s between two steps: download timeout, exit status 1.\n"},
+     "stderr when that is a terminal. More than 3 s between two steps: download timeout, exit status 1.\n"
+     "Eased rows go as sub-rows of --step MS (default 50). --verify reads the group back and compares it line\n"
+     "by line; a difference is reported with the first differing line, exit status 1.\n"},
     {"files", "用法：zeltrix-cli LINK files\n列出控制板的文件，每行 \"名称<TAB>大小\"。\n",
      "Usage: zeltrix-cli LINK files\nLists the board's files, one \"name<TAB>size\" per line.\n"},
     {"read", "用法：zeltrix-cli LINK read NAME\n打印控制板文件 NAME 的各行，每行一条。\n",

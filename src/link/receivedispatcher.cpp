@@ -285,6 +285,7 @@ void ReceiveDispatcher::readLine(const QString &line) {
             return;
         }
         m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
+        Q_EMIT readBackRow(line);
         return;
     }
     m_readsetfilestr << line; // the board's end line is kept as the file's last line

@@ -80,6 +80,8 @@ Q_SIGNALS:
     void replyRecognised(Protocol::ReplyKind kind);
     void fileListReceived(const QList<Protocol::BoardFile> &files);
     void fileReadFinished();
+    // One content line of a file read, as it goes to the read-back grid.
+    void readBackRow(const QString &command);
 
 private:
     // What a reply's action did: refused (the reply is ignored), done quietly, or done with its prompt.

@@ -73,6 +73,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
         return false;
     QStringList rows;
     rows.reserve(doc.tables.size());
+    QVector<Easing> easings;
     int missingRelative = 0;
     for (ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
@@ -80,14 +81,16 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
         if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
             table.cmd = QString(); // its room goes to the next rows rather than staying free behind them
+            easings.append(Easings::fromName(table.ease).value_or(Easing::Linear));
         }
     }
-    m_model.setTexts(rows);
+    m_model.setRows(rows, easings);
     captionFor(aFileName);
     setFileName(aFileName);
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
+    Q_EMIT listMatchesFile();
     return true;
 }
 
@@ -122,8 +125,11 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
         references.setReference(n, m_channels.reference(n));
     QVector<ToxDocument::Row> rows;
     rows.reserve(m_model.count());
-    for (int i = 0; i < m_model.count(); ++i)
-        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), references)});
+    for (int i = 0; i < m_model.count(); ++i) {
+        const Easing easing = m_model.rowEasing(i);
+        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), references),
+                     easing == Easing::Linear ? QString() : Easings::name(easing)});
+    }
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 
     QSaveFile file(aFileName);
@@ -134,6 +140,7 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
         return false;
     }
     qCInfo(lcPosing) << "saved" << aFileName << rows.size() << "rows";
+    Q_EMIT listMatchesFile();
     return true;
 }
 
@@ -184,6 +191,7 @@ bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
 void ActionFiles::CloseConfig() {
     setFileName(QString());
     m_model.clear();
+    Q_EMIT listMatchesFile();
 }
 
 void ActionFiles::MenucloseClick() {

@@ -59,6 +59,9 @@ Q_SIGNALS:
     void failed(const QString &text);
     // Once per layout entry without its "D" field while opening; the window shows a box with text.
     void eeroMessage(const QString &text);
+    // The list now matches the action file (saved, opened completely or relatively) or is the empty list of
+    // no file (closed): the undo history's clean state.
+    void listMatchesFile();
 
 private:
     bool readFile(const QString &path, QByteArray *bytes);

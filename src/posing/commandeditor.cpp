@@ -105,7 +105,16 @@ void CommandEditor::Button4Click(const QString &memoText) {
         if (!line.trimmed().isEmpty())
             rows.append(line);
     }
-    m_model.setTexts(rows);
+    // A row left as it was in its place keeps its easing; an edited or moved row is linear.
+    QVector<Easing> easings(rows.size(), Easing::Linear);
+    for (int i = 0; i < rows.size() && i < m_model.count(); ++i)
+        if (rows.at(i) == m_model.rowText(i))
+            easings[i] = m_model.rowEasing(i);
+    m_model.setRows(rows, easings);
+}
+
+void CommandEditor::setSelectedEasing(Easing easing) {
+    m_model.setRowEasing(m_model.selectedRow(), easing);
 }
 
 bool CommandEditor::mp3Action(const QString &soundNumber, bool play, bool add) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posing/easing.h"
+
 #include <QObject>
 #include <QString>
 
@@ -54,6 +56,8 @@ public:
     // (Button4Click), blank lines dropped, every other line kept as typed.
     QString editorText() const;
     void Button4Click(const QString &memoText);
+    // The easing of the selected row; nothing without a selection.
+    void setSelectedEasing(Easing easing);
 
     // MP3 group: the sound number is trimmed and must hold four characters, otherwise "mp3nameerro".
     bool btnmp3palyClick(const QString &soundNumber);

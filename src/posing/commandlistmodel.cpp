@@ -13,7 +13,11 @@ int CommandListModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant CommandListModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    if (role == EasingRole)
+        return int(rowEasing(index.row()));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     return index.column() == ColumnIdent ? rowNumber(index.row()) : m_rows.at(index.row());
 }
@@ -58,6 +62,7 @@ void CommandListModel::insertRowText(int index, const QString &text) {
     index = qBound(0, index, int(m_rows.size()));
     beginInsertRows(QModelIndex(), index, index);
     m_rows.insert(index, text);
+    m_easings.insert(index, Easing::Linear);
     endInsertRows();
     if (index + 1 < m_rows.size()) // the rows that moved down carry new numbers
         Q_EMIT dataChanged(this->index(index + 1, ColumnIdent), this->index(m_rows.size() - 1, ColumnIdent));
@@ -77,6 +82,7 @@ void CommandListModel::removeRowAt(int row) {
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
+    m_easings.removeAt(row);
     endRemoveRows();
     if (row < m_rows.size())
         Q_EMIT dataChanged(index(row, ColumnIdent), index(m_rows.size() - 1, ColumnIdent));
@@ -85,10 +91,23 @@ void CommandListModel::removeRowAt(int row) {
 }
 
 void CommandListModel::setTexts(const QStringList &texts) {
+    setRows(texts, QVector<Easing>());
+}
+
+void CommandListModel::setRows(const QStringList &texts, const QVector<Easing> &easings, int select) {
     beginResetModel();
     m_rows = texts;
+    m_easings = easings;
+    m_easings.resize(m_rows.size()); // missing easings are linear
     endResetModel();
-    setSelectedRow(-1);
+    setSelectedRow(select);
+}
+
+void CommandListModel::setRowEasing(int row, Easing easing) {
+    if (row < 0 || row >= m_rows.size() || m_easings.at(row) == easing)
+        return;
+    m_easings[row] = easing;
+    Q_EMIT dataChanged(index(row, ColumnCmd), index(row, ColumnCmd), {EasingRole});
 }
 
 void CommandListModel::clear() {

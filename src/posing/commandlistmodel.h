@@ -1,7 +1,10 @@
 #pragma once
 
+#include "posing/easing.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QVector>
 
 // The action list behind the GridCmd view: rows of command text, numbered "01" ... by position, and the
 // selected row. The view mirrors selectedRow() and reports the user's selection with setSelectedRow().
@@ -9,6 +12,7 @@ class CommandListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ColumnIdent = 0, ColumnCmd = 1 };
+    enum Role { EasingRole = Qt::UserRole + 1 }; // int(Easing) of the row
 
     explicit CommandListModel(QObject *parent = nullptr);
 
@@ -39,6 +43,13 @@ public:
     void setTexts(const QStringList &texts);
     void clear();
 
+    // Easing per row (Linear unless set); rows inserted, added or replaced by setTexts() are linear.
+    Easing rowEasing(int row) const { return m_easings.value(row, Easing::Linear); }
+    const QVector<Easing> &easings() const { return m_easings; }
+    void setRowEasing(int row, Easing easing);
+    // Replaces all rows with their easings (opening an eased file, undo); the selection becomes `select`.
+    void setRows(const QStringList &texts, const QVector<Easing> &easings, int select = -1);
+
     int selectedRow() const { return m_selected; } // -1: none
     void setSelectedRow(int row);                  // -1 or out of range clears it
     bool hasSelection() const { return m_selected >= 0; }
@@ -49,6 +60,7 @@ Q_SIGNALS:
 
 private:
     QStringList m_rows;
+    QVector<Easing> m_easings; // one per row
     int m_selected = -1;
     QString m_identHeader = QStringLiteral("NO.");
     QString m_cmdHeader = QStringLiteral("Data");

@@ -3,6 +3,7 @@
 #include "posing/cmdrows.h"
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
+#include "posing/easing.h"
 #include "posing/posinglog.h"
 
 #include <limits>
@@ -40,6 +41,8 @@ void Playback::toggle(bool loop) {
 
 void Playback::start(bool loop) {
     m_playhang = 0;
+    m_lines.clear();
+    m_line = 0;
     m_playxh = loop;
     m_timer.setInterval(1);
     m_timer.start();
@@ -54,6 +57,8 @@ void Playback::stop() {
     const bool wasRunning = isRunning();
     m_timer.stop();
     m_playhang = 0;
+    m_lines.clear();
+    m_line = 0;
     m_playxh = false;
     if (!wasRunning)
         return;
@@ -69,13 +74,20 @@ void Playback::TMplayTimer() {
         return;
     }
     CommandListModel &model = m_editor.model();
+    bool rowDone = true;
     if (!model.isEmpty()) {
         // Rows removed during a run: play the last one that is left.
         const int row = qBound(0, m_playhang, model.count() - 1);
-        model.setSelectedRow(row);
         const QString text = model.rowText(row);
-        m_editor.applyRowToServos(text);
-        m_editor.sendLine(text);
+        if (m_line == 0) {
+            m_lines = EaseExpand::expandRow(text, model.rowEasing(row), EaseExpand::poseBefore(model.texts(), row),
+                                            m_easeStep);
+            m_lineOffset = 0;
+        }
+        const QString line = m_lines.value(m_line, text);
+        model.setSelectedRow(row);
+        m_editor.applyRowToServos(line);
+        m_editor.sendLine(line);
         if (const auto t = CmdRows::rowTime(text)) {
             m_editor.setTimeText(QString::number(*t));
             const qint64 wait = qint64(*t) + 5;
@@ -83,7 +95,24 @@ void Playback::TMplayTimer() {
         }
         if (text.contains(QLatin1String("MP3")))
             m_timer.setInterval(1000);
+        if (m_lines.size() > 1) {
+            // A sub-row of an eased row: its own time, the row's 5 ms after the last one.
+            const int lineTime = CmdRows::rowTime(line).value_or(0);
+            ++m_line;
+            rowDone = m_line >= m_lines.size();
+            m_timer.setInterval(lineTime + (rowDone ? 5 : 0));
+            Q_EMIT positionChanged(row, m_lineOffset, lineTime);
+            m_lineOffset += lineTime;
+        } else {
+            Q_EMIT positionChanged(row, 0, m_timer.interval());
+        }
+        if (rowDone) {
+            m_line = 0;
+            m_lines.clear();
+        }
     }
+    if (!rowDone)
+        return;
     ++m_playhang;
     if (m_playhang >= model.count()) {
         if (m_playxh) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 class CommandEditor;
@@ -10,6 +11,8 @@ class CommandEditor;
 // row time + 5 ms, 1000 ms after an MP3 row, unchanged after a row without a whole-number time (LED rows).
 // Play runs the list once, Cycle Play in a loop; either button stops any run, and every stop (a button,
 // or a tick without a link) restores both captions and clears Playxh.
+// An eased row is played as its sub-rows (EaseExpand), one per tick, each waiting its own time and the last
+// one its time + 5 ms, so the row as a whole takes as long as a plain one.
 class Playback : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ public:
     int playhang() const { return m_playhang; }
     bool Playxh() const { return m_playxh; }
     QTimer *TMplay() { return &m_timer; }
+    // The step eased rows are cut into (Easings::DefaultStepMs unless set).
+    void setEaseStep(int ms) { m_easeStep = ms; }
+    int easeStep() const { return m_easeStep; }
 
 Q_SIGNALS:
     // Caption keys: the button that starts a run shows "Stop"; a stop restores "Play" and "CyclePlay".
@@ -32,6 +38,8 @@ Q_SIGNALS:
     void cyclePlayCaptionChanged(const QString &key);
     void message(const QString &key); // "Listisempty", "PlayFinish"
     void runningChanged(bool running);
+    // The line just sent belongs to list row `row` and starts offsetMs into it; nextMs later the next goes.
+    void positionChanged(int row, int offsetMs, int nextMs);
 
 private:
     void toggle(bool loop);
@@ -42,4 +50,8 @@ private:
     QTimer m_timer;
     int m_playhang = 0;
     bool m_playxh = false;
+    int m_easeStep = 50;
+    QStringList m_lines; // the lines of the row being played
+    int m_line = 0;      // the next of them
+    int m_lineOffset = 0;
 };

@@ -28,6 +28,8 @@ Table1 readTable(QXmlStreamReader &xml) {
             table.hasCmd = true;
             // Blanks and line breaks around the row come from hand indentation, not from the row.
             table.cmd = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (xml.name() == QLatin1String("Ease") && table.ease.isEmpty()) {
+            table.ease = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else {
             xml.skipCurrentElement();
         }
@@ -118,7 +120,7 @@ public:
                         return std::nullopt;
                     if (!table.hasCmd) {
                         table.hasCmd = true;
-                        table.cmd = text;
+                        table.cmd = QString(text).trimmed(); // blanks around a row come from hand indentation
                     }
                 } else if (take("<ID>")) {
                     if (!element("</ID>", &text))
@@ -254,6 +256,8 @@ QByteArray write(const QString &layoutString, const QVector<Row> &rows) {
         out += "  <Table1>\r\n";
         appendElement(out, "ID", row.id);
         appendElement(out, "Cmd", row.cmd);
+        if (!row.ease.isEmpty())
+            appendElement(out, "Ease", row.ease);
         out += "  </Table1>\r\n";
     }
     out += "</NewDataSet>\r\n";

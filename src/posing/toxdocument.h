@@ -10,6 +10,8 @@
 //   <NewDataSet>
 //     <Table1><ServoPosition>layout string</ServoPosition></Table1>
 //     <Table1><ID>01</ID><Cmd>relative row</Cmd></Table1> ...
+//     <Table1><ID>02</ID><Cmd>relative row</Cmd><Ease>ease-in-out</Ease></Table1>   an eased row
+// A reader that skips elements it does not know still gets every row, played linearly.
 // written with two blanks per level, one element per line, CR LF after every line, no byte-order mark.
 namespace ToxDocument {
 
@@ -18,6 +20,7 @@ struct Table1 {
     QString servoPosition;
     bool hasCmd = false;
     QString cmd;
+    QString ease; // the row's easing name, empty when the row has none
 };
 
 enum class ReadStatus { Ok, NotWellFormed, WrongRoot };
@@ -31,6 +34,7 @@ struct ReadResult {
 struct Row {
     QString id;  // the number cell, "01" ...
     QString cmd; // the row in relative form
+    QString ease; // easing name; empty: linear, no element written
 };
 
 // Text of a file: a UTF-8 or UTF-16 byte-order mark is honoured; otherwise UTF-8 when the bytes are valid

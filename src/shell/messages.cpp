@@ -20,6 +20,11 @@ const char *const kMessageKeys[] = {
     "TransferDone", "TransferDownload", "TransferFailed", "TransferFailedState", "TransferNotStarted",
     "TransferRunning", "TransferUpload", "TransferWaiting"
 };
+// Texts of features beyond the board's own software.
+const char *const kExtraKeys[] = {
+    "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
+    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView"
+};
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
     "btncmdInsert.Text", "btncplay.Text", "btndown.Text", "btnhomefolder.Text", "btnlogin.Text",
@@ -64,6 +69,11 @@ const QStringList &Messages::messageKeys() {
     return keys;
 }
 
+const QStringList &Messages::extraKeys() {
+    static const QStringList keys = toList(std::begin(kExtraKeys), std::end(kExtraKeys));
+    return keys;
+}
+
 const QStringList &Messages::captionPaths() {
     static const QStringList paths = toList(std::begin(kCaptionPaths), std::end(kCaptionPaths));
     return paths;
@@ -92,7 +102,7 @@ QString Messages::lookup(const QString &id) const {
 }
 
 QString Messages::GetText(const QString &key) const {
-    if (!messageKeys().contains(key))
+    if (!messageKeys().contains(key) && !extraKeys().contains(key))
         return QString(QLatin1String(""));
     return lookup(QStringLiteral("msg.") + key);
 }

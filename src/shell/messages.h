@@ -34,6 +34,8 @@ public:
     QString caption(const QString &path) const;
 
     static const QStringList &messageKeys();
+    // Keys of the workbench's own additions (undo, easing, motion view, verify); GetText knows them too.
+    static const QStringList &extraKeys();
     static const QStringList &captionPaths();
 
 Q_SIGNALS:

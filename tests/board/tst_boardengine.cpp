@@ -172,6 +172,26 @@ private Q_SLOTS:
         QCOMPARE(readFile(path("2.txt")), QByteArray("#1P1500T100\r\n#2P1500T100\r\n#3P1500T100\r\n"));
     }
 
+    // A faulty store (--store-wrong-row): one row of every download is kept altered, the rest as sent.
+    void storeWrongRow_data() {
+        QTest::addColumn<int>("wrongRow");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("second row, last digit up") << 2 << QByteArray("#1P1500T100\r\n#2P1500T101\r\n#MP3=0009\r\n");
+        QTest::newRow("a 9 wraps to 0") << 3 << QByteArray("#1P1500T100\r\n#2P1500T100\r\n#MP3=0000\r\n");
+        QTest::newRow("beyond the rows: all as sent") << 4 << QByteArray("#1P1500T100\r\n#2P1500T100\r\n#MP3=0009\r\n");
+    }
+    void storeWrongRow() {
+        QFETCH(int, wrongRow);
+        QFETCH(QByteArray, stored);
+        BoardEngineConfig config;
+        config.wrongRow = wrongRow;
+        start(config);
+        QCOMPARE(exchange({"#Down", "#1P1500T100", "#2P1500T100", "#MP3=0009", "#Stop"}),
+                 QByteArray("AAAADown+OK+002\r\n"));
+        QCOMPARE(readFile(path("2.txt")), stored);
+        QCOMPARE(BoardEngine::alteredRow("#LED-Lx"), QByteArray("#LED-LxX")); // no digit: a mark is added
+    }
+
     void downloadIsBounded_data() {
         QTest::addColumn<int>("maxRows");
         QTest::addColumn<int>("maxBytes");

@@ -4,6 +4,7 @@
 
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
+#include "link/ui/downloadoptions.h"
 #include "link/ui/filetab.h"
 #include "link/ui/filetabcontroller.h"
 #include "link/ui/porttoolbar.h"
@@ -195,19 +196,69 @@ private Q_SLOTS:
         tab->btndown->click(); // the disabled work area takes no second start
 
         const QString done = text("DownOKtis") + " : 2\r\n";
-        QTRY_COMPARE_WITH_TIMEOUT(prompt()->text(), done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_prompts.contains(done), 10000);
         QCOMPARE(labels, QStringList({"0%", "33%", "66%", "100%"}));
         QVERIFY(workAreaStayedOff);
         QCOMPARE(m_window->statusBar()->ProgressBar->value(), 100);
+        // Verify after download is on by default: the group is read back and confirmed in a second prompt.
+        const QString verified = text("VerifyOK").arg("2");
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts, (QStringList{done, verified}), 10000);
         QVERIFY(prompt()->isVisible());
         QVERIFY(!m_window->Rectangleall()->isEnabled()); // until the prompt closes
         prompt()->findChild<QPushButton *>("Button1")->click();
         QVERIFY(m_window->Rectangleall()->isEnabled());
-        QCOMPARE(m_prompts, QStringList{done});
 
-        // The board heard "#Down", each row once, "#Stop"; it stored them as its next group.
-        QCOMPARE(boardReceived(), QStringList{"#Down"} + rows + QStringList{"#Stop"});
+        // The board heard "#Down", each row once, "#Stop"; it stored them as its next group, which was read back.
+        QCOMPARE(boardReceived(), QStringList{"#Down"} + rows + QStringList({"#Stop", "#FRead-2.txt"}));
         QCOMPARE(readFile(storePath("2.txt")), (rows.join("\r\n") + "\r\n").toLatin1());
+    }
+
+    // Verify after download (on by default): the new group is read back; a board that stores a row wrong is
+    // reported with that row, one that stores it right is confirmed. Off, nothing is read back.
+    void downloadIsVerified_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QStringList>("boardOptions");
+        QTest::addColumn<int>("wrongRow");
+        QTest::newRow("tcp, stored right") << "tcp" << QStringList{} << 0;
+        QTest::newRow("tcp, row 2 stored wrong") << "tcp" << QStringList{"--store-wrong-row", "2"} << 2;
+        QTest::newRow("pty split, row 3 stored wrong")
+            << "pty" << QStringList{"--store-wrong-row", "3", "--split", "--split-pause", "40", "--seed", "5"} << 3;
+    }
+    void downloadIsVerified() {
+        QFETCH(QString, via);
+        QFETCH(QStringList, boardOptions);
+        QFETCH(int, wrongRow);
+        QVERIFY(connectWindow(via, boardOptions));
+        QVERIFY(m_window->downloadOptions()->CheckBoxVerify->isChecked());
+        // An eased row goes as its sub-rows; the comparison is with what was sent.
+        m_window->posing()->model().setTexts({"#1P1500T100", "#1P2500T100", "#MP3=0001"});
+        m_window->posing()->model().setRowEasing(1, Easing::EaseIn);
+        const QStringList sent{"#1P1500T100", "#1P1750T50", "#1P2500T50", "#MP3=0001"};
+        m_window->posing()->commandTab()->btndown->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_prompts.size() == 2, 10000);
+        const QStringList stored = QString::fromLatin1(readFile(storePath("0.txt"))).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(stored.size(), sent.size());
+        QString expected = text("VerifyOK").arg("0");
+        if (wrongRow > 0) {
+            QVERIFY(stored.at(wrongRow - 1) != sent.at(wrongRow - 1));
+            expected = text("VerifyMismatch")
+                           .arg("0", QString::number(wrongRow), sent.at(wrongRow - 1), stored.at(wrongRow - 1));
+        }
+        QCOMPARE(prompt()->text(), expected);
+        QCOMPARE(m_prompts, (QStringList{text("DownOKtis") + " : 0\r\n", expected}));
+        QCOMPARE(boardReceived(), QStringList{"#Down"} + sent + QStringList({"#Stop", "#FRead-0.txt"}));
+        prompt()->findChild<QPushButton *>("Button1")->click();
+        QVERIFY(m_window->Rectangleall()->isEnabled());
+
+        // Switched off in the settings panel (and kept in config.ini): the next download is not read back.
+        m_window->downloadOptions()->CheckBoxVerify->setChecked(false);
+        QCOMPARE(m_window->configFile().readString("Config", "VerifyDownload"), QString("0"));
+        m_prompts.clear();
+        m_window->posing()->commandTab()->btndown->click();
+        QTRY_COMPARE_WITH_TIMEOUT(prompt()->text(), text("DownOKtis") + " : 1\r\n", 10000);
+        syncWithBoard();
+        QCOMPARE(boardReceived().filter("#FRead").size(), 1);
+        QCOMPARE(m_prompts.size(), 1);
     }
 
     void emptyListDownloadSendsNothing() {

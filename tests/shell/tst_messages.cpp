@@ -6,13 +6,13 @@ class TestMessages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tableSizes() {
-        QCOMPARE(Messages::messageKeys().size(), 91);
+        QCOMPARE(Messages::messageKeys().size(), 107);
         QCOMPARE(Messages::captionPaths().size(), 89);
     }
 
     void everyKeyHasBothLanguages() {
         Messages m;
-        for (const QString &k : Messages::messageKeys()) {
+        for (const QString &k : Messages::messageKeys() + Messages::extraKeys()) {
             m.setLanguage(Messages::Chinese, false);
             const QString zh = m.GetText(k);
             m.setLanguage(Messages::English, false);

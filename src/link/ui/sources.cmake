@@ -1,5 +1,6 @@
 target_sources(zeltrix_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/commandrowshook.h
+    ${CMAKE_CURRENT_LIST_DIR}/downloadoptions.cpp ${CMAKE_CURRENT_LIST_DIR}/downloadoptions.h
     ${CMAKE_CURRENT_LIST_DIR}/filetab.cpp ${CMAKE_CURRENT_LIST_DIR}/filetab.h
     ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.cpp ${CMAKE_CURRENT_LIST_DIR}/filetabcontroller.h
     ${CMAKE_CURRENT_LIST_DIR}/memobound.cpp ${CMAKE_CURRENT_LIST_DIR}/memobound.h

@@ -14,7 +14,7 @@ ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, 
                                            ShowText showTip, ShowText eero, QObject *parent)
     : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
       m_dialogs(standardDialogs(window)) {
-    connect(&files, &ActionFiles::captionChanged, window, &QWidget::setWindowTitle);
+    connect(&files, &ActionFiles::captionChanged, this, &ActionFileController::showCaption);
     connect(&files, &ActionFiles::failed, this, [this](const QString &text) {
         if (m_showTip)
             m_showTip(text);
@@ -68,6 +68,17 @@ void ActionFileController::connectMenu(QAction *open, QAction *save, QAction *sa
 void ActionFileController::connectImports(QAction *relative, QAction *complete) {
     connect(relative, &QAction::triggered, this, &ActionFileController::MenuinputtxtxdClick);
     connect(complete, &QAction::triggered, this, &ActionFileController::MenuinputtxtwzClick);
+}
+
+void ActionFileController::setModified(bool modified) {
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    showCaption();
+}
+
+void ActionFileController::showCaption() {
+    m_window->setWindowTitle((m_modified ? QStringLiteral("*") : QString()) + m_files.caption());
 }
 
 void ActionFileController::MenuopenClick() {

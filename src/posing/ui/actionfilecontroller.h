@@ -43,6 +43,10 @@ public:
     void connectMenu(QAction *open, QAction *save, QAction *saveAs, QAction *close, QAction *association);
     void connectImports(QAction *relative, QAction *complete);
 
+    // The list differs from the saved file: the caption then starts with "*".
+    void setModified(bool modified);
+    bool isModified() const { return m_modified; }
+
 public Q_SLOTS:
     void MenuopenClick();
     bool MenusaveClick(); // true when the file was written
@@ -55,10 +59,12 @@ public Q_SLOTS:
 
 private:
     void importText(bool wanzheng);
+    void showCaption();
 
     ActionFiles &m_files;
     QWidget *m_window;
     const Messages &m_messages;
     ShowText m_showTip;
     FileDialogs m_dialogs;
+    bool m_modified = false;
 };

@@ -9,7 +9,11 @@
 class ActionFileController;
 class ActionFiles;
 class CommandEditor;
+class CommandListHistory;
 class CommandListModel;
+class DownloadRows;
+class EditHistoryController;
+class MotionView;
 class CommandSink;
 class CommandTab;
 class CommandTextPanel;
@@ -62,6 +66,13 @@ public:
     ActionFileController *fileController() const { return m_fileController; }
     ServoLayoutController *layoutController() const { return m_layout; }
     PlaybackController *playbackController() const { return m_playbackController; }
+    CommandListHistory &history() const { return *m_history; }
+    EditHistoryController *editController() const { return m_editController; }
+    MotionView *motionView() const { return m_motionView; }
+    // The list as a download sends it (eased rows expanded).
+    DownloadRows &downloadRows() const { return *m_downloadRows; }
+    // The step eased rows are cut into, for Play and Download.
+    void setEaseStep(int ms);
 
 private:
     void showEero(const QString &text);
@@ -78,5 +89,9 @@ private:
     ActionFileController *m_fileController = nullptr;
     ServoLayoutController *m_layout = nullptr;
     PlaybackController *m_playbackController = nullptr;
+    CommandListHistory *m_history = nullptr;
+    EditHistoryController *m_editController = nullptr;
+    MotionView *m_motionView = nullptr;
+    DownloadRows *m_downloadRows = nullptr;
     std::function<void(const QString &)> m_eero;
 };

@@ -17,6 +17,9 @@
 #include "link/transport.h"
 #include "link/actiondownload.h"
 #include "posing/actionfiles.h"
+#include "link/downloadverifier.h"
+#include "link/ui/downloadoptions.h"
+#include "posing/downloadrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
@@ -254,6 +257,20 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
     connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
+
+    // Eased rows go to the board as their sub-rows; a stored group is read back and compared when asked.
+    ReceiveDispatcher *dispatcher = m_link->dispatcher();
+    dispatcher->download()->setRows(&m_posing->downloadRows());
+    m_downloadOptions = new DownloadOptions(m_setting, *m_configFile, m_messages);
+    m_posing->setEaseStep(m_downloadOptions->easeStep());
+    connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_posing, &PosingWorkbench::setEaseStep);
+    m_verifier = new DownloadVerifier(
+        *dispatcher->download(), *dispatcher, [this] { return m_posing->downloadRows().lines(); }, this);
+    m_verifier->setEnabled(m_downloadOptions->verify());
+    connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
+    connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
+        m_prompt->showtip(1, DownloadVerifier::describe(r, m_messages));
+    });
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
 

@@ -29,6 +29,8 @@ class FileTabController;
 class WindowLink;
 class CloudSession;
 class CloudTab;
+class DownloadOptions;
+class DownloadVerifier;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -69,6 +71,8 @@ public:
     WindowLink *link() const { return m_link; }
     CloudSession *cloud() const { return m_cloud; }
     CloudTab *cloudTab() const { return m_cloudTab; }
+    DownloadOptions *downloadOptions() const { return m_downloadOptions; }
+    DownloadVerifier *downloadVerifier() const { return m_verifier; }
 
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
@@ -157,4 +161,6 @@ private:
     FileTabController *m_fileController = nullptr;
     std::function<void(const QStringList &)> m_loadToCommandList;
     WindowLink *m_link = nullptr;
+    DownloadOptions *m_downloadOptions = nullptr;
+    DownloadVerifier *m_verifier = nullptr;
 };

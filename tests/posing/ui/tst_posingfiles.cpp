@@ -175,7 +175,8 @@ private Q_SLOTS:
         m_textAnswers << path("walk.txt");
         w->tab->Menuinputtxtwz->trigger();
         QCOMPARE(w->rows(), (QStringList{"#1P1500#2P1500T1000", "", "#MP3=0001"}));
-        QCOMPARE(w->window->windowTitle(), maincaption()); // imports leave the caption alone
+        // Imports leave the file name in the caption alone; the "*" says the list is not saved.
+        QCOMPARE(w->window->windowTitle(), "*" + maincaption());
 
         menu()->Menusave->trigger(); // asked, cancelled: nothing written
         QCOMPARE(m_saveAsked, 1);

@@ -1,0 +1,64 @@
+#include "posing/downloadrows.h"
+
+#include "posing/commandeditor.h"
+#include "posing/commandlistmodel.h"
+
+DownloadRows::DownloadRows(CommandEditor &editor, QObject *parent) : QObject(parent), m_editor(editor) {
+    CommandListModel *model = &editor.model();
+    const auto stale = [this] { m_stale = true; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model, &QAbstractItemModel::modelReset, this, stale);
+    connect(model, &QAbstractItemModel::dataChanged, this, stale);
+}
+
+void DownloadRows::setEaseStep(int ms) {
+    if (ms == m_step)
+        return;
+    m_step = ms;
+    m_stale = true;
+}
+
+const QVector<EaseExpand::Line> &DownloadRows::expanded() const {
+    if (m_stale) {
+        const CommandListModel &model = m_editor.model();
+        m_lines = EaseExpand::expandList(model.texts(), model.easings(), m_step);
+        m_stale = false;
+    }
+    return m_lines;
+}
+
+QStringList DownloadRows::lines() const {
+    QStringList out;
+    for (const EaseExpand::Line &line : expanded())
+        out.append(line.text);
+    return out;
+}
+
+int DownloadRows::rowCount() const {
+    return expanded().size();
+}
+
+QString DownloadRows::rowText(int row) const {
+    const auto &lines = expanded();
+    return row >= 0 && row < lines.size() ? lines.at(row).text : QString();
+}
+
+bool DownloadRows::selectRow(int row) {
+    const auto &lines = expanded();
+    if (lines.isEmpty())
+        return false;
+    return m_editor.selectRow(lines.at(qBound(0, row, int(lines.size()) - 1)).sourceRow);
+}
+
+int DownloadRows::selectedRow() const {
+    return m_editor.selectedRow();
+}
+
+void DownloadRows::applyRowToServos(const QString &rowText) {
+    m_editor.applyRowToServos(rowText);
+}
+
+QString DownloadRows::moveTime() const {
+    return m_editor.moveTime();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "link/commandrows.h"
+#include "posing/easing.h"
+
+#include <QObject>
+#include <QVector>
+
+class CommandEditor;
+
+// The command list as a download sends it: every eased row expanded into its sub-rows at the easing step,
+// every other row as it stands. Selecting a line selects the list row it came from; the row click and the
+// time box are the list's own. The expansion is kept until the list changes.
+class DownloadRows : public QObject, public CommandRows {
+    Q_OBJECT
+public:
+    explicit DownloadRows(CommandEditor &editor, QObject *parent = nullptr);
+
+    void setEaseStep(int ms);
+    int easeStep() const { return m_step; }
+    // The lines a download sends now.
+    QStringList lines() const;
+
+    int rowCount() const override;
+    QString rowText(int row) const override;
+    bool selectRow(int row) override;
+    int selectedRow() const override;
+    void applyRowToServos(const QString &rowText) override;
+    QString moveTime() const override;
+
+private:
+    const QVector<EaseExpand::Line> &expanded() const;
+
+    CommandEditor &m_editor;
+    int m_step = Easings::DefaultStepMs;
+    mutable QVector<EaseExpand::Line> m_lines;
+    mutable bool m_stale = true;
+};

@@ -1,0 +1,157 @@
+#include "posing/easing.h"
+
+#include "posing/cmdrows.h"
+#include "posing/servochannels.h"
+
+#include <QtMath>
+
+namespace Easings {
+
+namespace {
+struct Named {
+    Easing easing;
+    const char *name;
+};
+constexpr Named kNames[] = {{Easing::Linear, "linear"},
+                            {Easing::EaseInOut, "ease-in-out"},
+                            {Easing::EaseIn, "ease-in"},
+                            {Easing::EaseOut, "ease-out"}};
+} // namespace
+
+QString name(Easing easing) {
+    for (const Named &n : kNames)
+        if (n.easing == easing)
+            return QLatin1String(n.name);
+    return QStringLiteral("linear");
+}
+
+std::optional<Easing> fromName(const QString &text) {
+    const QString t = text.trimmed();
+    for (const Named &n : kNames)
+        if (t.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return n.easing;
+    return std::nullopt;
+}
+
+const QVector<Easing> &all() {
+    static const QVector<Easing> list{Easing::Linear, Easing::EaseInOut, Easing::EaseIn, Easing::EaseOut};
+    return list;
+}
+
+double apply(Easing easing, double t) {
+    t = qBound(0.0, t, 1.0);
+    switch (easing) {
+    case Easing::EaseIn:
+        return t * t;
+    case Easing::EaseOut:
+        return 1.0 - (1.0 - t) * (1.0 - t);
+    case Easing::EaseInOut:
+        return t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
+    case Easing::Linear:
+        break;
+    }
+    return t;
+}
+
+} // namespace Easings
+
+namespace MoveRows {
+
+MoveRow read(const QString &row) {
+    MoveRow out;
+    if (CmdRows::isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
+        return out;
+    QString temp = row;
+    const int t = temp.indexOf(QLatin1Char('T'));
+    if (t >= 0) {
+        out.timeMs = CmdRows::parseInteger(temp.mid(t + 1));
+        temp.truncate(t);
+    }
+    // The same reading as a row click: "#" channel "P" pulse, the pulse up to the next "#".
+    for (;;) {
+        const int hash = temp.indexOf(QLatin1Char('#'));
+        if (hash < 0)
+            break;
+        temp.remove(0, hash + 1);
+        const int p = temp.indexOf(QLatin1Char('P'));
+        if (p < 0)
+            break;
+        const auto channel = CmdRows::parseInteger(temp.left(p));
+        temp.remove(0, p + 1);
+        const int next = temp.indexOf(QLatin1Char('#'));
+        const auto pulse = CmdRows::parseInteger(next >= 0 ? temp.left(next) : temp.left(10));
+        if (channel && pulse && *channel >= 1 && *channel <= ServoChannels::Count)
+            out.pairs.append({*channel, ServoValues::clamp(*pulse)});
+    }
+    return out;
+}
+
+QString write(const QVector<MoveRow::Pair> &pairs, int timeMs) {
+    QString text;
+    for (const MoveRow::Pair &p : pairs)
+        text += QStringLiteral("#%1P%2").arg(p.channel).arg(p.pulse);
+    return text + QLatin1Char('T') + QString::number(timeMs);
+}
+
+} // namespace MoveRows
+
+namespace EaseExpand {
+
+namespace {
+void applyRow(std::array<int, 33> &pose, const QString &row) {
+    for (const MoveRow::Pair &p : MoveRows::read(row).pairs)
+        pose[size_t(p.channel)] = p.pulse;
+}
+} // namespace
+
+std::array<int, 33> poseBefore(const QStringList &rows, int row) {
+    std::array<int, 33> pose{};
+    for (int i = 0; i < row && i < rows.size(); ++i)
+        applyRow(pose, rows.at(i));
+    return pose;
+}
+
+QStringList expandRow(const QString &row, Easing easing, const std::array<int, 33> &start, int stepMs) {
+    if (easing == Easing::Linear || stepMs <= 0)
+        return {row};
+    const MoveRow move = MoveRows::read(row);
+    if (!move.isMove() || !move.timeMs || *move.timeMs <= stepMs)
+        return {row};
+    for (const MoveRow::Pair &p : move.pairs)
+        if (start[size_t(p.channel)] == 0)
+            return {row};
+    const int total = *move.timeMs;
+    const int count = (total + stepMs - 1) / stepMs;
+    QStringList lines;
+    lines.reserve(count);
+    int done = 0;
+    for (int k = 1; k <= count; ++k) {
+        const int until = int(qRound64(double(total) * k / count));
+        const double share = Easings::apply(easing, double(k) / count);
+        QVector<MoveRow::Pair> pairs = move.pairs;
+        if (k < count) {
+            for (MoveRow::Pair &p : pairs) {
+                const int from = start[size_t(p.channel)];
+                p.pulse = from + int(qRound64((p.pulse - from) * share));
+            }
+        }
+        lines.append(MoveRows::write(pairs, until - done));
+        done = until;
+    }
+    return lines;
+}
+
+QVector<Line> expandList(const QStringList &rows, const QVector<Easing> &easings, int stepMs) {
+    QVector<Line> out;
+    out.reserve(rows.size());
+    std::array<int, 33> pose{};
+    for (int i = 0; i < rows.size(); ++i) {
+        const Easing e = easings.value(i, Easing::Linear);
+        for (const QString &line : expandRow(rows.at(i), e, pose, stepMs))
+            out.append({line, i});
+        applyRow(pose, rows.at(i));
+    }
+    return out;
+}
+
+} // namespace EaseExpand

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "posing/motioncurve.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class CommandListModel;
+class Messages;
+
+// The motion view beside the command list: each visible channel's pulse width (or angle) over the rows'
+// accumulated move times, eased rows along their curve, MP3/LED/other rows as markers. A click selects the
+// row at that time (rowClicked); hovering names channel, time and value; while a list plays, a cursor runs
+// along it. It redraws on every change of the list. Drawn with QPainter.
+class MotionView : public QWidget {
+    Q_OBJECT
+public:
+    struct Channels {
+        std::function<bool(int)> visible;  // the channel's widget is shown
+        std::function<QColor(int)> colour; // its widget's colour
+        std::function<bool()> angles;      // values shown in degrees
+    };
+
+    MotionView(CommandListModel &model, Channels channels, const Messages &messages, QWidget *parent = nullptr);
+
+    const MotionCurve &curve() const { return m_curve; }
+    // Geometry of the plot, for clicks and tests.
+    QRectF plotRect() const;
+    double xOf(double tMs) const;
+    double timeAt(double x) const;
+    double yOf(double pulse) const;
+    // The text hovering at pos shows; empty away from every curve.
+    QString hoverText(const QPoint &pos) const;
+    // The playback cursor in ms on the time axis; -1 when nothing plays.
+    double playPositionMs() const;
+    int playRow() const { return m_playRow; }
+
+public Q_SLOTS:
+    // The line just sent belongs to `row`, offsetMs into it; the cursor runs on for nextMs.
+    void setPlayPosition(int row, int offsetMs, int nextMs);
+    void clearPlayPosition();
+
+Q_SIGNALS:
+    void rowClicked(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void rebuild();
+    double valueOf(double pulse) const; // pulse or angle
+    int rowAtX(double x) const;
+
+    CommandListModel &m_model;
+    Channels m_channels;
+    const Messages &m_messages;
+    MotionCurve m_curve;
+    int m_playRow = -1;
+    double m_playStartMs = 0;
+    int m_playNextMs = 0;
+    QElapsedTimer m_playClock;
+    QTimer m_animate;
+};

@@ -1,0 +1,99 @@
+// The motion view in the real window: a click picks the row at that time, hovering names the curve, the
+// playback cursor follows the rows played, and every list edit shows at once.
+
+#include "posing/playback.h"
+#include "posing/ui/motionview.h"
+#include "posingwindow.h"
+
+class TestMotionView : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<PosingWindow> w;
+    MotionView *view = nullptr;
+
+    // Row spans: 0..400, 400..600 (eased), MP3 600..1600, LED 1600..2600, 2600..2900.
+    const QStringList m_rows{"#1P1500#2P1500T400", "#1P2500T200", "#MP3=0001", "#LED-L1#LED-R0", "#2P700T300"};
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        QFile::remove(m_dir.filePath("config.ini"));
+        w = std::make_unique<PosingWindow>(m_dir.filePath("config.ini"));
+        w->window->resize(1200, 800);
+        view = w->window->findChild<MotionView *>("MotionView");
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible() && view->width() > 100);
+        w->fillRows(m_rows);
+        w->model().setRowEasing(1, Easing::EaseIn);
+    }
+    void cleanup() { w.reset(); }
+
+    void clickSelectsTheRowAtThatTime_data() {
+        QTest::addColumn<int>("timeMs");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first row") << 100 << 0;
+        QTest::newRow("eased row") << 500 << 1;
+        QTest::newRow("mp3 marker span") << 1000 << 2;
+        QTest::newRow("led marker span") << 2000 << 3;
+        QTest::newRow("last row") << 2800 << 4;
+    }
+    void clickSelectsTheRowAtThatTime() {
+        QFETCH(int, timeMs);
+        QFETCH(int, row);
+        const QPoint at(qRound(view->xOf(timeMs)), qRound(view->plotRect().center().y()));
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QCOMPARE(w->model().selectedRow(), row);
+        QCOMPARE(w->tab->GridCmd->selectionModel()->selectedRows().value(0).row(), row);
+        // As a click on the grid: the row goes to the board.
+        QTRY_COMPARE(w->sink.sent.value(0), m_rows.at(row) + "\r\n");
+    }
+
+    void hoverNamesChannelTimeAndValue() {
+        // Channel 1 half-way through the eased row: a quarter of the way from 1500 to 2500.
+        const QPoint on(qRound(view->xOf(500)), qRound(view->yOf(1750)));
+        const double t = view->timeAt(on.x()); // the pixel's own time, close to 500 ms
+        QVERIFY(qAbs(t - 500) < 10);
+        const int value = qRound(*view->curve().valueAt(1, t));
+        QVERIFY(qAbs(value - 1750) < 20);
+        QCOMPARE(view->hoverText(on),
+                 w->messages->GetText("MotionTip").arg(1).arg(qRound(t)).arg(QString::number(value) + " µs"));
+        const QPoint off(qRound(view->xOf(500)), qRound(view->yOf(600)));
+        QCOMPARE(view->hoverText(off), QString());
+        w->panel->setVisible(1, false); // hidden channels are not drawn and not named
+        QCOMPARE(view->hoverText(on), QString());
+    }
+
+    void followsEveryEditAtOnce() {
+        QCOMPARE(view->curve().totalMs(), 2900);
+        w->model().AddCmd("#1P600T100");
+        QCOMPARE(view->curve().totalMs(), 3000);
+        QCOMPARE(view->curve().valueAt(1, 500), std::optional<double>(1750));
+        w->model().setRowEasing(1, Easing::EaseOut);
+        QCOMPARE(view->curve().valueAt(1, 500), std::optional<double>(2250));
+        w->model().removeRowAt(0);
+        QCOMPARE(view->curve().rowCount(), 5);
+    }
+
+    void playbackCursorFollowsTheRowsPlayed() {
+        w->fillRows({"#1P1500T30", "#1P2000T100", "#MP3=0001", "#1P1000T20"});
+        w->model().setRowEasing(1, Easing::EaseInOut);
+        Playback &play = w->posing->playback();
+        QList<int> rowsSeen;
+        connect(&play, &Playback::positionChanged, this, [&](int row) {
+            QCOMPARE(view->playRow(), row);
+            QCOMPARE(w->model().selectedRow(), row);
+            const auto &span = view->curve().span(row);
+            const double at = view->playPositionMs();
+            QVERIFY(at >= span.startMs && at <= span.startMs + span.durationMs);
+            rowsSeen.append(row);
+        });
+        w->tab->btnplay->click();
+        QTRY_VERIFY(!play.isRunning());
+        // The eased row went as two sub-rows at the 50 ms step.
+        QCOMPARE(rowsSeen, (QList<int>{0, 1, 1, 2, 3}));
+        QCOMPARE(view->playPositionMs(), -1.0);
+    }
+};
+
+QTEST_MAIN(TestMotionView)
+#include "tst_motionview.moc"
