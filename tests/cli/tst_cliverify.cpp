@@ -94,8 +94,11 @@ private Q_SLOTS:
         QVERIFY(f.start());
         const Result r = f.cli("tcp", {"play", f.tox, "--step", "50"});
         QVERIFY2(!r.crashed && r.exitCode == 0, qPrintable(describe(r)));
-        QCOMPARE(readFile(f.trace), QByteArray("#1P1500#2P1500T300\n#1P1563T50\n#1P1750T50\n#1P1938T50\n#1P2000T50\n"
-                                               "#MP3=0002\n"));
+        // The board traces what it received a moment after the CLI has sent it and gone.
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(f.trace),
+                                  QByteArray("#1P1500#2P1500T300\n#1P1563T50\n#1P1750T50\n#1P1938T50\n#1P2000T50\n"
+                                             "#MP3=0002\n"),
+                                  5000);
     }
 };
 
