@@ -16,12 +16,11 @@ class TestDownloadVerifier : public QObject {
 
     struct Rig {
         RecordingSink sink;
-        ScriptSource source;
         GridRows rows;
         RecordingView view;
         ServoValues servos;
         Messages messages;
-        ReceiveDispatcher d{&source, &sink, &servos, &rows, &view, &messages};
+        ReceiveDispatcher d{nullptr, &sink, &rows, &view, &messages};
         DownloadVerifier verifier{*d.download(), d, [this] { return rows.rows; }};
         QSignalSpy results{&verifier, &DownloadVerifier::finished};
         Rig() {
@@ -30,10 +29,7 @@ class TestDownloadVerifier : public QObject {
             verifier.setEnabled(true);
             verifier.setTimeoutInterval(300);
         }
-        void feed(const QString &chunk) {
-            source.chunks = QStringList{chunk};
-            d.poll();
-        }
+        void feed(const QString &chunk) { d.processChunk(chunk); }
         // Downloads the rows; the board answers "Down+OK+007".
         void download() {
             QCOMPARE(d.download()->btndownClick(), ActionDownload::Start::Started);
