@@ -57,10 +57,12 @@ private Q_SLOTS:
                                            << "#1P0T1000";
         QTest::newRow("empty row") << ""
                                    << "T";
-        QTest::newRow("T inside a pair ended by #") << "#1P1500T3#2P1400T9"
-                                                    << "#1P1500T3#2P0T9";
-        QTest::newRow("segment without P skipped") << "#X#1P1500T7"
-                                                   << "#1P0T7";
+        // The first "T" ends the pairs: what follows it is the time, kept as written.
+        QTest::newRow("pairs end at the first T") << "#1P1500T3#2P1400T9"
+                                                  << "#1P0T3#2P1400T9";
+        // A "#" segment without "P" cannot be converted: nothing comes out rather than a half-converted row.
+        QTest::newRow("segment without P refused") << "#X#1P1500T7"
+                                                   << "";
         QTest::newRow("signs and blanks around numbers") << "#1P+1600# 2P 1300 #1P-5T1"
                                                          << "#1P100# 2P-100#1P-1505T1";
     }
