@@ -74,8 +74,12 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     const QCommandLineOption tilt(QStringLiteral("tilt"),
                                   QStringLiteral("Pitch, roll and yaw of the tilt-sensor stream (default 0,0,0)."),
                                   QStringLiteral("P,R,Y"));
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QStringLiteral("Read and answer at the speed of a serial wire of RATE baud, ten bits a byte (TCP and pty)."),
+        QStringLiteral("RATE"));
     parser.addOptions({help, version, tcp, pty, store, trace, ackDelay, noAckAfter, lateAck, split, splitPause, seed,
-                       formatMs, keyEvery, tilt});
+                       formatMs, keyEvery, tilt, baud});
 
     BoardOptionsResult result;
     if (!parser.parse(arguments)) {
@@ -107,7 +111,8 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
                            readInt(parser, splitPause, 0, 10000, options.splitPauseMs, &error) &&
                            readInt(parser, seed, 0, 2147483647, seedValue, &error) &&
                            readInt(parser, formatMs, 0, 600000, options.engine.formatMs, &error) &&
-                           readInt(parser, keyEvery, 1, 3600000, options.keyEveryMs, &error);
+                           readInt(parser, keyEvery, 1, 3600000, options.keyEveryMs, &error) &&
+                           readInt(parser, baud, 50, 4000000, options.baud, &error);
     if (!numbersOk) {
         result.message = error;
         result.exitCode = 2;
