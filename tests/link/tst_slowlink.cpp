@@ -1,4 +1,5 @@
-// A drag against the virtual board on a 9600-baud wire, over TCP and over a pty: the board gets the last
+// A drag against the virtual board on a slow wire (1200 baud: a move line takes 108 ms, far longer than the
+// scheduling pauses of a busy machine), over TCP and over a pty: the board gets the last
 // position, never an older position after a newer one, other lines in their place, and the link never keeps
 // more than the line on the wire and one waiting move behind the hand.
 #include "link/delayedsenders.h"
@@ -35,12 +36,12 @@ private slots:
         QVERIFY(dir.isValid());
         const QString trace = dir.filePath(QStringLiteral("trace.txt"));
         BoardChild board({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--pty"),
-                          dir.filePath(QStringLiteral("tty")), QStringLiteral("--baud"), QStringLiteral("9600"),
+                          dir.filePath(QStringLiteral("tty")), QStringLiteral("--baud"), QStringLiteral("1200"),
                           QStringLiteral("--store"), dir.path(), QStringLiteral("--trace"), trace});
         QVERIFY(board.waitReady());
 
         Transport link;
-        link.setBaudRate(9600);
+        link.setBaudRate(1200);
         if (tcp) {
             link.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(board.tcpPort));
             QVERIFY(link.tcpConnect());
@@ -57,10 +58,12 @@ private slots:
 
         // Several slider events per turn of the event loop, faster than the wire carries lines; half-way a
         // file-list request goes out as an ordinary line.
-        constexpr int ticks = 150, perTick = 4;
+        constexpr int ticks = 1000, perTick = 1;
         int pulse = 1000, tick = 0, pulseAtList = 0, doneAtLast = -1;
+        QEventLoop dragging;
         QTimer drag;
-        drag.setInterval(2);
+        drag.setInterval(1);
+        drag.setTimerType(Qt::PreciseTimer);
         connect(&drag, &QTimer::timeout, this, [&] {
             for (int i = 0; i < perTick; ++i) {
                 servos.setPulse(5, ++pulse);
@@ -73,11 +76,15 @@ private slots:
             if (tick == ticks) {
                 drag.stop();
                 doneAtLast = int(boardLines(trace).size());
+                dragging.quit();
             }
         });
         drag.start();
+        QTimer::singleShot(60000, &dragging, &QEventLoop::quit);
+        dragging.exec(); // a real event loop: the slider events come as fast as they would from the mouse
+        QVERIFY(doneAtLast >= 0);
         const QString last = QStringLiteral("#5P%1T100").arg(1000 + ticks * perTick);
-        QTRY_VERIFY_WITH_TIMEOUT(boardLines(trace).value(boardLines(trace).size() - 1) == last, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(boardLines(trace).value(boardLines(trace).size() - 1) == last, 60000);
         const QStringList got = boardLines(trace);
 
         // Behind the hand: the line on the wire, one waiting move, and one the board has taken but not logged.
