@@ -143,6 +143,8 @@ void Transport::createTcpClient() {
             return;
         m_connectTimer.stop();
         m_moves.reset();
+        // Short command lines go out at once, not held back to be joined with the next one.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         qCDebug(lcLink) << "TCP connected to" << m_host.trimmed() << m_portText.trimmed();
         Q_EMIT tcpStateChanged(true);
     });
