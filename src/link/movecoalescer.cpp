@@ -122,6 +122,13 @@ bool MoveCoalescer::sendMove(const QString &line) {
     return true;
 }
 
+bool MoveCoalescer::releaseNow() {
+    m_timer.stop();
+    if (!hasWaiting())
+        return true;
+    return write(std::exchange(m_waiting, QString()));
+}
+
 void MoveCoalescer::armTimer() {
     if (m_timer.isActive())
         return;

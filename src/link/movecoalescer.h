@@ -36,6 +36,8 @@ public:
     QString waiting() const { return m_waiting; }
     // Time the wire needs for bytes, in nanoseconds.
     qint64 wireTimeNs(qint64 bytes) const;
+    // Writes the waiting move now, wire busy or not (before the link is flushed and closed).
+    bool releaseNow();
     // The link closed or opened: nothing waits, the wire is idle.
     void reset();
 

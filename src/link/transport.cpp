@@ -321,6 +321,8 @@ qint64 Transport::writeNow(const QString &text) {
 
 bool Transport::flush(int msecs) {
     QDeadlineTimer deadline(msecs);
+    if (!m_moves.releaseNow())
+        return false;
     while (m_serial.isOpen() && m_serial.bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_serial.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;

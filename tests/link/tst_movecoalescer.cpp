@@ -131,6 +131,17 @@ private slots:
         QTRY_COMPARE(w.written, (QStringList{T5a, T5b, other}));
     }
 
+    // Before the link is flushed and closed, the waiting move goes out without waiting for the wire.
+    void releaseNow() {
+        Wire w;
+        QVERIFY(w.moves.releaseNow());
+        QVERIFY(w.moves.sendMove(T5a));
+        QVERIFY(w.moves.sendMove(T5b));
+        QVERIFY(w.moves.releaseNow());
+        QCOMPARE(w.written, (QStringList{T5a, T5b}));
+        QVERIFY(!w.moves.hasWaiting());
+    }
+
     void resetDropsWaiting() {
         Wire w;
         QVERIFY(w.moves.sendMove(T5a));
