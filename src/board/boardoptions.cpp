@@ -77,8 +77,12 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     const QCommandLineOption wrongRow(
         QStringLiteral("store-wrong-row"),
         QStringLiteral("Store row N (1-based) of every download altered (a faulty store)."), QStringLiteral("N"));
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QStringLiteral("Read and answer at the speed of a serial wire of RATE baud, ten bits a byte (TCP and pty)."),
+        QStringLiteral("RATE"));
     parser.addOptions({help, version, tcp, pty, store, trace, ackDelay, noAckAfter, lateAck, split, splitPause, seed,
-                       formatMs, keyEvery, tilt, wrongRow});
+                       formatMs, keyEvery, tilt, wrongRow, baud});
 
     BoardOptionsResult result;
     if (!parser.parse(arguments)) {
@@ -111,7 +115,8 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
                            readInt(parser, seed, 0, 2147483647, seedValue, &error) &&
                            readInt(parser, formatMs, 0, 600000, options.engine.formatMs, &error) &&
                            readInt(parser, keyEvery, 1, 3600000, options.keyEveryMs, &error) &&
-                           readInt(parser, wrongRow, 1, 1000000, options.engine.wrongRow, &error);
+                           readInt(parser, wrongRow, 1, 1000000, options.engine.wrongRow, &error) &&
+                           readInt(parser, baud, 50, 4000000, options.baud, &error);
     if (!numbersOk) {
         result.message = error;
         result.exitCode = 2;

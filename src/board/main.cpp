@@ -94,6 +94,8 @@ int main(int argc, char **argv) {
 
     TcpTransport tcp;
     PtyTransport pty;
+    tcp.setBaudRate(options.baud);
+    pty.setBaudRate(options.baud);
     if (options.tcpPort >= 0) {
         if (!tcp.listen(quint16(options.tcpPort), &error)) {
             std::fprintf(stderr, "zeltrix-board: %s\n", qPrintable(error));

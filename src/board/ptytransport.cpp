@@ -25,6 +25,24 @@ QString systemError(const char *what) {
 PtyTransport::PtyTransport(QObject *parent) : QObject(parent) {
     m_clientPoll.setInterval(clientPollMs);
     connect(&m_clientPoll, &QTimer::timeout, this, &PtyTransport::checkClient);
+    connect(&m_in, &WirePace::released, this, [this](const QByteArray &data) {
+        const QList<QByteArray> lines = m_framer.feed(data);
+        for (const QByteArray &line : lines)
+            emit lineReceived(line);
+    });
+    // Paced reading stops while the wire is full and goes on once it has drained.
+    connect(&m_in, &WirePace::drained, this, [this] {
+        if (m_clientOpen && m_readNotifier) {
+            m_readNotifier->setEnabled(true);
+            readMaster();
+        }
+    });
+    connect(&m_out, &WirePace::released, this, &PtyTransport::queueWrite);
+}
+
+void PtyTransport::setBaudRate(int baud) {
+    m_in.setBaudRate(baud);
+    m_out.setBaudRate(baud);
 }
 
 PtyTransport::~PtyTransport() {
@@ -109,6 +127,8 @@ void PtyTransport::checkClient() {
     m_clientPoll.stop();
     m_clientOpen = true;
     m_framer.clear();
+    m_in.clear();
+    m_out.clear();
     m_readNotifier->setEnabled(true);
     qCInfo(lcBoard) << "pty client opened" << m_devicePath;
     emit clientChanged(true);
@@ -119,6 +139,8 @@ void PtyTransport::clientGone() {
     m_writeNotifier->setEnabled(false);
     m_unsent.clear();
     m_framer.clear();
+    m_in.clear();
+    m_out.clear();
     ::tcflush(m_master, TCIOFLUSH);
     m_clientOpen = false;
     m_clientPoll.start();
@@ -129,11 +151,16 @@ void PtyTransport::clientGone() {
 void PtyTransport::readMaster() {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const qsizetype room = qMin<qsizetype>(m_in.room(), sizeof buffer);
+        if (room <= 0) {
+            m_readNotifier->setEnabled(false);
+            return;
+        }
+        const ssize_t n = ::read(m_master, buffer, size_t(room));
         if (n > 0) {
-            const QList<QByteArray> lines = m_framer.feed(QByteArray(buffer, int(n)));
-            for (const QByteArray &line : lines)
-                emit lineReceived(line);
+            m_in.push(QByteArray(buffer, int(n)));
+            if (!m_clientOpen)
+                return;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -146,6 +173,11 @@ void PtyTransport::readMaster() {
 }
 
 void PtyTransport::write(const QByteArray &data) {
+    if (m_clientOpen)
+        m_out.push(data);
+}
+
+void PtyTransport::queueWrite(const QByteArray &data) {
     if (!m_clientOpen)
         return;
     if (m_unsent.size() + data.size() > maxUnsent) {

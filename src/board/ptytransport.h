@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/lineframer.h"
+#include "board/wirepace.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -25,6 +26,8 @@ public:
     QString devicePath() const { return m_devicePath; }
     bool hasClient() const { return m_clientOpen; }
     void write(const QByteArray &data);
+    // Read and answer at the speed of a serial wire of this rate (0: as fast as the pty goes).
+    void setBaudRate(int baud);
 
 signals:
     void lineReceived(const QByteArray &line);
@@ -45,5 +48,9 @@ private:
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     QTimer m_clientPoll;
     QByteArray m_unsent;
+    void queueWrite(const QByteArray &data);
+
     LineFramer m_framer;
+    WirePace m_in;
+    WirePace m_out;
 };

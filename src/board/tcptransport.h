@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/lineframer.h"
+#include "board/wirepace.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,8 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     bool hasClient() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
     void write(const QByteArray &data);
+    // Read and answer at the speed of a serial wire of this rate (0: as fast as the socket goes).
+    void setBaudRate(int baud);
 
 signals:
     void lineReceived(const QByteArray &line);
@@ -29,5 +32,9 @@ private:
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
+    void sendNow(const QByteArray &data);
+
     LineFramer m_framer;
+    WirePace m_in;
+    WirePace m_out;
 };

@@ -9,4 +9,9 @@ public:
     virtual ~CommandSink() = default;
     virtual bool sendData(const QString &text) = 0; // SendData: writes to whichever transport is open
     virtual bool isOpen() const = 0;                // any transport open
+    // A move line from a drag: on a slow wire it may wait and be replaced by a newer move of the same channels;
+    // the last one always goes out. Sinks without a wire send it at once.
+    virtual bool sendMove(const QString &line) { return sendData(line); }
+    // A line sent now would wait behind one still on the wire.
+    virtual bool wireBusy() const { return false; }
 };

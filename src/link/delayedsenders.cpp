@@ -51,8 +51,17 @@ bool DelayedSenders::holdBack() const {
 
 void DelayedSenders::ServoChang(const QString &num) {
     m_servonum = num;
+    if (holdBack())
+        return;
+    // While the wire is busy the move waits in the link anyway, replaced by newer ones: hand it over now, so
+    // the line that goes out when the wire frees holds the latest position.
+    if (m_sink && m_sink->wireBusy()) {
+        m_delaysend->stop();
+        delaysendTimer();
+        return;
+    }
     // A running timer keeps its phase: a drag sends at most one line per period.
-    if (!holdBack() && !m_delaysend->isActive())
+    if (!m_delaysend->isActive())
         m_delaysend->start();
 }
 
@@ -64,7 +73,7 @@ void DelayedSenders::delaysendTimer() {
     const int ch = m_servonum.toInt(&ok);
     if (!ok || ch < 1 || ch > ServoChannels::Count)
         return;
-    m_sink->sendData(Protocol::servoMove(ch, m_servos->pulse(ch)));
+    m_sink->sendMove(Protocol::servoMove(ch, m_servos->pulse(ch)));
 }
 
 void DelayedSenders::startMasterSend() {
@@ -86,7 +95,7 @@ void DelayedSenders::TimerMessageTimer() {
     }
     const QString ms = m_rows ? m_rows->moveTime() : QStringLiteral("1000");
     m_servos->setDonotsend(false);
-    m_sink->sendData(Protocol::moveLine(moves, ms));
+    m_sink->sendMove(Protocol::moveLine(moves, ms));
 }
 
 void DelayedSenders::startRowSend() {

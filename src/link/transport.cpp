@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 
 Transport::Transport(QObject *parent) : QObject(parent) {
+    m_moves.setParent(this);
+    m_moves.setBaudRate(m_baud);
     m_serial.setParent(this);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &Transport::onSerialError);
     connect(&m_serial, &QSerialPort::readyRead, this, [this] {
@@ -63,6 +65,7 @@ bool Transport::setBaudRate(qint32 rate) {
     if (rate <= 0)
         return false;
     m_baud = rate;
+    m_moves.setBaudRate(rate);
     if (!m_serial.isOpen())
         return true;
     return m_serial.setBaudRate(rate);
@@ -81,6 +84,7 @@ bool Transport::openSerial() {
         return false;
     }
     m_serial.setBaudRate(m_baud);
+    m_moves.reset();
     qCDebug(lcLink) << "serial open" << m_serial.portName() << m_baud;
     Q_EMIT serialStateChanged(true);
     return true;
@@ -90,6 +94,7 @@ void Transport::closeSerial() {
     if (!m_serial.isOpen())
         return;
     m_serial.close();
+    m_moves.reset();
     qCDebug(lcLink) << "serial closed" << m_serial.portName();
     Q_EMIT serialStateChanged(false);
 }
@@ -127,6 +132,9 @@ void Transport::createTcpClient() {
         if (!m_connectTimer.isActive())
             return;
         m_connectTimer.stop();
+        m_moves.reset();
+        // Short command lines go out at once, not held back to be joined with the next one.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         qCDebug(lcLink) << "TCP connected to" << m_host.trimmed() << m_portText.trimmed();
         Q_EMIT tcpStateChanged(true);
     });
@@ -136,6 +144,7 @@ void Transport::createTcpClient() {
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         qCDebug(lcLink) << "TCP disconnected";
+        m_moves.reset();
         Q_EMIT tcpStateChanged(false);
     });
 }
@@ -264,14 +273,26 @@ bool Transport::isOpen() const {
 }
 
 bool Transport::sendData(const QString &text) {
+    return m_moves.send(text);
+}
+
+bool Transport::sendMove(const QString &line) {
+    if (!isOpen())
+        return false;
+    return m_moves.sendMove(line);
+}
+
+qint64 Transport::writeNow(const QString &text) {
     bool sent = false;
+    qint64 size = 0;
     if (m_serial.isOpen()) {
         const QByteArray bytes = encode(text);
         if (m_serial.write(bytes) != bytes.size()) {
             qCDebug(lcLink) << "serial write failed" << m_serial.errorString();
-            return false;
+            return -1;
         }
         sent = true;
+        size = bytes.size();
         Q_EMIT serialSent(text);
     }
     if (tcpConnected()) {
@@ -280,15 +301,18 @@ bool Transport::sendData(const QString &text) {
             const QString message = m_socket->errorString();
             qCDebug(lcLink) << "TCP write failed" << message;
             Q_EMIT promptRequested(1, QString(), message);
-            return false;
+            return -1;
         }
         sent = true;
+        size = bytes.size();
     }
-    return sent;
+    return sent ? size : -1;
 }
 
 bool Transport::flush(int msecs) {
     QDeadlineTimer deadline(msecs);
+    if (!m_moves.releaseNow())
+        return false;
     while (m_serial.isOpen() && m_serial.bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_serial.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;

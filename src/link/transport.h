@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/commandsink.h"
+#include "link/movecoalescer.h"
 #include "link/receivesource.h"
 
 #include <QObject>
@@ -92,6 +93,11 @@ public:
     // failed or nothing is open; the calling operation then stops.
     bool sendData(const QString &text) override;
     bool isOpen() const override;
+    // A move line paced to the wire's speed (the baud rate; over TCP, the board's rate behind the bridge):
+    // while a line is still on the wire it waits, and a newer move of the same channels replaces it.
+    bool sendMove(const QString &line) override;
+    bool wireBusy() const override { return m_moves.wireBusy(); }
+    const MoveCoalescer &moveCoalescer() const { return m_moves; }
     // Waits up to msecs until everything written has left (before a program closes the link and exits).
     bool flush(int msecs);
 
@@ -116,6 +122,7 @@ private:
     void onSerialError(QSerialPort::SerialPortError error);
     void createTcpClient();
     void deliver(const QString &text);
+    qint64 writeNow(const QString &text);
     void failTcpConnect();
     bool portNumber(quint16 *port) const;
 
@@ -131,4 +138,5 @@ private:
     // One decoder per stream: a character split between two reads is decoded whole.
     QStringDecoder m_serialDecoder{"GB18030"};
     QStringDecoder m_tcpDecoder{"GB18030"};
+    MoveCoalescer m_moves{[this](const QString &text) { return writeNow(text); }};
 };

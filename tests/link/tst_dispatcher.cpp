@@ -449,6 +449,34 @@ private Q_SLOTS:
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
     }
 
+    // A busy wire holds moves back in the link anyway: each change is handed over at once, so the line that goes
+    // out when the wire frees holds the newest position. Drag moves go as moves; a clicked row as a plain line.
+    void busyWireTakesEachChange() {
+        Rig rig;
+        rig.sink.busy = true;
+        rig.servos.setPulse(5, 1620);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.servos.setPulse(5, 1630);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QCOMPARE(rig.sink.moves, (QStringList{"#5P1620T100\r\n", "#5P1630T100\r\n"}));
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
+        rig.servos.setDonotsend(true);
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QCOMPARE(rig.sink.moves.size(), 2);
+        rig.servos.setDonotsend(false);
+        rig.sink.busy = false;
+        rig.senders.ServoChang(QStringLiteral("5"));
+        QVERIFY(rig.senders.timer("delaysend")->isActive());
+        rig.senders.startMasterSend();
+        QTRY_COMPARE(rig.sink.moves.size(), 3);
+        QVERIFY(rig.sink.moves.last().endsWith(QStringLiteral("T1000\r\n")));
+        rig.rows.rows = QStringList{QStringLiteral("#5P1700T500")};
+        rig.rows.selected = 0;
+        rig.senders.timergridbugTimer();
+        QCOMPARE(rig.sink.sent.last(), QStringLiteral("#5P1700T500\r\n"));
+        QCOMPARE(rig.sink.moves.size(), 3);
+    }
+
     // The channels' donotsend is the one switch that holds the senders back.
     void donotsendSuppresses() {
         Rig rig;

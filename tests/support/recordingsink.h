@@ -14,8 +14,18 @@ public:
         return true;
     }
     bool isOpen() const override { return open; }
+    // Drag moves are recorded with the rest and also listed on their own.
+    bool sendMove(const QString &line) override {
+        if (!sendData(line))
+            return false;
+        moves.append(line);
+        return true;
+    }
+    bool wireBusy() const override { return busy; }
 
     QStringList sent;
+    QStringList moves;
+    bool busy = false;
     bool open = true;
     bool failWrites = false;
 };

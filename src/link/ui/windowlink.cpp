@@ -27,6 +27,8 @@ public:
     explicit WindowSink(Tmain &w) : m_w(w) {}
     bool sendData(const QString &text) override { return m_w.SendData(text); }
     bool isOpen() const override { return m_w.commandSink() && m_w.commandSink()->isOpen(); }
+    bool sendMove(const QString &line) override { return m_w.commandSink() && m_w.commandSink()->sendMove(line); }
+    bool wireBusy() const override { return m_w.commandSink() && m_w.commandSink()->wireBusy(); }
 
 private:
     Tmain &m_w;
