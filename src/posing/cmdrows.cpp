@@ -3,15 +3,18 @@
 #include "posing/servochannels.h"
 #include "posing/servoreferencetable.h"
 
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <limits>
 
 namespace CmdRows {
 
-std::optional<int> parseInteger(const QString &text) {
-    const QString t = text.trimmed();
-    int i = 0;
+namespace {
+// parseInteger over a view: rows are read in place, without copying each part.
+std::optional<int> parseIntegerView(QStringView text) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
         negative = t[i] == QLatin1Char('-');
@@ -33,6 +36,11 @@ std::optional<int> parseInteger(const QString &text) {
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
         return std::nullopt;
     return static_cast<int>(value);
+}
+} // namespace
+
+std::optional<int> parseInteger(const QString &text) {
+    return parseIntegerView(text);
 }
 
 QString rowNumber(int oneBased) {
@@ -87,56 +95,68 @@ bool soundNumberValid(const QString &text) {
 namespace {
 
 struct Pair {
-    QString channel;
-    QString value;
+    QStringView channel;
+    QStringView value;
+    std::optional<int> channelNumber; // read once: every row of a long file passes here
+    std::optional<int> valueNumber;
 };
 
 struct ReadRow {
-    QVector<Pair> pairs; // every "#" n "P" value pair before the time
-    QString bad;         // the first "#" segment that is not such a pair, when there is one
+    QVarLengthArray<Pair, 32> pairs; // every "#" n "P" value pair before the time
+    QStringView bad;                 // the first "#" segment that is not such a pair, "#" included
+    bool hasBad = false;
     bool hasTime = false;
-    QString time;        // the text after the "T" that ended the pairs
+    QStringView time; // the text after the "T" that ended the pairs
 };
 
 // Reads "#" n "P" value pairs up to the "T" that starts the time; each value ends at the next "#" or at that
 // "T", the last one at the end of the row when there is no time. A "#" segment without "P" is not a pair.
 ReadRow readPairs(const QString &row) {
     ReadRow out;
-    int pos = row.indexOf(QLatin1Char('#'));
+    const QStringView r(row);
+    qsizetype pos = r.indexOf(QLatin1Char('#'));
     if (pos < 0)
         return out;
-    while (pos < row.size() && row.at(pos) == QLatin1Char('#')) {
-        int end = pos + 1;
-        while (end < row.size() && row.at(end) != QLatin1Char('#') && row.at(end) != QLatin1Char('T'))
+    while (pos < r.size() && r[pos] == QLatin1Char('#')) {
+        qsizetype end = pos + 1;
+        while (end < r.size() && r[end] != QLatin1Char('#') && r[end] != QLatin1Char('T'))
             ++end;
-        const QString segment = row.mid(pos + 1, end - pos - 1);
-        const int p = segment.indexOf(QLatin1Char('P'));
+        const QStringView segment = r.mid(pos + 1, end - pos - 1);
+        const qsizetype p = segment.indexOf(QLatin1Char('P'));
         if (p < 0) {
-            if (out.bad.isNull())
-                out.bad = QLatin1Char('#') + segment;
+            if (!out.hasBad) {
+                out.hasBad = true;
+                out.bad = r.mid(pos, end - pos);
+            }
         } else {
-            out.pairs.append({segment.left(p), segment.mid(p + 1)});
+            Pair pair{segment.left(p), segment.mid(p + 1), std::nullopt, std::nullopt};
+            pair.channelNumber = parseIntegerView(pair.channel);
+            pair.valueNumber = parseIntegerView(pair.value);
+            out.pairs.append(pair);
         }
         pos = end;
     }
-    if (pos < row.size()) { // at the "T"
+    if (pos < r.size()) { // at the "T"
         out.hasTime = true;
-        out.time = row.mid(pos + 1);
+        out.time = r.mid(pos + 1);
     }
     return out;
+}
+
+bool isChannelZero(const Pair &pair) {
+    return pair.channel == QLatin1String("0");
 }
 
 // The first part of a row that has no reference to apply: a pair whose channel is not 1..32 (channel 0 is
 // dropped, not refused) or whose value is not a whole number, or a "#" segment that is not a pair.
 QString unconvertible(const ReadRow &read) {
-    if (!read.bad.isNull())
-        return read.bad;
+    if (read.hasBad)
+        return read.bad.toString();
     for (const Pair &pair : read.pairs) {
-        if (pair.channel == QLatin1String("0"))
+        if (isChannelZero(pair))
             continue;
-        const auto channel = parseInteger(pair.channel);
-        if (!channel || !ServoReferenceTable::valid(*channel) || !parseInteger(pair.value))
-            return QLatin1Char('#') + pair.channel + QLatin1Char('P') + pair.value;
+        if (!pair.channelNumber || !ServoReferenceTable::valid(*pair.channelNumber) || !pair.valueNumber)
+            return QLatin1Char('#') + pair.channel.toString() + QLatin1Char('P') + pair.value.toString();
     }
     return QString();
 }
@@ -147,15 +167,29 @@ bool passesUnchanged(const QString &row, const ReadRow &read) {
     return isMp3OrLedRow(row) || read.pairs.isEmpty();
 }
 
+// QString::number without a temporary string per pair.
+void appendNumber(QString &out, qint64 value) {
+    char16_t digits[24];
+    int n = 24;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[--n] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        digits[--n] = u'-';
+    out += QStringView(digits + n, 24 - n);
+}
+
 // Rewrites every pair's value with shift(channel); pairs for channel "0" vanish; the time stays as written.
 // A row with a part that cannot be converted gives an empty result and ok false: it must never reach the
 // board or a file half converted. The empty row becomes "T".
 template <typename Shift> QString convertRow(const QString &row, Shift shift, bool *ok) {
     if (ok)
         *ok = true;
-    const ReadRow read = readPairs(row);
     if (row.isEmpty())
         return QStringLiteral("T");
+    const ReadRow read = readPairs(row);
     if (passesUnchanged(row, read))
         return row;
     if (!unconvertible(read).isNull()) {
@@ -164,15 +198,20 @@ template <typename Shift> QString convertRow(const QString &row, Shift shift, bo
         return QString();
     }
     QString out;
+    out.reserve(row.size() + 12 * read.pairs.size() + 1);
     for (const Pair &pair : read.pairs) {
-        if (pair.channel == QLatin1String("0"))
+        if (isChannelZero(pair))
             continue;
-        const int channel = *parseInteger(pair.channel);
-        const int value = *parseInteger(pair.value);
-        out += QLatin1Char('#') + pair.channel + QLatin1Char('P') + QString::number(qint64(value) + shift(channel));
+        out += QLatin1Char('#');
+        out += pair.channel;
+        out += QLatin1Char('P');
+        appendNumber(out, qint64(*pair.valueNumber) + shift(*pair.channelNumber));
     }
-    if (read.hasTime)
-        out += QLatin1Char('T') + read.time;
+    if (read.hasTime) {
+        out += QLatin1Char('T');
+        out += read.time;
+    }
+    out.squeeze(); // the list keeps the result: no slack behind each of thousands of rows
     return out;
 }
 
