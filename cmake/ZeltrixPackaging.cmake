@@ -11,8 +11,21 @@ install(TARGETS zeltrix zeltrix-board zeltrix-cli RUNTIME DESTINATION ${CMAKE_IN
 install(FILES ${ZELTRIX_PACKAGING_DIR}/zeltrix-workbench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZELTRIX_PACKAGING_DIR}/zeltrix-action.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${ZELTRIX_PACKAGING_DIR}/zeltrix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
-    install(FILES ${ZELTRIX_PACKAGING_DIR}/icons/zeltrix-${size}.png
+# The fixed sizes are rendered from the scalable icon at build time, not kept as pictures in the repository.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/iconrender ${CMAKE_BINARY_DIR}/tools/iconrender)
+set(ZELTRIX_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(ZELTRIX_ICON_OUTPUTS)
+foreach(size ${ZELTRIX_ICON_SIZES})
+    list(APPEND ZELTRIX_ICON_OUTPUTS ${CMAKE_BINARY_DIR}/packaging/icons/zeltrix-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${ZELTRIX_ICON_OUTPUTS}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons
+                   COMMAND zeltrix-iconrender ${ZELTRIX_PACKAGING_DIR}/zeltrix.svg
+                           ${CMAKE_BINARY_DIR}/packaging/icons ${ZELTRIX_ICON_SIZES}
+                   DEPENDS zeltrix-iconrender ${ZELTRIX_PACKAGING_DIR}/zeltrix.svg VERBATIM)
+add_custom_target(zeltrix-icons ALL DEPENDS ${ZELTRIX_ICON_OUTPUTS})
+foreach(size ${ZELTRIX_ICON_SIZES})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/icons/zeltrix-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zeltrix.png)
 endforeach()
 
