@@ -233,14 +233,14 @@ QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, c
     return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
 }
 
-std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row) {
+std::optional<RowPose> readRowPose(const QString &row) {
     if (isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
         return std::nullopt;
+    RowPose pose;
     QString temp = row;
-    std::optional<QString> time;
     const int t = temp.indexOf(QLatin1Char('T'));
     if (t >= 0) {
-        time = temp.mid(t + 1);
+        pose.time = temp.mid(t + 1);
         temp.truncate(t);
     }
     while (true) {
@@ -259,9 +259,18 @@ std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString
         const auto pulse = parseInteger(pulseText);
         // A pulse text that is not a number leaves that channel where it is.
         if (channel && pulse && ServoReferenceTable::valid(*channel))
-            channels.setPulse(*channel, *pulse);
+            pose.pulses.append({*channel, *pulse});
     }
-    return time;
+    return pose;
+}
+
+std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row) {
+    const std::optional<RowPose> pose = readRowPose(row);
+    if (!pose)
+        return std::nullopt;
+    for (const auto &[channel, pulse] : pose->pulses)
+        channels.setPulse(channel, pulse);
+    return pose->time;
 }
 
 std::optional<int> rowTime(const QString &row) {

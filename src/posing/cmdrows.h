@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -47,6 +49,14 @@ QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok = nu
 // XDtocmd: the absolute form of a relative row; against Servocankao (setxd true) or ServoCK (false).
 QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
                 bool *ok = nullptr);
+
+// The pose a row click reads from a move row: "#" channel "P" pulse pairs before the first "T" (channels 1..32
+// with a whole-number pulse, in order) and the text after that "T". Nothing for MP3/LED rows and rows without pairs.
+struct RowPose {
+    QVector<QPair<int, int>> pulses; // channel, pulse width as written
+    std::optional<QString> time;
+};
+std::optional<RowPose> readRowPose(const QString &row);
 
 // CmdtoServoPosition: moves the channels to the pulse widths of a row. Answers the row's time text when
 // the row names one (the time box then takes it), nothing otherwise. MP3 and LED rows change nothing.

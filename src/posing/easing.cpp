@@ -59,30 +59,14 @@ namespace MoveRows {
 
 MoveRow read(const QString &row) {
     MoveRow out;
-    if (CmdRows::isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
+    // The same reading as a row click.
+    const std::optional<CmdRows::RowPose> pose = CmdRows::readRowPose(row);
+    if (!pose)
         return out;
-    QString temp = row;
-    const int t = temp.indexOf(QLatin1Char('T'));
-    if (t >= 0) {
-        out.timeMs = CmdRows::parseInteger(temp.mid(t + 1));
-        temp.truncate(t);
-    }
-    // The same reading as a row click: "#" channel "P" pulse, the pulse up to the next "#".
-    for (;;) {
-        const int hash = temp.indexOf(QLatin1Char('#'));
-        if (hash < 0)
-            break;
-        temp.remove(0, hash + 1);
-        const int p = temp.indexOf(QLatin1Char('P'));
-        if (p < 0)
-            break;
-        const auto channel = CmdRows::parseInteger(temp.left(p));
-        temp.remove(0, p + 1);
-        const int next = temp.indexOf(QLatin1Char('#'));
-        const auto pulse = CmdRows::parseInteger(next >= 0 ? temp.left(next) : temp.left(10));
-        if (channel && pulse && *channel >= 1 && *channel <= ServoChannels::Count)
-            out.pairs.append({*channel, ServoValues::clamp(*pulse)});
-    }
+    if (pose->time)
+        out.timeMs = CmdRows::parseInteger(*pose->time);
+    for (const auto &[channel, pulse] : pose->pulses)
+        out.pairs.append({channel, ServoValues::clamp(pulse)});
     return out;
 }
 
