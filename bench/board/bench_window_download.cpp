@@ -5,17 +5,18 @@
 // Each is compared with the time the rows need on a 115200 baud serial line (10 bits per byte, each row with
 // its CR LF), and the window with the CLI. Prints a small table.
 // Usage: bench_window_download [ROWS] [RUNS]
+#include "session/boardsession.h"
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/ui/downloadoptions.h"
 #include "link/ui/porttoolbar.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ struct Board {
 // One download from the window; answers its wall time in ms, or -1.
 double download(Tmain &window, const QStringList &rows) {
     window.posing()->model().setTexts(rows);
-    ActionDownload *down = window.link()->dispatcher()->download();
+    ActionDownload *down = window.session()->dispatcher().download();
     QSignalSpy finished(down, &ActionDownload::finished);
     QElapsedTimer clock;
     clock.start();

@@ -6,7 +6,7 @@
 // Usage: bench_clidownload [ROWS] [CLI_RUNS] [CORE_RUNS]
 
 #include "link/actiondownload.h"
-#include "link/commandrows.h"
+#include "seams/commandrows.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 

@@ -5,7 +5,7 @@
 // Usage: soak_link [CYCLES]      exit 0 when nothing grew, 1 otherwise
 
 #include "link/actiondownload.h"
-#include "link/commandrows.h"
+#include "seams/commandrows.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 

@@ -3,7 +3,7 @@
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "shell/messages.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QApplication>
 #include <QComboBox>

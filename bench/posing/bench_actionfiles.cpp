@@ -5,7 +5,7 @@
 #include "posing/cmdrows.h"
 #include "posing/layoutstring.h"
 #include "posing/presetlayouts.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 

@@ -6,7 +6,7 @@
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/presetlayouts.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/toxdocument.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/commandgrid.h"
@@ -14,7 +14,7 @@
 #include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // Usage: bench_startup [RUNS] [PROGRAM]     (PROGRAM: another build of zeltrix, to compare)
 #include "posing/cmdrows.h"
 #include "posing/presetlayouts.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/toxdocument.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The receive walk fed arbitrary byte streams, cut into chunks, with reads and downloads
 // started in between: no crash, and the buffers stay within their bounds.
 #include "link/actiondownload.h"
-#include "link/commandrows.h"
-#include "link/commandsink.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "link/receivedispatcher.h"
-#include "link/receivesource.h"
-#include "posing/servochannels.h"
+#include "seams/receivesource.h"
+#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Command rows come from action files, text imports and the text editor.
 #include "posing/cmdrows.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Layout strings come from config.ini and from every action file.
 #include "posing/layoutstring.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QLoggingCategory>

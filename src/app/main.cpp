@@ -1,6 +1,6 @@
 #include "shell/apppaths.h"
 #include "shell/messages.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -86,8 +86,8 @@ int send(CliSession &session, const CliArgs::Options &options) {
 }
 
 int play(CliSession &session, const CliArgs::Options &options) {
-    Playback playback(session.editor());
-    playback.setEaseStep(options.easeStepMs);
+    Playback &playback = session.session().playback();
+    session.session().setEaseStep(options.easeStepMs);
     QObject::connect(&playback, &Playback::runningChanged, &session, &CliSession::recheck);
     QObject::connect(&playback, &Playback::message, &session,
                      [&session](const QString &key) { printError(session.messages().GetText(key)); });
@@ -111,10 +111,8 @@ int play(CliSession &session, const CliArgs::Options &options) {
 int download(CliSession &session, const CliArgs::Options &options) {
     ActionDownload *download = session.dispatcher().download();
     // Eased rows go as their sub-rows.
-    DownloadRows lines(session.editor());
-    lines.setEaseStep(options.easeStepMs);
-    download->setRows(&lines);
-    const auto unhook = qScopeGuard([download] { download->setRows(nullptr); });
+    session.session().setEaseStep(options.easeStepMs);
+    DownloadRows &lines = session.session().downloadRows();
     DownloadVerifier verifier(*download, session.dispatcher(), [&lines] { return lines.lines(); });
     verifier.setEnabled(options.verify);
     verifier.setTimeoutInterval(session.timeout(3000));

@@ -8,7 +8,7 @@
 #include "cli/cloudcommand.h"
 #include "cli/interruptnotifier.h"
 #include "shell/apppaths.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "version.h"
@@ -81,9 +81,7 @@ int runBoardCli(const QStringList &arguments) {
     if (!command)
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
-    session.transport().setTextEncoding(ProfileFile(AppPaths::configIni())
-                                            .readString(ConfigValues::section(), Transport::encodingKey(),
-                                                        Transport::defaultEncoding()));
+    session.session().loadLinkSettings(ProfileFile(AppPaths::configIni()));
     // The references the window would have: the stored layout, else the standard one.
     session.applyLayout(ConfigValues::load(ProfileFile(AppPaths::configIni())).ServoSet);
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));

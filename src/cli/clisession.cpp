@@ -29,26 +29,25 @@ void printOut(const QString &text) {
 CliSession::CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
                        InterruptNotifier *interrupt, QObject *parent)
     : QObject(parent), m_options(options), m_messages(messages), m_texts(texts), m_interrupt(interrupt),
-      m_editor(m_servos, m_model, &m_transport), m_rows(m_editor),
-      m_dispatcher(&m_transport, &m_transport, &m_rows, &m_view, &messages),
-      m_files(m_servos, m_model, m_servocankao) {
+      m_session(m_servos, messages) {
+    m_session.setView(&m_view);
     // The dispatcher walks every block as it arrives (it is the transport's receiver).
-    connect(&m_dispatcher, &ReceiveDispatcher::walked, this, &CliSession::recheck);
+    connect(&dispatcher(), &ReceiveDispatcher::walked, this, &CliSession::recheck);
     connect(&m_view, &CliView::changed, this, &CliSession::recheck);
-    connect(&m_dispatcher, &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
+    connect(&dispatcher(), &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
         if (!m_recognised.contains(kind))
             m_recognised.append(kind);
         recheck();
     });
-    connect(&m_transport, &Transport::tcpStateChanged, this, [this](bool connected) {
+    connect(&transport(), &Transport::tcpStateChanged, this, [this](bool connected) {
         if (!connected)
             onLinkDown();
     });
-    connect(&m_transport, &Transport::serialStateChanged, this, [this](bool open) {
+    connect(&transport(), &Transport::serialStateChanged, this, [this](bool open) {
         if (!open)
             onLinkDown();
     });
-    connect(&m_transport, &Transport::promptRequested, this, [this](int, const QString &key, const QString &literal) {
+    connect(&transport(), &Transport::promptRequested, this, [this](int, const QString &key, const QString &literal) {
         printError(key.isEmpty() ? literal : m_messages.GetText(key));
     });
     if (m_interrupt) {
@@ -65,17 +64,17 @@ CliSession::~CliSession() {
 
 bool CliSession::open() {
     if (m_options.link == CliArgs::Link::Tcp) {
-        m_transport.setTcpAddress(m_options.host, QString::number(m_options.port));
-        m_open = m_transport.tcpConnect(); // a failure prints "TCPConnectFailed" through promptRequested
+        transport().setTcpAddress(m_options.host, QString::number(m_options.port));
+        m_open = transport().tcpConnect(); // a failure prints "TCPConnectFailed" through promptRequested
     } else if (m_options.link == CliArgs::Link::Serial) {
         // A relative path names a file in the working folder, not one under /dev/.
         const QString device = SerialDevices::resolve(m_options.device, QDir::currentPath());
-        m_transport.setSerialPortName(device);
-        m_transport.setBaudRate(m_options.baud);
-        m_open = m_transport.openSerial();
+        transport().setSerialPortName(device);
+        transport().setBaudRate(m_options.baud);
+        m_open = transport().openSerial();
         if (!m_open)
             printError(m_texts.text(QStringLiteral("cannotOpenSerial"),
-                                    {device, SerialDevices::openFailure(device, m_transport.serialErrorString())}));
+                                    {device, SerialDevices::openFailure(device, transport().serialErrorString())}));
     }
     qCDebug(lcCli) << "link open:" << m_open;
     return m_open;
@@ -85,20 +84,20 @@ void CliSession::close() {
     if (!m_open)
         return;
     m_open = false;
-    m_transport.flush(3000);
+    transport().flush(3000);
     // Closing is ours, not a lost link.
-    m_transport.blockSignals(true);
-    m_transport.closeSerial();
-    m_transport.tcpDisConnect();
-    m_transport.blockSignals(false);
+    transport().blockSignals(true);
+    transport().closeSerial();
+    transport().tcpDisConnect();
+    transport().blockSignals(false);
 }
 
 void CliSession::applyLayout(const QString &layout) {
-    ServoLayout::XMLtoServoXY(m_servos, m_servocankao, true, layout);
+    ServoLayout::XMLtoServoXY(m_servos, m_session.servocankao(), true, layout);
 }
 
 bool CliSession::sendLine(const QString &line) {
-    if (m_transport.sendData(line + Protocol::crlf()))
+    if (transport().sendData(line + Protocol::crlf()))
         return true;
     printError(m_texts.text(QStringLiteral("sendFailed")));
     return false;
@@ -129,7 +128,7 @@ CliSession::Wait CliSession::waitFor(const std::function<bool()> &done, int idle
     idle.setSingleShot(true);
     connect(&idle, &QTimer::timeout, &loop, [&loop] { loop.exit(int(Wait::TimedOut)); });
     // Anything from the board restarts the idle time.
-    const auto restart = connect(&m_transport, &Transport::received, &idle, [&idle, idleMs] {
+    const auto restart = connect(&transport(), &Transport::received, &idle, [&idle, idleMs] {
         if (idleMs > 0)
             idle.start(idleMs);
     });

@@ -2,14 +2,8 @@
 
 #include "cli/cliargs.h"
 #include "cli/cliview.h"
-#include "cli/editorrows.h"
-#include "link/receivedispatcher.h"
-#include "link/transport.h"
-#include "posing/actionfiles.h"
-#include "posing/commandeditor.h"
-#include "posing/commandlistmodel.h"
-#include "posing/servochannels.h"
-#include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
+#include "session/boardsession.h"
 
 #include <QObject>
 
@@ -20,9 +14,9 @@ class InterruptNotifier;
 class Messages;
 class QEventLoop;
 
-// One link to the board for one command: the workbench's own transport, dispatcher, command list, editor
-// and action files, wired without a window. Replies are walked as soon as they arrive, so an exchange is
-// paced by the board, not by a timer.
+// One link to the board for one command: the board session the window uses, over plain servo values and a
+// printing view, with the waits a command needs. Replies are walked as soon as they arrive, so an exchange
+// is paced by the board, not by a timer.
 class CliSession : public QObject {
     Q_OBJECT
 public:
@@ -59,13 +53,14 @@ public:
     // The --timeout of the options, or def.
     int timeout(int def) const { return m_options.timeoutMs > 0 ? m_options.timeoutMs : def; }
 
-    Transport &transport() { return m_transport; }
-    ReceiveDispatcher &dispatcher() { return m_dispatcher; }
+    BoardSession &session() { return m_session; }
+    Transport &transport() { return m_session.transport(); }
+    ReceiveDispatcher &dispatcher() { return m_session.dispatcher(); }
     CliView &view() { return m_view; }
-    CommandEditor &editor() { return m_editor; }
-    CommandListModel &model() { return m_model; }
+    CommandEditor &editor() { return m_session.editor(); }
+    CommandListModel &model() { return m_session.model(); }
     ServoValues &servos() { return m_servos; }
-    ActionFiles &actionFiles() { return m_files; }
+    ActionFiles &actionFiles() { return m_session.actionFiles(); }
     const CliTexts &texts() const { return m_texts; }
     const Messages &messages() const { return m_messages; }
 
@@ -77,15 +72,9 @@ private:
     const CliTexts &m_texts;
     InterruptNotifier *m_interrupt;
 
-    Transport m_transport;
     ServoValues m_servos;
-    ServoReferenceTable m_servocankao;
-    CommandListModel m_model;
-    CommandEditor m_editor;
-    EditorRows m_rows;
     CliView m_view;
-    ReceiveDispatcher m_dispatcher;
-    ActionFiles m_files;
+    BoardSession m_session;
 
     QList<Protocol::ReplyKind> m_recognised;
     bool m_open = false;

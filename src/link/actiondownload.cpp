@@ -1,7 +1,7 @@
 #include "link/actiondownload.h"
 
-#include "link/commandrows.h"
-#include "link/commandsink.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/linklog.h"
 #include "link/protocol.h"

@@ -25,6 +25,8 @@ public:
                    QObject *parent = nullptr);
 
     void setTimeoutInterval(int ms) { m_downchaoshi.setInterval(ms); }
+    void setSink(CommandSink *sink) { m_sink = sink; }
+    void setView(DispatcherView *view) { m_view = view; }
     // The lines a download sends (the command list with eased rows expanded), when not the list itself.
     void setRows(CommandRows *rows) { m_rows = rows; }
     QTimer *downchaoshi() { return &m_downchaoshi; }

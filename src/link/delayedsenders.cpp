@@ -1,10 +1,10 @@
 #include "link/delayedsenders.h"
 
-#include "link/commandrows.h"
-#include "link/commandsink.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/protocol.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <QTimer>
 

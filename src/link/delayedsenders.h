@@ -26,6 +26,8 @@ public:
                    QObject *parent = nullptr);
 
     void setIntervals(const SenderIntervals &intervals);
+    void setSink(CommandSink *sink) { m_sink = sink; }
+    void setView(DispatcherView *view) { m_view = view; }
     QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug"
 
     QString servonum() const { return m_servonum; }

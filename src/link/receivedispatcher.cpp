@@ -1,12 +1,12 @@
 #include "link/receivedispatcher.h"
 
 #include "link/actiondownload.h"
-#include "link/commandrows.h"
-#include "link/commandsink.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/linklog.h"
 #include "link/protocol.h"
-#include "link/receivesource.h"
+#include "seams/receivesource.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
 
@@ -50,6 +50,16 @@ void ReceiveDispatcher::detach() {
     if (m_source)
         m_source->setReceiver({});
     m_source = nullptr;
+}
+
+void ReceiveDispatcher::setSink(CommandSink *sink) {
+    m_sink = sink;
+    m_download->setSink(sink);
+}
+
+void ReceiveDispatcher::setView(DispatcherView *view) {
+    m_view = view ? view : &silentView();
+    m_download->setView(m_view);
 }
 
 void ReceiveDispatcher::setIntervals(const DispatcherIntervals &iv) {

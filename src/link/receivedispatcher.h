@@ -38,6 +38,10 @@ public:
     ~ReceiveDispatcher() override;
 
     void setIntervals(const DispatcherIntervals &intervals);
+    // The lines go out through sink and the effects show in view from now on (also the download's);
+    // a null view shows nothing.
+    void setSink(CommandSink *sink);
+    void setView(DispatcherView *view);
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
     void setReadLimit(int chars) { m_readLimit = chars; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/commandsink.h"
+#include "seams/commandsink.h"
 #include "link/movecoalescer.h"
-#include "link/receivesource.h"
+#include "seams/receivesource.h"
 
 #include <QObject>
 #include <QSerialPort>

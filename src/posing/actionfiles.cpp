@@ -4,7 +4,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
 #include "posing/posinglog.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 

@@ -1,10 +1,10 @@
 #include "posing/commandeditor.h"
 
-#include "link/commandsink.h"
+#include "seams/commandsink.h"
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/posinglog.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <QRegularExpression>
 

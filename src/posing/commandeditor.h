@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posing/easing.h"
+#include "seams/commandrows.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ class ServoChannels;
 // editor, the row click and the MP3 and LED groups. Works on the channels, the list model and the link;
 // owns the time box text and the Add baseline (Servopointtemp1/2). Messages go out as catalogue keys
 // through message(); the clipboard and the dialogs stay with the window.
-class CommandEditor : public QObject {
+class CommandEditor : public QObject, public CommandRows {
     Q_OBJECT
 public:
     enum MenuTag { TagCopy = 1, TagDelete = 2, TagReplace = 3 };
@@ -69,13 +70,13 @@ public:
     void CornerRClick(bool pressed);
     void Button11Click(bool left, bool right);
 
-    // The list as the link's download and row-click code sees it.
-    int rowCount() const;
-    QString rowText(int row) const;
-    bool selectRow(int row); // false when no row is selected afterwards
-    int selectedRow() const;
-    void applyRowToServos(const QString &rowText); // CmdtoServoPosition with donotsend set
-    QString moveTime() const { return m_timeText; }
+    // CommandRows: the list as the link's download and row-click code sees it.
+    int rowCount() const override;
+    QString rowText(int row) const override;
+    bool selectRow(int row) override; // false when no row is selected afterwards
+    int selectedRow() const override;
+    void applyRowToServos(const QString &rowText) override; // CmdtoServoPosition with donotsend set
+    QString moveTime() const override { return m_timeText; }
 
 Q_SIGNALS:
     void message(const QString &key); // "CMDnochange", "mp3nameerro"

@@ -1,7 +1,7 @@
 #include "posing/easing.h"
 
 #include "posing/cmdrows.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <QtMath>
 

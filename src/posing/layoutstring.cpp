@@ -2,7 +2,7 @@
 
 #include "posing/cmdrows.h"
 #include "posing/posinglog.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include "posing/posecommands.h"
 
 #include "posing/cmdrows.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <cmath>
 

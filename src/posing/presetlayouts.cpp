@@ -1,6 +1,6 @@
 #include "posing/presetlayouts.h"
 
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 namespace PresetLayouts {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <array>
 

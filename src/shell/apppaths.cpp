@@ -31,6 +31,11 @@ QString AppPaths::configDir() {
 }
 
 QString AppPaths::configIni() { return QDir(configDir()).filePath(QStringLiteral("config.ini")); }
+const QString &AppPaths::settingsSection() {
+    static const QString s = QStringLiteral("Config");
+    return s;
+}
+
 QString AppPaths::setIni() { return QDir(configDir()).filePath(QStringLiteral("set.ini")); }
 
 QString AppPaths::dataDir() {

@@ -11,6 +11,8 @@ public:
     static QString configDir();
     static QString configIni();
     static QString setIni();
+    // The section of both files that holds the settings: [Config].
+    static const QString &settingsSection();
     // The application's data folder (logs, traces, downloads); created when missing.
     static QString dataDir();
     // The folder holding the running executable.

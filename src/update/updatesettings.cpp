@@ -1,6 +1,6 @@
 #include "update/updatesettings.h"
 
-#include "shell/configvalues.h"
+#include "shell/apppaths.h"
 #include "shell/profilefile.h"
 
 namespace UpdateSettings {
@@ -10,7 +10,7 @@ QString defaultDescriptionUrl() {
 }
 
 QString descriptionUrl(const ProfileFile &config) {
-    const QString value = config.readString(ConfigValues::section(), QStringLiteral("UpdateUrl")).trimmed();
+    const QString value = config.readString(AppPaths::settingsSection(), QStringLiteral("UpdateUrl")).trimmed();
     return value.isEmpty() ? defaultDescriptionUrl() : value;
 }
 

@@ -4,7 +4,7 @@
 #include "cliprocess.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The board's file store, the action-group download and the board settings, driven through the real window
 // offscreen against the virtual board: what the window shows, and what the board received and stored.
+#include "session/boardsession.h"
 #include "windowboard.h"
 
 #include "link/actiondownload.h"
@@ -10,7 +11,7 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
@@ -18,7 +19,7 @@
 #include "shell/profilefile.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ class TestBoardWindow : public QObject {
     std::unique_ptr<Tmain> m_window;
     QStringList m_prompts; // every text the prompt panel showed, in order
 
-    ReceiveDispatcher *dispatcher() const { return m_window->link()->dispatcher(); }
+    ReceiveDispatcher *dispatcher() const { return &m_window->session()->dispatcher(); }
     PromptPanel *prompt() const { return m_window->prompt(); }
     QString text(const char *key) const { return m_messages->GetText(QLatin1String(key)); }
     QString storePath(const QString &name) const { return m_dir->filePath("store/" + name); }

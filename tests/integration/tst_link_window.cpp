@@ -1,5 +1,8 @@
 // The window against the virtual board, over TCP and over a pty: servo moves, the master slider, replies shown
 // in the prompt panel, split replies, the AGF switch and a vanishing serial peer.
+#include "posing/ui/posingworkbench.h"
+#include "posing/ui/commandtab.h"
+#include "session/boardsession.h"
 #include "link/delayedsenders.h"
 #include "windowboard.h"
 
@@ -11,14 +14,14 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +50,7 @@ class TestLinkWindow : public QObject {
     std::unique_ptr<Tmain> m_window;
 
     QPushButton *button() const { return m_window->toolBar()->ButtonOpenClose; }
-    ReceiveDispatcher *dispatcher() const { return m_window->link()->dispatcher(); }
+    ReceiveDispatcher *dispatcher() const { return &m_window->session()->dispatcher(); }
 
     // Starts the board and the window; connects over "tcp" or "pty".
     bool connectWindow(const QString &via, const QStringList &boardOptions = {}) {
@@ -97,8 +100,8 @@ private Q_SLOTS:
             // A new rate applies to the open port at once.
             QComboBox *baud = m_window->toolBar()->ComboBoxDeviceBaud;
             baud->setCurrentIndex(baud->findText("9600"));
-            QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
-            QVERIFY(m_window->link()->transport()->isSerialOpen());
+            QCOMPARE(m_window->session()->transport().baudRate(), 9600);
+            QVERIFY(m_window->session()->transport().isSerialOpen());
             syncWithBoard();
         }
         // The button keeps the connected look across a language switch.
@@ -141,9 +144,9 @@ private Q_SLOTS:
         QFETCH(QString, timeBox);
         QVERIFY(connectWindow(via));
         if (!timeBox.isEmpty())
-            m_window->link()->setMoveTimeProvider([timeBox] { return timeBox; });
+            m_window->posing()->commandTab()->Edittime->setText(timeBox);
         QSlider *master = m_window->toolBar()->TrackBar1;
-        QTimer *timer = m_window->link()->senders()->timer("TimerMessage");
+        QTimer *timer = m_window->session()->senders().timer("TimerMessage");
         master->setValue(1700);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 200);
@@ -283,7 +286,7 @@ private Q_SLOTS:
         if (echoed) {
             // Serial traffic lights an indicator for 100 ms.
             QTRY_COMPARE(status->ColorBoxTX->styleSheet(), idleTx);
-            Q_EMIT m_window->link()->transport()->txActivity();
+            Q_EMIT m_window->session()->transport().txActivity();
             QVERIFY(status->ColorBoxTX->styleSheet() != idleTx);
             QTRY_COMPARE(status->ColorBoxTX->styleSheet(), idleTx);
             QVERIFY(status->ColorBoxTX->isVisible());
@@ -392,7 +395,7 @@ private Q_SLOTS:
     void vanishingPeerClosesPort() {
         QFETCH(QString, via);
         QVERIFY(connectWindow(via));
-        Transport *transport = m_window->link()->transport();
+        Transport *transport = &m_window->session()->transport();
         QSignalSpy errors(transport, &Transport::serialError);
         m_board->kill();
         QTRY_COMPARE_WITH_TIMEOUT(button()->text(), QString::fromUtf8("联机"), 5000);

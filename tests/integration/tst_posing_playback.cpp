@@ -1,6 +1,7 @@
 // End to end: the real window plays a three-row list against the virtual board over TCP on 127.0.0.1; the
 // board receives the rows in order, and its servos end in the last pose.
 
+#include "session/boardsession.h"
 #include "link/transport.h"
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
@@ -8,7 +9,7 @@
 #include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -72,11 +73,10 @@ private Q_SLOTS:
 
     void threeRowsArriveInOrder() {
         Messages messages;
-        Transport transport;
+        Tmain window(messages, m_dir.filePath("config.ini"));
+        Transport &transport = window.session()->transport();
         transport.setTcpAddress("127.0.0.1", QString::number(m_port));
         QVERIFY(transport.tcpConnect());
-        Tmain window(messages, m_dir.filePath("config.ini"));
-        window.setCommandSink(&transport);
         window.show();
         CommandTab *tab = window.posing()->commandTab();
         const QStringList rows{"#1P1000#2P2000T30", "#1P1200T20", "#2P1800#3P700T10"};
@@ -103,7 +103,6 @@ private Q_SLOTS:
                 return p.size() == 33 && p.at(1) == "1200" && p.at(2) == "1800" && p.at(3) == "700";
             }(),
             waitMs);
-        window.setCommandSink(nullptr);
     }
 };
 

@@ -1,6 +1,7 @@
 // The window and zeltrix-cli run the same board exchange against one scripted peer over real TCP: every reply
 // split at random points and merged with unasked lines (a gamepad key, the tilt stream, a finished group),
 // after a stray CR LF. Both must send the same bytes and come to the same results.
+#include "session/boardsession.h"
 #include "cli/cliargs.h"
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
@@ -10,11 +11,11 @@
 #include "link/transport.h"
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -178,7 +179,7 @@ private Q_SLOTS:
             bar->EditHost->setText(QStringLiteral("127.0.0.1"));
             bar->Editport->setText(QString::number(board.port()));
             bar->ButtonOpenClose->click();
-            Transport &t = *window.link()->transport();
+            Transport &t = window.session()->transport();
             QTRY_VERIFY(t.tcpConnected());
             const auto rows = [&window] {
                 QStringList texts;
@@ -187,7 +188,7 @@ private Q_SLOTS:
                     texts << grid->item(r, 1)->text();
                 return texts;
             };
-            QVERIFY(runExchange(*window.link()->dispatcher(), t, window.posing()->model(), rows, &viaWindow));
+            QVERIFY(runExchange(window.session()->dispatcher(), t, window.posing()->model(), rows, &viaWindow));
             viaWindow.sent = board.received;
         }
 

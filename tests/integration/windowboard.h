@@ -2,7 +2,7 @@
 
 #include "boardprocess.h"
 #include "link/ui/porttoolbar.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

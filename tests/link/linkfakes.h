@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/commandrows.h"
-#include "link/commandsink.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "support/recordingsink.h"
 

@@ -1,7 +1,7 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QtTest>

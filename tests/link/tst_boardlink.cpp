@@ -4,7 +4,7 @@
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "linkfakes.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "link/actiondownload.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
-#include "link/receivesource.h"
+#include "seams/receivesource.h"
 #include "linkfakes.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QRandomGenerator>

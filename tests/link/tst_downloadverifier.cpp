@@ -2,7 +2,7 @@
 #include "link/downloadverifier.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "link/delayedsenders.h"
 #include "link/transport.h"
 #include "linkfakes.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "support/boardchild.h"
 
 #include <QRegularExpression>

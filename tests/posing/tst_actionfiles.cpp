@@ -1,7 +1,7 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 

@@ -1,5 +1,5 @@
 #include "posing/cmdrows.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "support/recordingsink.h"
 

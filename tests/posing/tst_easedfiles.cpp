@@ -1,6 +1,6 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QFile>

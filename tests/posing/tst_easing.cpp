@@ -3,7 +3,7 @@
 #include "posing/downloadrows.h"
 #include "posing/easing.h"
 #include "posing/playback.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "support/recordingsink.h"
 
 #include <QtTest>

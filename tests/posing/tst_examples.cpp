@@ -5,7 +5,7 @@
 #include "posing/playback.h"
 #include "posing/presetlayouts.h"
 #include "support/recordingsink.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "posing/posecommands.h"
 #include "posing/presetlayouts.h"
 #include "posing/servoangles.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
 #include "support/recordingsink.h"
-#include "posing/servochannels.h"
+#include "seams/servochannels.h"
 
 #include <QSignalSpy>
 #include <QtTest>

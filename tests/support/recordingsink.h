@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/commandsink.h"
+#include "seams/commandsink.h"
 
 #include <QStringList>
 

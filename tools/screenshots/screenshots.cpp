@@ -11,7 +11,7 @@
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
 #include "shell/messages.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "link/ui/downloadoptions.h"
 
 #include "posing/easing.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 

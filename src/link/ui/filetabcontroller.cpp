@@ -2,6 +2,7 @@
 
 #include "link/protocol.h"
 #include "link/ui/filetab.h"
+#include "seams/commandsink.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
@@ -26,9 +27,10 @@ QAction *FileTabController::addAction(QMenu *menu, const char *name, const QStri
     return a;
 }
 
-FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, Hooks hooks,
-                                     QObject *parent)
-    : QObject(parent), m_tab(tab), m_prompt(prompt), m_messages(messages), m_hooks(std::move(hooks)) {
+FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages,
+                                     CommandSink &sink, Hooks hooks, QObject *parent)
+    : QObject(parent), m_tab(tab), m_prompt(prompt), m_messages(messages), m_sink(sink),
+      m_hooks(std::move(hooks)) {
     m_menuFile = new QMenu(tab);
     m_menuFile->setObjectName(QStringLiteral("MenuFile"));
     addAction(m_menuFile, "menufileRefresh", QString::fromUtf8("刷新"), &FileTabController::menufileRefreshClick);
@@ -80,7 +82,7 @@ bool FileTabController::isSettingsFile(const QString &name) const {
     return name.contains(QLatin1String(kSettingsFile)) && !(m_hooks.debugMode && m_hooks.debugMode());
 }
 
-void FileTabController::menufileRefreshClick() { m_hooks.send(Protocol::fileList()); }
+void FileTabController::menufileRefreshClick() { m_sink.sendData(Protocol::fileList()); }
 
 void FileTabController::MenufileopenClick() {
     const QString name = selectedFile();
@@ -102,24 +104,24 @@ void FileTabController::menufilesetofflineClick() {
     m_prompt->ask(SetOffline, 4, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
 }
 
-void FileTabController::menufilenosetofflineClick() { m_hooks.send(Protocol::disableOffline()); }
+void FileTabController::menufilenosetofflineClick() { m_sink.sendData(Protocol::disableOffline()); }
 
 void FileTabController::runag(const QString &times) {
     const QString name = selectedFile();
     if (!name.isEmpty())
-        m_hooks.send(Protocol::runGroup(Protocol::groupOf(name), times));
+        m_sink.sendData(Protocol::runGroup(Protocol::groupOf(name), times));
     m_prompt->closeshowtip();
 }
 
 void FileTabController::setoffineag(const QString &times) {
     const QString name = selectedFile();
     if (!name.isEmpty())
-        m_hooks.send(Protocol::enableOffline(Protocol::groupOf(name), times));
+        m_sink.sendData(Protocol::enableOffline(Protocol::groupOf(name), times));
     m_prompt->closeshowtip();
 }
 
 void FileTabController::MenufiledelClick() {
-    if (!m_hooks.transportOpen())
+    if (!m_sink.isOpen())
         return;
     const QString name = selectedFile();
     if (name.isEmpty())
@@ -141,7 +143,7 @@ void FileTabController::deleteConfirmed() {
         m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
         return;
     }
-    if (!m_hooks.transportOpen() || !m_hooks.send(Protocol::fileDelete(name))) {
+    if (!m_sink.isOpen() || !m_sink.sendData(Protocol::fileDelete(name))) {
         m_prompt->closeshowtip(); // nothing went out: the row stays
         return;
     }
@@ -150,13 +152,13 @@ void FileTabController::deleteConfirmed() {
 }
 
 void FileTabController::MenufiledelallClick() {
-    if (!m_hooks.transportOpen())
+    if (!m_sink.isOpen())
         return;
     m_prompt->ask(Format, 3, m_messages.GetText(QStringLiteral("DoYouFormat")), QStringLiteral("1"));
 }
 
 void FileTabController::formatConfirmed() {
-    m_hooks.send(Protocol::format());
+    m_sink.sendData(Protocol::format());
     m_prompt->closeshowtip();
 }
 

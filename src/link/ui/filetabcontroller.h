@@ -12,18 +12,18 @@ class QAction;
 // The File tab's behaviour: the board file grid's menu (refresh, run, read, delete, format, offline), the
 // read-back grid's menu, and loading read-back rows into the command list. Board access goes through hooks so
 // the window, and tests, plug in the transport and the dispatcher.
+class CommandSink;
+
 class FileTabController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<bool(const QString &)> send;        // SendData
-        std::function<bool()> transportOpen;              // serial open or TCP connected
         std::function<bool(const QString &)> readFile;    // the dispatcher's read; false when refused
         std::function<bool()> debugMode;                  // mlog visible
         std::function<void(const QStringList &)> loadToCommandList; // replaces the command list's rows
     };
 
-    FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, Hooks hooks,
+    FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, CommandSink &sink, Hooks hooks,
                       QObject *parent = nullptr);
 
     QMenu *MenuFile() const { return m_menuFile; }
@@ -54,6 +54,7 @@ private:
     FileTab *m_tab;
     PromptPanel *m_prompt;
     const Messages &m_messages;
+    CommandSink &m_sink;
     Hooks m_hooks;
     QMenu *m_menuFile;
     QMenu *m_menuReadData;

@@ -5,7 +5,7 @@
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"

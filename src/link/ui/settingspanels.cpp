@@ -1,7 +1,9 @@
 #include "link/ui/settingspanels.h"
 
+#include "seams/commandsink.h"
+
 #include "link/protocol.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/profilefile.h"
 #include "shell/ui/stylebook.h"
 
@@ -56,8 +58,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geom
 
 // ---- settings panel -------------------------------------------------------------------------------------------
 
-SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, LineSender send)
-    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
+SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink)
+    : FloatingPanel(window), m_config(config), m_sink(sink) {
     setupPanel(this, "setting", QSize(833, 441), QColor(0x77, 0x88, 0x99));
     Button3 = closeButton(this, "Button3");
 
@@ -101,7 +103,7 @@ SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, LineSender send
 
 void SettingPanel::rauClick(int port, int index) {
     const QString rate = ConfigValues::boardBaudRates().at(index);
-    m_send(Protocol::baud(port, rate));
+    m_sink.sendData(Protocol::baud(port, rate));
     if (port == 1 && index == 0) {
         // 9600 on port 1 stays unchecked until the board confirms it.
         QButtonGroup *g = rau1[0]->group();
@@ -141,8 +143,8 @@ void SettingPanel::Button3Click() { hide(); }
 
 // ---- gamepad panel --------------------------------------------------------------------------------------------
 
-Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, LineSender send)
-    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
+Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
+    : FloatingPanel(window), m_config(config), m_sink(sink) {
     setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
     // Each box under the name of its key, laid out as on the pad: shoulder keys in the top row, the left cross
     // and the right keys below; the picture of the pad under them.
@@ -192,7 +194,7 @@ void Ps2Panel::ps2btnokClick() {
         pairs.append({ConfigValues::ps2Keys().at(i), keys[i]});
     if (!writeConfig(m_config, pairs))
         return;
-    m_send(mapCommand(keys)); // stays open until the board confirms
+    m_sink.sendData(mapCommand(keys)); // stays open until the board confirms
 }
 
 void Ps2Panel::Button2Click() { hide(); }
@@ -207,8 +209,8 @@ void Ps2Panel::paintEvent(QPaintEvent *e) {
 
 // ---- radio-remote panel ---------------------------------------------------------------------------------------
 
-Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send)
-    : FloatingPanel(window), m_config(config), m_send(std::move(send)) {
+Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
+    : FloatingPanel(window), m_config(config), m_sink(sink) {
     setupPanel(this, "Rectanglenrf24", QSize(497, 297), QColor(0xf5, 0xde, 0xb3));
     for (int i = 0; i < 12; ++i) {
         const int row = i / 3, col = i % 3;
@@ -236,15 +238,15 @@ void Nrf24Panel::Button8Click() {
     }
     if (!writeConfig(m_config, pairs))
         return;
-    m_send(mapCommand(keys));
+    m_sink.sendData(mapCommand(keys));
 }
 
 void Nrf24Panel::Button9Click() { hide(); }
 
 // ---- tilt-sensor panel ----------------------------------------------------------------------------------------
 
-TiltPanel::TiltPanel(QWidget *window, ProfileFile &config, LineSender send, QWidget *settingPanel)
-    : FloatingPanel(window), m_config(config), m_send(std::move(send)), m_setting(settingPanel) {
+TiltPanel::TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel)
+    : FloatingPanel(window), m_config(config), m_sink(sink), m_setting(settingPanel) {
     setupPanel(this, "qingjiaosetting", QSize(583, 385), QColor(0xdd, 0xa0, 0xdd));
     Button6 = closeButton(this, "Button6");
     const int c0 = 20, c1 = 140, c2 = 250, c3 = 360, c4 = 460;
@@ -312,14 +314,14 @@ void TiltPanel::Button7Click() {
                                 {QStringLiteral("3DOF_Roll"), Labelr->text()},
                                 {QStringLiteral("3DOF_wu"), Labelw->text()}}))
         return;
-    m_send(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
+    m_sink.sendData(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
                                   Labelwu->text(), Edit1ag->text()));
     if (m_setting)
         m_setting->hide();
 }
 
 void TiltPanel::Button5Click() {
-    m_send(Protocol::tiltStreamStop());
+    m_sink.sendData(Protocol::tiltStreamStop());
     hide();
     CheckBoxshowmpu->setChecked(false); // when it was on, its handler sends the stop a second time
 }
@@ -327,5 +329,5 @@ void TiltPanel::Button5Click() {
 void TiltPanel::Button6Click() { Button5Click(); }
 
 void TiltPanel::CheckBoxshowmpuChange() {
-    m_send(CheckBoxshowmpu->isChecked() ? Protocol::tiltStreamStart() : Protocol::tiltStreamStop());
+    m_sink.sendData(CheckBoxshowmpu->isChecked() ? Protocol::tiltStreamStart() : Protocol::tiltStreamStop());
 }

@@ -14,14 +14,14 @@ class QSpinBox;
 class QDoubleSpinBox;
 
 // Sends one complete command text (with its CR LF) to the board; answers false when the write failed.
-using LineSender = std::function<bool(const QString &)>;
+class CommandSink;
 
 // The settings panel `setting`: delay send, the finished-group prompt switch, the angle display, the board's two
 // baud-rate groups and the settings read.
 class SettingPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    SettingPanel(QWidget *window, ProfileFile &config, LineSender send);
+    SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink);
 
     QSpinBox *Numdelaytime;
     QCheckBox *CheckBoxagf;
@@ -47,14 +47,14 @@ Q_SIGNALS:
 private:
     void rauClick(int port, int index);
     ProfileFile &m_config;
-    LineSender m_send;
+    CommandSink &m_sink;
 };
 
 // The gamepad panel `ps2_set`: the board command of each of the 12 keys, over a picture of the pad.
 class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Ps2Panel(QWidget *window, ProfileFile &config, LineSender send);
+    Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
     QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of ConfigValues::ps2Keys()
     QStringList keyTexts() const;
     void setKeyTexts(const QStringList &texts);
@@ -71,14 +71,14 @@ protected:
 private:
     QLineEdit *m_keys[12];
     ProfileFile &m_config;
-    LineSender m_send;
+    CommandSink &m_sink;
 };
 
 // The radio-remote panel `Rectanglenrf24`: the board command of each of the 12 remote keys.
 class Nrf24Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Nrf24Panel(QWidget *window, ProfileFile &config, LineSender send);
+    Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
     QLineEdit *key(int index) const { return m_keys[index]; } // nrfkey1..nrfkey12 as 0..11
     static QString mapCommand(const QStringList &keys); // "#Nrf#1K…#12K…"
 
@@ -90,14 +90,14 @@ public Q_SLOTS:
 private:
     QLineEdit *m_keys[12];
     ProfileFile &m_config;
-    LineSender m_send;
+    CommandSink &m_sink;
 };
 
 // The tilt-sensor panel `qingjiaosetting`: live attitude, allowed error, fall command.
 class TiltPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    TiltPanel(QWidget *window, ProfileFile &config, LineSender send, QWidget *settingPanel);
+    TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel);
 
     QDoubleSpinBox *LabelPitch;
     QDoubleSpinBox *LabelRoll;
@@ -120,6 +120,6 @@ public Q_SLOTS:
 
 private:
     ProfileFile &m_config;
-    LineSender m_send;
+    CommandSink &m_sink;
     QWidget *m_setting;
 };

@@ -1,12 +1,12 @@
 #include "link/ui/windowdispatcherview.h"
 
-#include "link/boardsettingsfile.h"
+#include "link/setinisnapshot.h"
 
 #include "link/linklog.h"
 #include "link/ui/filetab.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
@@ -98,7 +98,7 @@ void WindowDispatcherView::setTiltReading(const Protocol::TiltReading &r) {
 }
 
 void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
-    const BoardSettingsFile snapshot = BoardSettingsFile::read(path);
+    const SetIniSnapshot snapshot = SetIniSnapshot::read(path);
     m_w.setting->checkBaud(1, snapshot.Baud1);
     m_w.setting->checkBaud(2, snapshot.Baud2);
     m_w.ps2->setKeyTexts(snapshot.Ps2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/commandrows.h"
+#include "seams/commandrows.h"
 
 #include <QWidget>
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ActionFileController;
+class BoardSession;
 class ActionFiles;
 class CommandEditor;
 class CommandListHistory;
@@ -14,7 +15,6 @@ class CommandListModel;
 class DownloadRows;
 class EditHistoryController;
 class MotionView;
-class CommandSink;
 class CommandTab;
 class CommandTextPanel;
 class MainMenu;
@@ -28,7 +28,8 @@ class ServoPanel;
 class ServoReferenceTable;
 
 // Posing in the window: the command list (tab, grid, text editor), playback, action files and the servo
-// panel's layout menu, over the core's objects, which it owns. The window hands it the parts it needs.
+// panel's layout menu, as views over the board session's list, editor, playback and files. The window hands it
+// the parts it needs.
 class PosingWorkbench : public QObject {
     Q_OBJECT
 public:
@@ -39,13 +40,12 @@ public:
         MainMenu *menu = nullptr;
         Messages *messages = nullptr;
         ProfileFile *config = nullptr;
-        std::function<CommandSink *()> sink;                 // the open link now, or nullptr
         std::function<void(const QString &key)> showMessage; // a catalogue message in the prompt panel
         std::function<void(const QString &text)> showText;   // a literal text in the prompt panel
         std::function<bool()> debugVisible;                  // the debug memos are shown
     };
 
-    explicit PosingWorkbench(const Parts &parts, QObject *parent = nullptr);
+    PosingWorkbench(BoardSession &session, const Parts &parts, QObject *parent = nullptr);
     ~PosingWorkbench() override;
 
     // Start-up: the stored layout (ServoSet) with nothing sent, the base caption, then the command-line file.
@@ -56,11 +56,11 @@ public:
     // The plain message box of a layout entry without "D"; a non-modal box unless replaced.
     void setEeroHandler(std::function<void(const QString &)> handler) { m_eero = std::move(handler); }
 
-    CommandListModel &model() const { return *m_model; }
-    ServoReferenceTable &servocankao() const { return *m_servocankao; }
-    CommandEditor &editor() const { return *m_editor; }
-    Playback &playback() const { return *m_playback; }
-    ActionFiles &files() const { return *m_files; }
+    CommandListModel &model() const;
+    ServoReferenceTable &servocankao() const;
+    CommandEditor &editor() const;
+    Playback &playback() const;
+    ActionFiles &files() const;
     CommandTab *commandTab() const { return m_tab; }
     CommandTextPanel *textPanel() const { return m_textPanel; }
     ActionFileController *fileController() const { return m_fileController; }
@@ -70,20 +70,13 @@ public:
     EditHistoryController *editController() const { return m_editController; }
     MotionView *motionView() const { return m_motionView; }
     // The list as a download sends it (eased rows expanded).
-    DownloadRows &downloadRows() const { return *m_downloadRows; }
-    // The step eased rows are cut into, for Play and Download.
-    void setEaseStep(int ms);
+    DownloadRows &downloadRows() const;
 
 private:
     void showEero(const QString &text);
 
+    BoardSession &m_session;
     Parts m_parts;
-    std::unique_ptr<CommandSink> m_sink; // forwards to whatever link the window has open
-    std::unique_ptr<CommandListModel> m_model;
-    std::unique_ptr<ServoReferenceTable> m_servocankao;
-    CommandEditor *m_editor = nullptr;
-    Playback *m_playback = nullptr;
-    ActionFiles *m_files = nullptr;
     CommandTab *m_tab = nullptr;
     CommandTextPanel *m_textPanel = nullptr;
     ActionFileController *m_fileController = nullptr;
@@ -92,6 +85,5 @@ private:
     CommandListHistory *m_history = nullptr;
     EditHistoryController *m_editController = nullptr;
     MotionView *m_motionView = nullptr;
-    DownloadRows *m_downloadRows = nullptr;
     std::function<void(const QString &)> m_eero;
 };

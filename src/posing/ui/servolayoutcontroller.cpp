@@ -1,17 +1,18 @@
 #include "posing/ui/servolayoutcontroller.h"
 
+#include "posing/commandeditor.h"
 #include "posing/layoutstring.h"
 #include "posing/posecommands.h"
 #include "posing/posinglog.h"
 #include "posing/presetlayouts.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/profilefile.h"
 
 ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config,
-                                             Send send, Notice eero, QObject *parent)
-    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_config(config), m_send(std::move(send)),
+                                             CommandEditor &editor, Notice eero, QObject *parent)
+    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_config(config), m_editor(editor),
       m_eero(std::move(eero)) {
     connect(&panel, &ServoPanel::resetLayoutRequested, this, &ServoLayoutController::Menu2_ResetClick);
     connect(&panel, &ServoPanel::hexapodLayoutRequested, this, &ServoLayoutController::Menu2_HexapodClick);
@@ -63,8 +64,7 @@ void ServoLayoutController::MenuItem9Click() {
         ServoPanel::QuietChanges quiet(m_panel);
         line = PoseCommands::returnToReferState(m_panel);
     }
-    if (m_send)
-        m_send(line);
+    m_editor.sendLine(line);
 }
 
 void ServoLayoutController::saveLayout() {

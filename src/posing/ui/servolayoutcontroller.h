@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CommandEditor;
 class ProfileFile;
 class ServoPanel;
 class ServoReferenceTable;
@@ -15,10 +16,9 @@ class ServoReferenceTable;
 class ServoLayoutController : public QObject {
     Q_OBJECT
 public:
-    using Send = std::function<bool(const QString &line)>; // one command line, CR LF added by the sender
     using Notice = std::function<void(const QString &text)>;
 
-    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config, Send send,
+    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config, CommandEditor &editor,
                           Notice eero, QObject *parent = nullptr);
 
     // XMLtoServoXY(true, text) with nothing sent; used at start with the stored ServoSet and by the presets.
@@ -38,6 +38,6 @@ private:
     ServoPanel &m_panel;
     ServoReferenceTable &m_servocankao;
     ProfileFile &m_config;
-    Send m_send;
+    CommandEditor &m_editor; // the "T2000" move goes out through it
     Notice m_eero;
 };

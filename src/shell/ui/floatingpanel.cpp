@@ -1,6 +1,6 @@
 #include "shell/ui/floatingpanel.h"
 
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/profilefile.h"
 
 #include <QChildEvent>

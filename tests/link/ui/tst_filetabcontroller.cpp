@@ -2,6 +2,7 @@
 #include "link/ui/filetabcontroller.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
+#include "support/recordingsink.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,10 +20,11 @@ class TestFileTabController : public QObject {
     PromptPanel *m_prompt = nullptr;
     FileTabController *m_ctl = nullptr;
     Messages m_messages;
-    QStringList m_sent;
+    RecordingSink m_link;
+    QStringList &m_sent = m_link.sent;
     QStringList m_reads;
     QStringList m_loaded;
-    bool m_open = true;
+    bool &m_open = m_link.open;
     bool m_debug = false;
 
     void select(int row) { m_tab->GridFile->selectRow(row); }
@@ -43,20 +45,13 @@ private Q_SLOTS:
         m_open = true;
         m_debug = false;
         FileTabController::Hooks h;
-        h.send = [this](const QString &t) {
-            if (!m_open)
-                return false;
-            m_sent << t;
-            return true;
-        };
-        h.transportOpen = [this] { return m_open; };
         h.readFile = [this](const QString &n) {
             m_reads << n;
             return true;
         };
         h.debugMode = [this] { return m_debug; };
         h.loadToCommandList = [this](const QStringList &rows) { m_loaded = rows; };
-        m_ctl = new FileTabController(m_tab, m_prompt, m_messages, h, m_window.get());
+        m_ctl = new FileTabController(m_tab, m_prompt, m_messages, m_link, h, m_window.get());
         m_tab->setFiles({{"1.txt", "20"}, {"12.txt", "31"}, {"3.txt", "42"}, {"desktop.ini", "300"}});
         m_window->show();
     }

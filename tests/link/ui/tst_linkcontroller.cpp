@@ -1,15 +1,16 @@
 // The tool bar's transport controls in the real window, without a board: the serial/TCP switch of the
 // tool bar, what the connect button writes to config.ini, a failed TCP connect, a port that cannot open.
+#include "session/boardsession.h"
 #include "link/transport.h"
 #include "link/ui/linkcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(bar()->ComboBoxDeviceBaud->isVisible());
         QVERIFY(status->ColorBoxRX->isVisible());
         QVERIFY(status->ColorBoxTX->isVisible());
-        QVERIFY(m_window->link()->transport()->serialPortName().endsWith("zeltrix-no-such-device"));
+        QVERIFY(m_window->session()->transport().serialPortName().endsWith("zeltrix-no-such-device"));
     }
 
     void noEntryDoesNothing() {
@@ -142,16 +143,16 @@ private Q_SLOTS:
         QVERIFY(ProfileFile(m_dir->filePath("config.ini")).writeString("Config", "TcpConnectTimeout", "600"));
         m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));
         m_window->show();
-        QCOMPARE(m_window->link()->transport()->connectTimeout(), 600);
+        QCOMPARE(m_window->session()->transport().connectTimeout(), 600);
         choose("TCP");
         bar()->EditHost->setText("127.0.0.1");
         bar()->Editport->setText(QString::number(silent.port));
         bar()->ButtonOpenClose->click();
-        QVERIFY(m_window->link()->transport()->tcpConnecting());
+        QVERIFY(m_window->session()->transport().tcpConnecting());
         QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connecting"));
         QVERIFY(!bar()->Rectcp->isEnabled());
         bool served = false;
-        QTimer::singleShot(0, this, [&] { served = m_window->link()->transport()->tcpConnecting(); });
+        QTimer::singleShot(0, this, [&] { served = m_window->session()->transport().tcpConnecting(); });
         QTRY_VERIFY(served);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->prompt()->isVisible(), 5000);
         QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
@@ -175,7 +176,7 @@ private Q_SLOTS:
         bar()->ButtonOpenClose->click();
         QTRY_VERIFY(m_window->prompt()->isVisible());
         QCOMPARE(m_window->prompt()->text(), m_messages->GetText("TCPConnectFailed"));
-        QVERIFY(!m_window->link()->transport()->tcpConnected());
+        QVERIFY(!m_window->session()->transport().tcpConnected());
     }
 
     void serialThatCannotOpenStaysClosed() {
@@ -185,7 +186,7 @@ private Q_SLOTS:
         // Written on every press, before the attempt.
         QCOMPARE(config("COM"), QString("/dev/zeltrix-no-such-device"));
         QCOMPARE(config("Baud"), QString("9600"));
-        QVERIFY(!m_window->link()->transport()->isSerialOpen());
+        QVERIFY(!m_window->session()->transport().isSerialOpen());
         QCOMPARE(bar()->ButtonOpenClose->text(), m_messages->GetText("Connect"));
         // The prompt panel says which device and why.
         QVERIFY(m_window->prompt()->isVisible());
@@ -194,7 +195,7 @@ private Q_SLOTS:
                  qPrintable(m_window->prompt()->text()));
         m_window->prompt()->closeshowtip();
         QVERIFY(bar()->ComboBoxDeviceName->isEnabled());
-        QCOMPARE(m_window->link()->transport()->baudRate(), 9600);
+        QCOMPARE(m_window->session()->transport().baudRate(), 9600);
     }
 
     // A typed relative path opens the file it names in the working folder, is stored as that file, and is
@@ -212,10 +213,10 @@ private Q_SLOTS:
         choose("demo/ttyBOARD");
         bar()->ButtonOpenClose->click();
         QDir::setCurrent(home);
-        QVERIFY2(m_window->link()->transport()->isSerialOpen(), qPrintable(m_window->prompt()->text()));
+        QVERIFY2(m_window->session()->transport().isSerialOpen(), qPrintable(m_window->prompt()->text()));
         QCOMPARE(config("COM"), m_dir->filePath("demo/ttyBOARD"));
         bar()->ButtonOpenClose->click();
-        QVERIFY(!m_window->link()->transport()->isSerialOpen());
+        QVERIFY(!m_window->session()->transport().isSerialOpen());
 
         m_window.reset();
         m_window = std::make_unique<Tmain>(*m_messages, m_dir->filePath("config.ini"));

@@ -1,4 +1,5 @@
 #include "link/ui/settingspanels.h"
+#include "support/recordingsink.h"
 #include "shell/profilefile.h"
 
 #include <QCheckBox>
@@ -18,13 +19,9 @@ class TestSettingsPanels : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<ProfileFile> m_config;
-    QStringList m_sent;
-    LineSender sender() {
-        return [this](const QString &t) {
-            m_sent << t;
-            return true;
-        };
-    }
+    RecordingSink m_link;
+    QStringList &m_sent = m_link.sent;
+    CommandSink &sender() { return m_link; }
     QString cfg(const char *key) { return m_config->readString("Config", key, "<missing>"); }
 
 private Q_SLOTS:

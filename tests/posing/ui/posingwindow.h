@@ -10,7 +10,7 @@
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QLineEdit>
 #include <QPushButton>

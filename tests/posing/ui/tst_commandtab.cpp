@@ -1,9 +1,10 @@
 // The command list tab of the real window: recording and editing through its buttons and menu, the row
 // click, the text editor, the MP3 and LED groups and the key filters.
 
+#include "session/boardsession.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "posingwindow.h"
 #include "shell/ui/gridcolumn.h"
 
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QTest::keyClick(w->tab->GridCmd, Qt::Key_Down);
         QCOMPARE(w->model().selectedRow(), 1);
         QTest::qWait(0);
-        QVERIFY(!w->window->link()->senders()->timer("timergridbug")->isActive());
+        QVERIFY(!w->window->session()->senders().timer("timergridbug")->isActive());
         QCOMPARE(w->sink.sent.size(), 1);
     }
 
@@ -213,7 +214,7 @@ private Q_SLOTS:
         w->fillRows({"#1P1600T100"});
         w->clickRow(0);
         QCOMPARE(calls, 1);
-        QVERIFY(!w->window->link()->senders()->timer("timergridbug")->isActive());
+        QVERIFY(!w->window->session()->senders().timer("timergridbug")->isActive());
         // The list as the link sees it.
         CommandRows &rows = *w->tab;
         QCOMPARE(rows.rowCount(), 1);

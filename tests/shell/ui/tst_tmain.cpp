@@ -1,11 +1,11 @@
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 #include "shell/ui/aboutbox.h"
 #include "link/ui/settingspanels.h"
 

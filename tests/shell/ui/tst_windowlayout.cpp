@@ -8,7 +8,7 @@
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

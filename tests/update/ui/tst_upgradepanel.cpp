@@ -2,7 +2,7 @@
 
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 #include "update/ui/upgradepanel.h"
 #include "update/updatecontroller.h"
 

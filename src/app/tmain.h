@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 
 #include <QWidget>
 #include <functional>
@@ -20,6 +20,7 @@ class QFrame;
 class QListWidget;
 class ServoPanel;
 class PosingWorkbench;
+class BoardSession;
 class CommandSink;
 class SettingPanel;
 class Ps2Panel;
@@ -74,15 +75,13 @@ public:
     DownloadOptions *downloadOptions() const { return m_downloadOptions; }
     DownloadVerifier *downloadVerifier() const { return m_verifier; }
 
+    // The board session every part of the window works on: link, command list, editor, files.
+    BoardSession *session() const { return m_session; }
     // SendData: the one send operation; false when no transport is open or the write failed.
     bool SendData(const QString &text);
-    void setCommandSink(CommandSink *sink) { m_sink = sink; }
-    CommandSink *commandSink() const { return m_sink; }
+    // Lines go to sink instead of the transport (a recorder in tests); nullptr restores the transport.
+    void setCommandSink(CommandSink *sink);
     FileTabController *fileController() const { return m_fileController; }
-    // The command list's replacement, plugged in by its owner.
-    void setLoadToCommandListHook(std::function<void(const QStringList &)> hook) {
-        m_loadToCommandList = std::move(hook);
-    }
 
     // Shows a catalogue message in the prompt panel (kind 1).
     void showMessage(const QString &key);
@@ -105,7 +104,6 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void Timer1Timer();            // 2.5 s after start: the deferred start-up checks
-    void configLoaded(const ConfigValues &values);
     void closing();
 
 protected:
@@ -157,9 +155,8 @@ private:
     Ps2Panel *m_ps2 = nullptr;
     Nrf24Panel *m_nrf24 = nullptr;
     TiltPanel *m_tilt = nullptr;
-    CommandSink *m_sink = nullptr;
+    BoardSession *m_session = nullptr;
     FileTabController *m_fileController = nullptr;
-    std::function<void(const QStringList &)> m_loadToCommandList;
     WindowLink *m_link = nullptr;
     DownloadOptions *m_downloadOptions = nullptr;
     DownloadVerifier *m_verifier = nullptr;

@@ -5,13 +5,13 @@
 
 // The snapshot of the board's settings file kept in set.ini: the two board baud rates and the gamepad key map,
 // with the defaults a missing key takes. PS2_L_D defaults to "#GC1", as boards have always shipped it.
-struct BoardSettingsFile {
+struct SetIniSnapshot {
     QString Baud1 = QStringLiteral("9600");
     QString Baud2 = QStringLiteral("9600");
-    QStringList Ps2; // in ConfigValues::ps2Keys() order
+    QStringList Ps2; // in Protocol::gamepadKeys() order
 
-    BoardSettingsFile();
+    SetIniSnapshot();
     // Reads set.ini (section Config); a missing file gives the defaults.
-    static BoardSettingsFile read(const QString &path);
+    static SetIniSnapshot read(const QString &path);
     static QString defaultFor(const QString &ps2Key);
 };

@@ -1,10 +1,9 @@
-#include "shell/ui/tmain.h"
+#include "app/tmain.h"
 
 #include "cloud/cloudaccess.h"
 #include "cloud/cloudsession.h"
 #include "cloud/ui/cloudtab.h"
 #include "link/ui/filetab.h"
-#include "link/commandsink.h"
 #include "link/protocol.h"
 #include "link/ui/filetabcontroller.h"
 #include "link/ui/porttoolbar.h"
@@ -12,7 +11,7 @@
 #include "link/ui/statusbar.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
-#include "link/ui/windowlink.h"
+#include "app/windowlink.h"
 #include "link/ui/linkcontroller.h"
 #include "link/transport.h"
 #include "link/actiondownload.h"
@@ -24,6 +23,7 @@
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
 #include "posing/ui/servopanel.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
@@ -76,7 +76,9 @@ Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &a
 }
 
 Tmain::~Tmain() {
-    delete m_link; // before the widgets and the config file it works on
+    // The link and the posing parts watch the session; they go before it, the widgets and the config file.
+    delete m_link;
+    delete m_posing;
     delete m_configFile;
 }
 
@@ -117,6 +119,11 @@ void Tmain::buildLayout() {
     m_servopanelX = new ServoPanel(m_splitter);
     m_servopanelX->attachMasterSlider(m_toolbar->TrackBar1);
     m_splitter->addWidget(m_servopanelX);
+
+    // The board session over the servo panel's channels; every part below works on it. Created after the
+    // work area, so it outlives the widgets that show it.
+    m_session = new BoardSession(*m_servopanelX, m_messages, this);
+    m_session->loadLinkSettings(*m_configFile);
 
     m_tabtang = new QWidget(m_splitter);
     m_tabtang->setObjectName(QStringLiteral("tabtang"));
@@ -168,11 +175,11 @@ void Tmain::buildLayout() {
     connect(this, &Tmain::closing, updater, &UpdateController::stopDownload);
 
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
-    const LineSender send = [this](const QString &text) { return SendData(text); };
-    m_setting = new SettingPanel(this, *m_configFile, send);
-    m_ps2 = new Ps2Panel(this, *m_configFile, send);
-    m_nrf24 = new Nrf24Panel(this, *m_configFile, send);
-    m_tilt = new TiltPanel(this, *m_configFile, send, m_setting);
+    CommandSink &sink = m_session->sink();
+    m_setting = new SettingPanel(this, *m_configFile, sink);
+    m_ps2 = new Ps2Panel(this, *m_configFile, sink);
+    m_nrf24 = new Nrf24Panel(this, *m_configFile, sink);
+    m_tilt = new TiltPanel(this, *m_configFile, sink, m_setting);
     // The command list tab, playback, action files and the layout menu; the text editor overlay Rectanglecmd.
     PosingWorkbench::Parts posing;
     posing.window = this;
@@ -181,30 +188,25 @@ void Tmain::buildLayout() {
     posing.menu = m_menu;
     posing.messages = &m_messages;
     posing.config = m_configFile;
-    posing.sink = [this] { return m_sink; };
     posing.showMessage = [this](const QString &key) { showMessage(key); };
     posing.showText = [this](const QString &text) { m_prompt->showtip(2, text); };
     posing.debugVisible = [this] { return debugVisible(); };
-    m_posing = new PosingWorkbench(posing, this);
+    m_posing = new PosingWorkbench(*m_session, posing, this);
     m_prompt = new PromptPanel(this, m_rectangleall);
 
     FileTabController::Hooks fileHooks;
-    fileHooks.send = [this](const QString &text) { return SendData(text); };
-    fileHooks.transportOpen = [this] { return m_sink && m_sink->isOpen(); };
     fileHooks.readFile = [this](const QString &name) {
-        if (!m_link || !m_link->dispatcher()->readFile(name))
+        if (!m_session->dispatcher().readFile(name))
             return false;
         m_statusbar->setActivityText(m_messages.windowText(QStringLiteral("Reading")).arg(name));
         return true;
     };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
-        if (m_loadToCommandList) {
-            m_loadToCommandList(rows);
-            m_tabs->setCurrentIndex(0);
-        }
+        m_session->model().setTexts(rows);
+        m_tabs->setCurrentIndex(0);
     };
-    m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, fileHooks, this);
+    m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, sink, fileHooks, this);
 }
 
 void Tmain::FormCreate(const QStringList &args) {
@@ -236,17 +238,14 @@ void Tmain::FormCreate(const QStringList &args) {
     m_posing->FormCreate(m_maincaption, m_config.ServoSet, m_argumentFile);
     setLayoutTextProvider([this] { return m_posing->layoutText(); });
 
-    m_link = new WindowLink(*this);
-    setCommandSink(m_link->transport());
+    m_link = new WindowLink(*this, *m_session);
     m_link->controller()->fillPortList(m_config.COM);
 
-    // The command list as the link sees it: download rows, the row-click send, the master slider's time.
+    // A clicked row goes out through the session's senders; Download stores the list in the board.
     CommandTab *commands = m_posing->commandTab();
-    m_link->setCommandRows(commands);
-    m_link->setMoveTimeProvider([commands] { return commands->moveTime(); });
-    commands->setRowClickHandler([this] { m_link->senders()->startRowSend(); });
-    connect(commands->btndown, &QPushButton::clicked, this, [this] { m_link->dispatcher()->download()->btndownClick(); });
-    setLoadToCommandListHook([this](const QStringList &rows) { m_posing->model().setTexts(rows); });
+    commands->setRowClickHandler([this] { m_session->senders().startRowSend(); });
+    connect(commands->btndown, &QPushButton::clicked, this,
+            [this] { m_session->dispatcher().download()->btndownClick(); });
     m_cloudTab->setUser(m_config.User);
     m_cloud->setUserStore([this](const QString &user) {
         m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); // SaveCurrentUser
@@ -259,13 +258,12 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
 
     // Eased rows go to the board as their sub-rows; a stored group is read back and compared when asked.
-    ReceiveDispatcher *dispatcher = m_link->dispatcher();
-    dispatcher->download()->setRows(&m_posing->downloadRows());
+    ReceiveDispatcher &dispatcher = m_session->dispatcher();
     m_downloadOptions = new DownloadOptions(m_setting, *m_configFile, m_messages);
-    m_posing->setEaseStep(m_downloadOptions->easeStep());
-    connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_posing, &PosingWorkbench::setEaseStep);
+    m_session->setEaseStep(m_downloadOptions->easeStep());
+    connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_session, &BoardSession::setEaseStep);
     m_verifier = new DownloadVerifier(
-        *dispatcher->download(), *dispatcher, [this] { return m_posing->downloadRows().lines(); }, this);
+        *dispatcher.download(), dispatcher, [this] { return m_session->downloadRows().lines(); }, this);
     m_verifier->setEnabled(m_downloadOptions->verify());
     connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
     connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
@@ -326,7 +324,6 @@ void Tmain::LoadConfig() {
     m_setting->checkBaud(1, m_config.Baud1);
     m_setting->checkBaud(2, m_config.Baud2);
     m_ps2->setKeyTexts(m_config.Ps2);
-    Q_EMIT configLoaded(m_config);
 }
 
 void Tmain::SetLanguage(int lang) {
@@ -364,11 +361,9 @@ void Tmain::showConfigWriteError(const QString &extra) {
     m_prompt->showtip(1, text);
 }
 
-bool Tmain::SendData(const QString &text) {
-    if (!m_sink)
-        return false;
-    return m_sink->sendData(text);
-}
+bool Tmain::SendData(const QString &text) { return m_session->sendData(text); }
+
+void Tmain::setCommandSink(CommandSink *sink) { m_session->setCommandSink(sink); }
 
 void Tmain::showMessage(const QString &key) { m_prompt->showtip(1, m_messages.GetText(key)); }
 

@@ -1,10 +1,10 @@
-#include "link/boardsettingsfile.h"
+#include "link/setinisnapshot.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestBoardSettingsFile : public QObject {
+class TestSetIniSnapshot : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString write(const QByteArray &content) {
@@ -31,7 +31,7 @@ private Q_SLOTS:
     }
     void snapshot() {
         QFETCH(QByteArray, content);
-        const BoardSettingsFile b = BoardSettingsFile::read(write(content));
+        const SetIniSnapshot b = SetIniSnapshot::read(write(content));
         QTEST(b.Baud1, "baud1");
         QTEST(b.Baud2, "baud2");
         QTEST(b.Ps2.value(0), "lu");
@@ -40,11 +40,11 @@ private Q_SLOTS:
         QCOMPARE(b.Ps2.value(11), QString("#0GC1"));
     }
     void missingFileGivesDefaults() {
-        const BoardSettingsFile b = BoardSettingsFile::read(m_dir.filePath("nope.ini"));
+        const SetIniSnapshot b = SetIniSnapshot::read(m_dir.filePath("nope.ini"));
         QCOMPARE(b.Baud1, QString("9600"));
         QCOMPARE(b.Ps2.value(1), QString("#GC1"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardSettingsFile)
-#include "tst_boardsettingsfile.moc"
+QTEST_GUILESS_MAIN(TestSetIniSnapshot)
+#include "tst_setinisnapshot.moc"

@@ -1,7 +1,8 @@
-#include "shell/configvalues.h"
+#include "session/configvalues.h"
 
 #include "link/protocol.h"
 #include "posing/presetlayouts.h"
+#include "shell/apppaths.h"
 #include "shell/profilefile.h"
 
 ConfigValues::ConfigValues() : ServoSet(standardLayout()), HelpUrl(defaultHelpUrl()) {
@@ -9,10 +10,7 @@ ConfigValues::ConfigValues() : ServoSet(standardLayout()), HelpUrl(defaultHelpUr
         Ps2 << QStringLiteral("#0GC1");
 }
 
-const QString &ConfigValues::section() {
-    static const QString s = QStringLiteral("Config");
-    return s;
-}
+const QString &ConfigValues::section() { return AppPaths::settingsSection(); }
 
 const QStringList &ConfigValues::ps2Keys() { return Protocol::gamepadKeys(); }
 

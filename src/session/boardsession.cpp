@@ -1,0 +1,43 @@
+#include "session/boardsession.h"
+
+#include "link/actiondownload.h"
+#include "session/configvalues.h"
+#include "shell/profilefile.h"
+
+BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent)
+    : QObject(parent), m_servos(servos), m_editor(servos, m_model, m_sink),
+      m_downloadRows(m_editor), m_playback(m_editor), m_files(servos, m_model, m_servocankao),
+      m_dispatcher(&m_transport, m_sink, &m_editor, nullptr, &messages),
+      m_senders(m_sink, &servos, &m_editor, nullptr) {
+    // A download sends the list with its eased rows expanded.
+    m_dispatcher.download()->setRows(&m_downloadRows);
+}
+
+BoardSession::~BoardSession() {
+    // Nothing may reach the walk while its parts go.
+    m_dispatcher.detach();
+}
+
+void BoardSession::loadLinkSettings(const ProfileFile &config) {
+    const QString &section = ConfigValues::section();
+    m_transport.setTextEncoding(
+        config.readString(section, Transport::encodingKey(), Transport::defaultEncoding()));
+    m_transport.setConnectTimeout(config.readString(section, Transport::connectTimeoutKey()).trimmed().toInt());
+}
+
+void BoardSession::setView(DispatcherView *view) {
+    m_dispatcher.setView(view);
+    m_senders.setView(view);
+}
+
+void BoardSession::setCommandSink(CommandSink *sink) {
+    m_sink = sink ? sink : &m_transport;
+    m_editor.setSink(m_sink);
+    m_dispatcher.setSink(m_sink);
+    m_senders.setSink(m_sink);
+}
+
+void BoardSession::setEaseStep(int ms) {
+    m_playback.setEaseStep(ms);
+    m_downloadRows.setEaseStep(ms);
+}

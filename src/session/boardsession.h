@@ -1,0 +1,66 @@
+#pragma once
+
+#include "link/delayedsenders.h"
+#include "link/dispatcherview.h"
+#include "link/receivedispatcher.h"
+#include "link/transport.h"
+#include "posing/actionfiles.h"
+#include "posing/commandeditor.h"
+#include "posing/commandlistmodel.h"
+#include "posing/downloadrows.h"
+#include "posing/playback.h"
+#include "posing/servoreferencetable.h"
+
+#include <QObject>
+
+class Messages;
+class ProfileFile;
+class ServoChannels;
+
+// One session with the board, the same under the window and the CLI: the transport, the receive walk with the
+// download, the delayed senders, the command list with its editor, playback and the action files. Everything
+// is wired here once; the front ends only add a view (DispatcherView) and show what the session does.
+// The servo channels are the front end's: the window's servo panel, the CLI's plain values.
+class BoardSession : public QObject {
+    Q_OBJECT
+public:
+    BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent = nullptr);
+    ~BoardSession() override;
+
+    // Reads the link's settings of config.ini: the board's text encoding and the TCP connect time-out.
+    void loadLinkSettings(const ProfileFile &config);
+    // Where the walk and the download show their effects; nullptr shows nothing.
+    void setView(DispatcherView *view);
+    // Where every line goes: the transport unless replaced (a recorder in tests); nullptr restores it.
+    void setCommandSink(CommandSink *sink);
+    CommandSink &sink() const { return *m_sink; }
+    bool isOpen() const { return m_sink->isOpen(); }
+    // Sends one line as given (no CR LF added); false when no link is open or the write failed.
+    bool sendData(const QString &text) { return m_sink->sendData(text); }
+    // The step eased rows are cut into, for playback and download.
+    void setEaseStep(int ms);
+
+    ServoChannels &servos() const { return m_servos; }
+    Transport &transport() { return m_transport; }
+    ServoReferenceTable &servocankao() { return m_servocankao; }
+    CommandListModel &model() { return m_model; }
+    CommandEditor &editor() { return m_editor; }
+    DownloadRows &downloadRows() { return m_downloadRows; }
+    Playback &playback() { return m_playback; }
+    ActionFiles &actionFiles() { return m_files; }
+    ReceiveDispatcher &dispatcher() { return m_dispatcher; }
+    DelayedSenders &senders() { return m_senders; }
+
+private:
+    ServoChannels &m_servos;
+    Transport m_transport;
+    CommandSink *m_sink = &m_transport;
+    ServoReferenceTable m_servocankao;
+    CommandListModel m_model;
+    CommandEditor m_editor;
+    DownloadRows m_downloadRows;
+    Playback m_playback;
+    ActionFiles m_files;
+    ReceiveDispatcher m_dispatcher;
+    DelayedSenders m_senders;
+};
