@@ -2,6 +2,7 @@
 
 #include "cloud/cloudcredentials.h"
 #include "cloud/oss/aliossexception.h"
+#include "cloud/oss/alioss.h"
 #include "cloud/oss/aliossfilesystem.h"
 #include "cloud/oss/aliosssigner.h"
 #include "shell/profilefile.h"
@@ -11,9 +12,7 @@
 
 CloudSettings::CloudSettings() : endpoint(defaultEndpoint()), bucket(defaultBucket()) {}
 
-QString CloudSettings::defaultEndpoint() {
-    return QStringLiteral("https://oss-cn-hangzhou.aliyuncs.com");
-}
+QString CloudSettings::defaultEndpoint() { return TAliOss::defaultHostname(); }
 QString CloudSettings::defaultBucket() {
     return QStringLiteral("zeltrix");
 }

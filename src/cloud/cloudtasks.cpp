@@ -1,7 +1,7 @@
 #include "cloud/cloudtasks.h"
 
 #include "cloud/cloudlog.h"
-#include "update/mythread.h"
+#include "shell/mythread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // The file-system view against the local peer, run once in path style and once in virtual-host style.
 #include "cloud/oss/aliossfilesystem.h"
 #include "osspeer.h"
-#include "update/mythread.h"
+#include "shell/mythread.h"
 
 #include <QtTest>
 

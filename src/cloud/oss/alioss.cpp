@@ -1,6 +1,5 @@
 #include "cloud/oss/alioss.h"
 
-#include "cloud/cloudsettings.h"
 #include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossutil.h"
 #include "cloud/oss/aliossxml.h"
@@ -42,6 +41,8 @@ QString TAliOssReturnType::headerValue(const QString &name) const {
     return QString();
 }
 
+QString TAliOss::defaultHostname() { return QStringLiteral("https://oss-cn-hangzhou.aliyuncs.com"); }
+
 TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QString &hostname) {
     if (access_id.isEmpty())
         throw EAliOssException(QStringLiteral("未设置OSS服务的ACCESS ID"));
@@ -50,7 +51,7 @@ TAliOss::TAliOss(const QString &access_id, const QString &access_key, const QStr
     m_settings.accessId = access_id;
     m_settings.accessKey = access_key;
     m_http.setCancelToken(&m_cancel);
-    SetHostname(hostname.isEmpty() ? CloudSettings::load(AppPaths::configIni()).endpoint : hostname, -1);
+    SetHostname(hostname.isEmpty() ? defaultHostname() : hostname, -1);
 }
 
 TAliOss::TAliOss(const TAliOss &other, WorkerTag) {

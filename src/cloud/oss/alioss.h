@@ -37,8 +37,9 @@ public:
     using Sleeper = std::function<void(int ms)>;
 
     // hostname: the endpoint, "http://" or "https://" in front choosing the scheme (HTTPS when there is none).
-    // An empty hostname takes the installation's endpoint setting.
+    // An empty hostname takes defaultHostname().
     TAliOss(const QString &access_id, const QString &access_key, const QString &hostname);
+    static QString defaultHostname();
     ~TAliOss();
     // A client for a part-upload thread: it takes other's settings (AdoptSettings) and its cancellation.
     struct WorkerTag {};

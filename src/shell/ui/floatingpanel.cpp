@@ -1,6 +1,6 @@
 #include "shell/ui/floatingpanel.h"
 
-#include "session/configvalues.h"
+#include "shell/apppaths.h"
 #include "shell/profilefile.h"
 
 #include <QChildEvent>
@@ -30,7 +30,7 @@ void FloatingPanel::bringToFront(const QPoint *at) {
 }
 
 bool FloatingPanel::writeConfig(ProfileFile &config, const QList<QPair<QString, QString>> &pairs) {
-    if (config.writeStrings(ConfigValues::section(), pairs))
+    if (config.writeStrings(AppPaths::settingsSection(), pairs))
         return true;
     Q_EMIT writeFailed(config.path() + QStringLiteral(": ") + config.errorString());
     return false;

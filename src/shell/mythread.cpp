@@ -1,8 +1,11 @@
-#include "update/mythread.h"
-
-#include "update/updatelog.h"
+#include "shell/mythread.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcThread, "zeltrix.thread")
+}
 
 TMyThread::TMyThread(TThreadFun aThreadFun) : FIsObjFun(false), FThreadFun(aThreadFun) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -42,7 +45,7 @@ void TMyThread::run() {
         try {
             code = callTask();
         } catch (...) {
-            qCWarning(lcUpdate) << "a background task raised; its thread ends";
+            qCWarning(lcThread) << "a background task raised; its thread ends";
             break;
         }
         if (code == 0) {

@@ -1,4 +1,4 @@
-#include "update/mythread.h"
+#include "shell/mythread.h"
 
 #include <QtTest>
 
