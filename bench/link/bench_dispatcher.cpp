@@ -33,7 +33,7 @@ struct ChunkSource {
 
 class CountingView : public DispatcherView {
 public:
-    void showTip(int, const QString &) override { ++tips; }
+    void showTip(PromptKind, const QString &) override { ++tips; }
     void setTiltReading(const Protocol::TiltReading &) override { ++tilts; }
     void setFileList(const QList<Protocol::BoardFile> &) override { ++lists; }
     int readBackRowCount() const override { return rows; }

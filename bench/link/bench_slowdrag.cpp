@@ -116,7 +116,7 @@ Result drag(Board &board, Transport &link, bool paced, int channel, int dragMs) 
         if (want != pulse) {
             pulse = want;
             servos.setPulse(channel, pulse);
-            senders.ServoChang(QString::number(channel));
+            senders.ServoChang(channel);
             lastChange = board.clock->nsecsElapsed();
             ++r.changes;
         }

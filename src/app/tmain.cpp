@@ -147,7 +147,7 @@ void Tmain::buildLayout() {
     m_cloud = new CloudSession(m_messages,
                                CloudAccess::load(m_configFile->path(), QProcessEnvironment::systemEnvironment()), this);
     m_cloudTab = new CloudTab(*m_cloud, m_messages,
-                              [this](int kind, const QString &text) { m_prompt->showtip(kind, text); });
+                              [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
     m_tabs->addTab(m_cloudTab, QString::fromUtf8("云存储"));
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
 
@@ -189,7 +189,7 @@ void Tmain::buildLayout() {
     posing.messages = &m_messages;
     posing.config = m_configFile;
     posing.showMessage = [this](const QString &key) { showMessage(key); };
-    posing.showText = [this](const QString &text) { m_prompt->showtip(2, text); };
+    posing.showText = [this](const QString &text) { m_prompt->showtip(PromptKind::LongMessage, text); };
     posing.debugVisible = [this] { return debugVisible(); };
     m_posing = new PosingWorkbench(*m_session, posing, this);
     m_prompt = new PromptPanel(this, m_rectangleall);
@@ -267,7 +267,7 @@ void Tmain::FormCreate(const QStringList &args) {
     m_verifier->setEnabled(m_downloadOptions->verify());
     connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
     connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
-        m_prompt->showtip(1, DownloadVerifier::describe(r, m_messages));
+        m_prompt->showtip(PromptKind::Message, DownloadVerifier::describe(r, m_messages));
     });
 
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
@@ -292,7 +292,7 @@ void Tmain::FormCreate(const QStringList &args) {
     for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt})
         connect(panel, &FloatingPanel::writeFailed, this, [this](const QString &message) {
             qWarning("config.ini could not be written: %s", qPrintable(message));
-            m_prompt->showtip(1, message);
+            m_prompt->showtip(PromptKind::Message, message);
         });
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
@@ -358,14 +358,14 @@ void Tmain::showConfigWriteError(const QString &extra) {
     QString text = m_configFile->path() + QStringLiteral(": ") + m_configFile->errorString();
     if (!extra.isEmpty())
         text += QLatin1Char('\n') + extra;
-    m_prompt->showtip(1, text);
+    m_prompt->showtip(PromptKind::Message, text);
 }
 
 bool Tmain::SendData(const QString &text) { return m_session->sendData(text); }
 
 void Tmain::setCommandSink(CommandSink *sink) { m_session->setCommandSink(sink); }
 
-void Tmain::showMessage(const QString &key) { m_prompt->showtip(1, m_messages.GetText(key)); }
+void Tmain::showMessage(const QString &key) { m_prompt->showtip(PromptKind::Message, m_messages.GetText(key)); }
 
 void Tmain::AddLog(const QString &text) {
     if (m_mlog->isVisible())
@@ -398,7 +398,7 @@ void Tmain::MenuaboutClick() {
 void Tmain::MenuhelpClick() {
     // Without a browser the user still learns where the help is.
     if (!QDesktopServices::openUrl(QUrl(m_config.HelpUrl)))
-        m_prompt->showtip(2, m_messages.windowText(QStringLiteral("HelpAt")).arg(m_config.HelpUrl));
+        m_prompt->showtip(PromptKind::LongMessage, m_messages.windowText(QStringLiteral("HelpAt")).arg(m_config.HelpUrl));
 }
 
 void Tmain::FormResize() {

@@ -50,8 +50,7 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     ReceiveDispatcher *dispatcher = &m_session.dispatcher();
 
     // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
-    connect(servos, &ServoPanel::servoChanged, senders,
-            [senders](int channel) { senders->ServoChang(QString::number(channel)); });
+    connect(servos, &ServoPanel::servoChanged, senders, &DelayedSenders::ServoChang);
     // The master slider: nothing per widget; one line for all visible channels after the last move.
     connect(servos, &ServoPanel::masterSliderTracking, senders, &DelayedSenders::startMasterSend);
     connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, dispatcher, [this] {

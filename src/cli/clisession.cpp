@@ -47,7 +47,7 @@ CliSession::CliSession(const CliArgs::Options &options, const Messages &messages
         if (!open)
             onLinkDown();
     });
-    connect(&transport(), &Transport::promptRequested, this, [this](int, const QString &key, const QString &literal) {
+    connect(&transport(), &Transport::promptRequested, this, [this](PromptKind, const QString &key, const QString &literal) {
         printError(key.isEmpty() ? literal : m_messages.GetText(key));
     });
     if (m_interrupt) {

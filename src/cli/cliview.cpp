@@ -2,7 +2,7 @@
 
 CliView::CliView(QObject *parent) : QObject(parent) {}
 
-void CliView::showTip(int kind, const QString &text) {
+void CliView::showTip(PromptKind kind, const QString &text) {
     Q_UNUSED(kind);
     // Prompt texts may end in CR LF (the download's number).
     finishProgress();

@@ -26,7 +26,7 @@ public:
     const QStringList &readBack() const { return m_readBack; }
     bool readBackOverflow() const { return m_readBackOverflow; }
 
-    void showTip(int kind, const QString &text) override;
+    void showTip(PromptKind kind, const QString &text) override;
     void setProgress(int percent) override;
     void setFileList(const QList<Protocol::BoardFile> &files) override;
     void clearReadBack() override;

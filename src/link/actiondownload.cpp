@@ -33,7 +33,7 @@ void ActionDownload::setProgress(int percent, const QString &label) {
 ActionDownload::Start ActionDownload::btndownClick() {
     if (!m_rows || m_rows->rowCount() == 0) {
         if (m_view)
-            m_view->showTip(1, text("Listisempty"));
+            m_view->showTip(PromptKind::Message, text("Listisempty"));
         return Start::EmptyList;
     }
     if (!m_sink->isOpen())
@@ -99,7 +99,7 @@ bool ActionDownload::downOk(const QString &buffer) {
     setProgress(100, QStringLiteral("100%"));
     if (m_view) {
         m_view->setWorkAreaEnabled(true);
-        m_view->showTip(1, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
+        m_view->showTip(PromptKind::Message, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
     }
     qCDebug(lcLink) << "download stored as group" << number;
     Q_EMIT finished(true, number);
@@ -114,7 +114,7 @@ void ActionDownload::downchaoshiTimer() {
     m_downhang = 0;
     if (m_view) {
         m_view->setProgress(0);
-        m_view->showTip(1, text("DownTimeOut"));
+        m_view->showTip(PromptKind::Message, text("DownTimeOut"));
     }
     Q_EMIT progressChanged(0);
     qCDebug(lcLink) << "download timed out";

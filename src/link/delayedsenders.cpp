@@ -49,8 +49,8 @@ bool DelayedSenders::holdBack() const {
     return m_servos && m_servos->donotsend();
 }
 
-void DelayedSenders::ServoChang(const QString &num) {
-    m_servonum = num;
+void DelayedSenders::ServoChang(int channel) {
+    m_servonum = channel;
     if (holdBack())
         return;
     // While the wire is busy the move waits in the link anyway, replaced by newer ones: hand it over now, so
@@ -69,9 +69,8 @@ void DelayedSenders::delaysendTimer() {
     m_delaysend->stop();
     if (holdBack() || !m_servos)
         return;
-    bool ok = false;
-    const int ch = m_servonum.toInt(&ok);
-    if (!ok || ch < 1 || ch > ServoChannels::Count)
+    const int ch = m_servonum;
+    if (ch < 1 || ch > ServoChannels::Count)
         return;
     m_sink->sendMove(Protocol::servoMove(ch, m_servos->pulse(ch)));
 }

@@ -30,7 +30,7 @@ public:
     void setView(DispatcherView *view) { m_view = view; }
     QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug"
 
-    QString servonum() const { return m_servonum; }
+    int servonum() const { return m_servonum; } // the channel that changed last; 0 before any
 
     // TrackBar1Tracking: holds back the per-servo sends; the all-channel line goes out masterSend ms after the
     // last call and releases them.
@@ -40,7 +40,7 @@ public:
 
 public Q_SLOTS:
     // A servo widget changed: remember it and send it within delaySend ms unless donotsend is set.
-    void ServoChang(const QString &num);
+    void ServoChang(int channel);
     void delaysendTimer();
     void TimerMessageTimer();
     void timergridbugTimer();
@@ -55,5 +55,5 @@ private:
     QTimer *m_delaysend;
     QTimer *m_timerMessage;
     QTimer *m_timergridbug;
-    QString m_servonum;
+    int m_servonum = 0;
 };

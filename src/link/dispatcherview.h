@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/protocol.h"
+#include "shell/promptkind.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ public:
     virtual ~DispatcherView() = default;
 
     // Prompt panel: showtip(kind, text).
-    virtual void showTip(int kind, const QString &text) {
+    virtual void showTip(PromptKind kind, const QString &text) {
         Q_UNUSED(kind);
         Q_UNUSED(text);
     }

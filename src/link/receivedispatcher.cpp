@@ -85,7 +85,7 @@ QTimer *ReceiveDispatcher::timer(const char *objectName) const {
 
 void ReceiveDispatcher::prompt(const char *key) {
     const QString k = QLatin1String(key);
-    m_view->showTip(1, m_messages ? m_messages->GetText(k) : k);
+    m_view->showTip(PromptKind::Message, m_messages ? m_messages->GetText(k) : k);
 }
 
 bool ReceiveDispatcher::readFile(const QString &name) {
@@ -327,7 +327,7 @@ bool ReceiveDispatcher::finishSettingsRead() {
     const QByteArray data = (m_readsetfilestr.join(Protocol::crlf()) + Protocol::crlf()).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcLink) << "cannot write" << path << file.errorString();
-        m_view->showTip(1, path + QStringLiteral(": ") + file.errorString());
+        m_view->showTip(PromptKind::Message, path + QStringLiteral(": ") + file.errorString());
         return false;
     }
     qCDebug(lcLink) << "settings read saved to" << path;

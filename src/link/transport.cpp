@@ -186,7 +186,7 @@ void Transport::startTcpConnect() {
 void Transport::failTcpConnect() {
     m_connectTimer.stop();
     qCDebug(lcLink) << "TCP connect failed" << m_host << m_portText << m_socket->errorString();
-    Q_EMIT promptRequested(1, QStringLiteral("TCPConnectFailed"), QString());
+    Q_EMIT promptRequested(PromptKind::Message, QStringLiteral("TCPConnectFailed"), QString());
     ReCreateTCPClient();
     Q_EMIT tcpConnectFailed();
 }
@@ -300,7 +300,7 @@ qint64 Transport::writeNow(const QString &text) {
         if (m_socket->write(bytes) != bytes.size()) {
             const QString message = m_socket->errorString();
             qCDebug(lcLink) << "TCP write failed" << message;
-            Q_EMIT promptRequested(1, QString(), message);
+            Q_EMIT promptRequested(PromptKind::Message, QString(), message);
             return -1;
         }
         sent = true;

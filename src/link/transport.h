@@ -1,8 +1,9 @@
 #pragma once
 
-#include "seams/commandsink.h"
 #include "link/movecoalescer.h"
+#include "seams/commandsink.h"
 #include "seams/receivesource.h"
+#include "shell/promptkind.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -111,7 +112,7 @@ Q_SIGNALS:
     void tcpStateChanged(bool connected); // IdTCPClient1Connected / IdTCPClient1Disconnected
     void tcpConnectFailed();              // after the "TCPConnectFailed" prompt
     // A prompt for the window: a message key (for GetText) or, when the key is empty, a literal text.
-    void promptRequested(int kind, const QString &messageKey, const QString &literalText);
+    void promptRequested(PromptKind kind, const QString &messageKey, const QString &literalText);
     void rxActivity();                    // serial characters received (ColorBoxRX)
     void txActivity();                    // serial characters sent (ColorBoxTX)
     void serialSent(const QString &text); // sent over the serial port (echoed to mlog in debug mode)

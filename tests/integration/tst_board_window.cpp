@@ -433,7 +433,7 @@ private Q_SLOTS:
         fileAction("Menufiledel")->trigger();
         if (!debug) {
             QCOMPARE(prompt()->text(), text("Sysfilecanotdel"));
-            QCOMPARE(prompt()->kind(), 1);
+            QCOMPARE(prompt()->kind(), PromptKind::Message);
             syncWithBoard();
             QVERIFY(m_board->traceMatching(QRegularExpression("^#FDel")).isEmpty());
             QCOMPARE(files()->rowCount(), 1);

@@ -31,7 +31,7 @@ public:
 // Writes every effect on the window as one line of text, so a test compares a list.
 class RecordingView : public DispatcherView {
 public:
-    void showTip(int kind, const QString &text) override { events << QStringLiteral("tip%1:%2").arg(kind).arg(text); }
+    void showTip(PromptKind kind, const QString &text) override { events << QStringLiteral("tip%1:%2").arg(int(kind)).arg(text); }
     bool debugMode() const override { return debug; }
     void appendReceived(const QString &chunk) override { received += chunk; }
     void setLogText(const QString &text) override { logText = text; }

@@ -389,7 +389,7 @@ private Q_SLOTS:
     // Text that arrives while a prompt runs an event loop inside an action joins the walk in its turn.
     void nestedArrivalJoinsTheWalk() {
         struct NestingView : RecordingView {
-            void showTip(int kind, const QString &text) override {
+            void showTip(PromptKind kind, const QString &text) override {
                 RecordingView::showTip(kind, text);
                 if (d && events.size() == 1)
                     d->processChunk(QStringLiteral("FDel+OK\r\n"));
@@ -442,9 +442,9 @@ private Q_SLOTS:
         Rig rig;
         rig.servos.setPulse(5, 1620);
         rig.servos.setPulse(6, 900);
-        rig.senders.ServoChang(QStringLiteral("6"));
-        rig.senders.ServoChang(QStringLiteral("5"));
-        QCOMPARE(rig.senders.servonum(), QStringLiteral("5"));
+        rig.senders.ServoChang(6);
+        rig.senders.ServoChang(5);
+        QCOMPARE(rig.senders.servonum(), 5);
         QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
     }
@@ -455,17 +455,17 @@ private Q_SLOTS:
         Rig rig;
         rig.sink.busy = true;
         rig.servos.setPulse(5, 1620);
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         rig.servos.setPulse(5, 1630);
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         QCOMPARE(rig.sink.moves, (QStringList{"#5P1620T100\r\n", "#5P1630T100\r\n"}));
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
         rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         QCOMPARE(rig.sink.moves.size(), 2);
         rig.servos.setDonotsend(false);
         rig.sink.busy = false;
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         QVERIFY(rig.senders.timer("delaysend")->isActive());
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.moves.size(), 3);
@@ -481,10 +481,10 @@ private Q_SLOTS:
     void donotsendSuppresses() {
         Rig rig;
         rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
         rig.servos.setDonotsend(false);
-        rig.senders.ServoChang(QStringLiteral("5"));
+        rig.senders.ServoChang(5);
         rig.servos.setDonotsend(true); // set again before the timer fires
         rig.senders.delaysendTimer();
         QVERIFY(rig.sink.sent.isEmpty());
@@ -499,7 +499,7 @@ private Q_SLOTS:
         rig.senders.startMasterSend();
         // While the slider moves, the per-servo sends are held back.
         QVERIFY(rig.servos.donotsend());
-        rig.senders.ServoChang(QStringLiteral("2"));
+        rig.senders.ServoChang(2);
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
         QVERIFY(!rig.servos.donotsend());

@@ -67,7 +67,7 @@ private slots:
         connect(&drag, &QTimer::timeout, this, [&] {
             for (int i = 0; i < perTick; ++i) {
                 servos.setPulse(5, ++pulse);
-                senders.ServoChang(QStringLiteral("5"));
+                senders.ServoChang(5);
             }
             if (++tick == ticks / 2) {
                 pulseAtList = pulse;

@@ -289,12 +289,12 @@ void CloudTab::changeEvent(QEvent *e) {
 
 void CloudTab::showMessage(const QString &key) {
     if (m_showTip)
-        m_showTip(1, m_messages.GetText(key));
+        m_showTip(PromptKind::Message, m_messages.GetText(key));
 }
 
 void CloudTab::showText(const QString &text) {
     if (m_showTip)
-        m_showTip(2, text);
+        m_showTip(PromptKind::LongMessage, text);
 }
 
 void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer) {

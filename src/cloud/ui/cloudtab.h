@@ -2,6 +2,7 @@
 
 #include "cloud/cloudlistvalue.h"
 #include "cloud/cloudprompts.h"
+#include "shell/promptkind.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ class CloudTab : public QWidget, public CloudPrompts {
     Q_OBJECT
 public:
     // showTip: the prompt panel (kind 1 centred message, 2 left-aligned text).
-    using ShowTip = std::function<void(int kind, const QString &text)>;
+    using ShowTip = std::function<void(PromptKind kind, const QString &text)>;
     // The file dialogs, replaceable (tests give paths). Each answers empty when cancelled.
     struct FileDialogs {
         std::function<QStringList()> openFiles;                     // OpenDialog1, several files

@@ -94,14 +94,14 @@ void FileTabController::menufilerunClick() {
     const QString name = selectedFile();
     if (!name.contains(QLatin1String(".txt")))
         return;
-    m_prompt->ask(RunGroup, 4, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
+    m_prompt->ask(RunGroup, PromptKind::ConfirmNumber, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
 }
 
 void FileTabController::menufilesetofflineClick() {
     const QString name = selectedFile();
     if (!name.contains(QLatin1String(".txt")))
         return;
-    m_prompt->ask(SetOffline, 4, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
+    m_prompt->ask(SetOffline, PromptKind::ConfirmNumber, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
 }
 
 void FileTabController::menufilenosetofflineClick() { m_sink.sendData(Protocol::disableOffline()); }
@@ -127,10 +127,10 @@ void FileTabController::MenufiledelClick() {
     if (name.isEmpty())
         return;
     if (isSettingsFile(name)) {
-        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
         return;
     }
-    m_prompt->ask(DeleteFile, 3, m_messages.GetText(QStringLiteral("DoYouDel")), QStringLiteral("1"));
+    m_prompt->ask(DeleteFile, PromptKind::Confirm, m_messages.GetText(QStringLiteral("DoYouDel")), QStringLiteral("1"));
 }
 
 void FileTabController::deleteConfirmed() {
@@ -140,7 +140,7 @@ void FileTabController::deleteConfirmed() {
         return;
     }
     if (isSettingsFile(name)) {
-        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
         return;
     }
     if (!m_sink.isOpen() || !m_sink.sendData(Protocol::fileDelete(name))) {
@@ -154,7 +154,7 @@ void FileTabController::deleteConfirmed() {
 void FileTabController::MenufiledelallClick() {
     if (!m_sink.isOpen())
         return;
-    m_prompt->ask(Format, 3, m_messages.GetText(QStringLiteral("DoYouFormat")), QStringLiteral("1"));
+    m_prompt->ask(Format, PromptKind::Confirm, m_messages.GetText(QStringLiteral("DoYouFormat")), QStringLiteral("1"));
 }
 
 void FileTabController::formatConfirmed() {
@@ -175,7 +175,7 @@ void FileTabController::MenuItem13Click() { m_tab->StringGrid1->setRowCount(0); 
 
 void FileTabController::btnopenwithcmdClick() {
     if (m_tab->StringGrid1->rowCount() == 0) {
-        m_prompt->showtip(1, m_messages.GetText(QStringLiteral("Listisempty")));
+        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Listisempty")));
         return;
     }
     QStringList rows;

@@ -157,7 +157,7 @@ void LinkController::ComboBoxDeviceBaudChange() {
 void LinkController::writeConfig(const QList<QPair<QString, QString>> &pairs) {
     if (!m_config.writeStrings(ConfigValues::section(), pairs)) {
         qCWarning(lcLink) << "config.ini could not be written:" << m_config.errorString();
-        m_prompt->showtip(1, m_config.path() + QStringLiteral(": ") + m_config.errorString());
+        m_prompt->showtip(PromptKind::Message, m_config.path() + QStringLiteral(": ") + m_config.errorString());
     }
 }
 
@@ -187,7 +187,7 @@ void LinkController::ToggleConnection() {
     if (!wasOpen && !m_transport->isSerialOpen()) {
         const QString reason = SerialDevices::openFailure(device, m_transport->serialErrorString());
         qCWarning(lcLink) << "cannot open" << device << reason;
-        m_prompt->showtip(1, m_messages.windowText(QStringLiteral("CannotOpenSerial")).arg(device, reason));
+        m_prompt->showtip(PromptKind::Message, m_messages.windowText(QStringLiteral("CannotOpenSerial")).arg(device, reason));
     }
 }
 
@@ -241,7 +241,7 @@ void LinkController::onTcpStateChanged(bool connected) {
     m_bar->ComboBoxDeviceName->setEnabled(!connected);
 }
 
-void LinkController::onPromptRequested(int kind, const QString &key, const QString &literal) {
+void LinkController::onPromptRequested(PromptKind kind, const QString &key, const QString &literal) {
     if (m_FDisableUpdate)
         return;
     m_prompt->showtip(kind, key.isEmpty() ? literal : m_messages.GetText(key));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/promptkind.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -51,7 +53,7 @@ private:
     void setButtonLook(bool open);
     void setConnectingLook();
     void onTcpStateChanged(bool connected);
-    void onPromptRequested(int kind, const QString &key, const QString &literal);
+    void onPromptRequested(PromptKind kind, const QString &key, const QString &literal);
     void onSerialSent(const QString &text);
     void writeConfig(const QList<QPair<QString, QString>> &pairs);
 

@@ -21,7 +21,7 @@
 WindowDispatcherView::WindowDispatcherView(const Widgets &widgets, ProfileFile &config, const Messages &messages)
     : m_w(widgets), m_config(config), m_messages(messages) {}
 
-void WindowDispatcherView::showTip(int kind, const QString &text) {
+void WindowDispatcherView::showTip(PromptKind kind, const QString &text) {
     m_w.prompt->showtip(kind, text);
 }
 
@@ -78,7 +78,7 @@ bool WindowDispatcherView::writeConfigPairs(const QList<QPair<QString, QString>>
         return true;
     // Not shown as done when it was not.
     qCWarning(lcLink) << "config.ini could not be written:" << m_config.errorString();
-    m_w.prompt->showtip(1, m_config.path() + QStringLiteral(": ") + m_config.errorString());
+    m_w.prompt->showtip(PromptKind::Message, m_config.path() + QStringLiteral(": ") + m_config.errorString());
     return false;
 }
 
@@ -111,7 +111,7 @@ void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
         pairs.append({keys.at(i), shown.value(i)});
     if (!writeConfigPairs(pairs))
         return;
-    m_w.prompt->showtip(1, m_messages.GetText(QStringLiteral("ReadSetOK")));
+    m_w.prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("ReadSetOK")));
 }
 
 void WindowDispatcherView::setFileList(const QList<Protocol::BoardFile> &files) { m_w.fileTab->setFiles(files); }

@@ -36,7 +36,7 @@ public:
 
     WindowDispatcherView(const Widgets &widgets, ProfileFile &config, const Messages &messages);
 
-    void showTip(int kind, const QString &text) override;
+    void showTip(PromptKind kind, const QString &text) override;
     bool debugMode() const override;
     void appendReceived(const QString &chunk) override;
     void setLogText(const QString &text) override;

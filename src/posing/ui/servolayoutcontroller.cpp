@@ -26,7 +26,6 @@ ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTa
 void ServoLayoutController::applyLayout(const QString &text) {
     int missing = 0;
     {
-        ServoPanel::QuietChanges quiet(m_panel); // XMLtoServoXY sets donotsend itself; no change is reported either
         missing = ServoLayout::XMLtoServoXY(m_panel, m_servocankao, true, text);
     }
     for (int i = 0; i < missing; ++i) {
@@ -61,7 +60,7 @@ void ServoLayoutController::MenuItem8Click() {
 void ServoLayoutController::MenuItem9Click() {
     QString line;
     {
-        ServoPanel::QuietChanges quiet(m_panel);
+        const DonotsendGuard quiet(m_panel);
         line = PoseCommands::returnToReferState(m_panel);
     }
     m_editor.sendLine(line);

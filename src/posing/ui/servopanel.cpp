@@ -72,7 +72,7 @@ ServoPanel::ServoPanel(QWidget *parent) : QWidget(parent) {
         w->move(GridX[(n - 1) % 8], GridY[(n - 1) / 8]);
         m_servos[static_cast<size_t>(n - 1)] = w;
         connect(w, &TServo::ServoChange, this, [this, n] {
-            if (m_quiet == 0)
+            if (!donotsend())
                 Q_EMIT servoChanged(n);
         });
         connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
@@ -303,7 +303,7 @@ void ServoPanel::CheckBox1JDChange(bool checked) {
 
 void ServoPanel::TrackBar1Tracking(int value) {
     Q_EMIT masterSliderTracking(value);
-    const QuietChanges quiet(*this);
+    const DonotsendGuard quiet(*this);
     for (TServo *w : m_servos)
         w->setServoDQ(value);
 }

@@ -72,18 +72,6 @@ public:
     QSlider *createMasterSlider(QWidget *parent);
     void attachMasterSlider(QSlider *slider);
 
-    // While one exists, servoChanged is not raised (for UI-side bulk changes; the core's donotsend is separate).
-    class QuietChanges {
-    public:
-        explicit QuietChanges(ServoPanel &panel) : m_panel(panel) { ++m_panel.m_quiet; }
-        ~QuietChanges() { --m_panel.m_quiet; }
-        QuietChanges(const QuietChanges &) = delete;
-        QuietChanges &operator=(const QuietChanges &) = delete;
-
-    private:
-        ServoPanel &m_panel;
-    };
-
 public Q_SLOTS:
     // Toggles move mode.
     void Menu2_MoveClick();
@@ -96,7 +84,9 @@ public Q_SLOTS:
     void TrackBar1Tracking(int value);
 
 Q_SIGNALS:
-    // Widget `channel` raised ServoChange (the core's ServoChang(channel)); repeats are normal.
+    // Widget `channel` raised ServoChange (the core's ServoChang(channel)); repeats are normal. Changes made
+    // while donotsend is set (code posing the panel, the master slider) are not reported: that switch is the
+    // one way to keep programmatic changes from the board.
     void servoChanged(int channel);
     // The master slider moved; raised before the widgets change (the core sets donotsend and starts TimerMessage).
     void masterSliderTracking(int value);
@@ -142,5 +132,4 @@ private:
     bool m_servoDown = false;        // FServoDown
     QPointer<TServo> m_servoDownObj; // FServoDownObj
     QPointF m_servoDownPos;          // FServoDownPos
-    int m_quiet = 0;
 };

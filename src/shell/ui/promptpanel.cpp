@@ -59,33 +59,31 @@ PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m
     hide();
 }
 
-void PromptPanel::showtip(int lei, const QString &str, const QString &str1) {
+void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str1) {
     raise();
     m_kind = lei;
     m_cancel->move((width() - m_cancel->width()) / 2, 115);
     m_tipsedit->hide();
     m_yes->hide();
     switch (lei) {
-    case 1:
+    case PromptKind::Message:
         m_labtip->setAlignment(Qt::AlignCenter);
         break;
-    case 2:
+    case PromptKind::LongMessage:
         m_labtip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         break;
-    case 3:
+    case PromptKind::Confirm:
         m_labtip->setAlignment(Qt::AlignCenter);
         m_tipsedit->setValue(str1.toInt());
         m_cancel->move(377, 115);
         m_yes->show();
         break;
-    case 4:
+    case PromptKind::ConfirmNumber:
         m_tipsedit->setValue(str1.toInt());
         m_tipsedit->show();
         m_labtip->setAlignment(Qt::AlignCenter);
         m_cancel->move(377, 115);
         m_yes->show();
-        break;
-    default:
         break;
     }
     if (m_workArea)
@@ -95,7 +93,7 @@ void PromptPanel::showtip(int lei, const QString &str, const QString &str1) {
     m_labtip->setWordWrap(true);
     // The question of kind 4 stays above the number box; every text gets the largest size up to 18 pt that
     // fits its room, so that a long or two-line text is never cut.
-    m_labtip->setGeometry(lei == 4 ? QRect(10, 30, 489, 54) : QRect(10, 30, 489, 84));
+    m_labtip->setGeometry(lei == PromptKind::ConfirmNumber ? QRect(10, 30, 489, 54) : QRect(10, 30, 489, 84));
     m_labtip->setFont(fittingFont(str));
     show();
     raise();
@@ -104,7 +102,7 @@ void PromptPanel::showtip(int lei, const QString &str, const QString &str1) {
     Q_EMIT shown();
 }
 
-void PromptPanel::ask(int action, int lei, const QString &str, const QString &str1) {
+void PromptPanel::ask(int action, PromptKind lei, const QString &str, const QString &str1) {
     m_tipsgotonum = action;
     showtip(lei, str, str1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/promptkind.h"
+
 #include <QFrame>
 #include <QHash>
 #include <functional>
@@ -17,21 +19,20 @@ public:
     // workArea: the widget disabled while the panel is shown (`Rectangleall`).
     PromptPanel(QWidget *window, QWidget *workArea);
 
-    // Kinds: 1 centred message, 2 left-aligned message, 3 confirmation, 4 confirmation with the number box.
-    void showtip(int lei, const QString &str, const QString &str1 = QString());
+    void showtip(PromptKind lei, const QString &str, const QString &str1 = QString());
     void closeshowtip();
 
     int tipsgotonum() const { return m_tipsgotonum; }
     void setTipsgotonum(int action) { m_tipsgotonum = action; }
     // Ask: sets the pending action, then shows the panel.
-    void ask(int action, int lei, const QString &str, const QString &str1 = QStringLiteral("1"));
+    void ask(int action, PromptKind lei, const QString &str, const QString &str1 = QStringLiteral("1"));
 
     // The handler of a pending action; it receives the number box text. Codes without one just close.
     using Action = std::function<void(const QString &number)>;
     void setAction(int code, Action action);
 
     QString text() const;
-    int kind() const { return m_kind; }
+    PromptKind kind() const { return m_kind; }
     QString numberText() const;
 
 public Q_SLOTS:
@@ -55,6 +56,6 @@ private:
     QPushButton *m_yes;
     QSpinBox *m_tipsedit;
     int m_tipsgotonum = 0;
-    int m_kind = 0;
+    PromptKind m_kind = PromptKind::Message;
     QHash<int, Action> m_actions;
 };

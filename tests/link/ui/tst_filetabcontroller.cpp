@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         select(1);
         action(qPrintable(entry))->trigger();
-        QCOMPARE(m_prompt->kind(), 4);
+        QCOMPARE(m_prompt->kind(), PromptKind::ConfirmNumber);
         QCOMPARE(m_prompt->text(), m_messages.GetText("EnterTimes"));
         QCOMPARE(m_prompt->numberText(), QString("1"));
         auto *box = m_prompt->findChild<QSpinBox *>("tipsedit");
@@ -108,7 +108,7 @@ private Q_SLOTS:
         m_tab->setFiles({{"1.txt", "20"}, {"2.txt", "31"}, {"3.txt", "42"}});
         select(1);
         action("Menufiledel")->trigger();
-        QCOMPARE(m_prompt->kind(), 3);
+        QCOMPARE(m_prompt->kind(), PromptKind::Confirm);
         QCOMPARE(m_prompt->text(), m_messages.GetText("DoYouDel"));
         yes();
         QCOMPARE(m_sent, QStringList{"#FDel-2.txt\r\n"});

@@ -189,7 +189,7 @@ void TstServoPanel::servoChanged() {
 
     changes.clear();
     {
-        const ServoPanel::QuietChanges quiet(panel);
+        const DonotsendGuard quiet(panel);
         panel.setPulse(3, 900);
     }
     QVERIFY(changes.isEmpty());

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QFETCH(bool, numberBox);
         QFETCH(int, cancelX);
         QFETCH(int, alignment);
-        m_panel->showtip(kind, "text", "1");
+        m_panel->showtip(PromptKind(kind), "text", "1");
         QVERIFY(m_panel->isVisible());
         QCOMPARE(m_panel->text(), QString("text"));
         QCOMPARE(button("btnyes")->isVisible(), yes);
@@ -63,12 +63,12 @@ private Q_SLOTS:
     }
     void closeReenablesWork() {
         QFETCH(QString, closer);
-        m_panel->ask(110, 3, "delete?");
+        m_panel->ask(110, PromptKind::Confirm, "delete?");
         QTest::mouseClick(button(qPrintable(closer)), Qt::LeftButton);
         QVERIFY(!m_panel->isVisible());
         QVERIFY(m_work->isEnabled());
         QCOMPARE(m_panel->tipsgotonum(), 110); // kept, but Yes is hidden until a new confirmation
-        m_panel->showtip(1, "info");
+        m_panel->showtip(PromptKind::Message, "info");
         QVERIFY(!button("btnyes")->isVisible());
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
             got = n;
             m_panel->closeshowtip();
         });
-        m_panel->ask(20, 4, "times?", "1");
+        m_panel->ask(20, PromptKind::ConfirmNumber, "times?", "1");
         QCOMPARE(number()->text(), QString("1"));
         number()->selectAll();
         QTest::keyClicks(number(), "0");
@@ -88,7 +88,7 @@ private Q_SLOTS:
     }
 
     void yesWithUnknownActionCloses() {
-        m_panel->ask(55, 3, "?");
+        m_panel->ask(55, PromptKind::Confirm, "?");
         QTest::mouseClick(button("btnyes"), Qt::LeftButton);
         QVERIFY(!m_panel->isVisible());
         QVERIFY(m_work->isEnabled());
@@ -97,8 +97,8 @@ private Q_SLOTS:
     void secondCallReplacesFirst() {
         bool ran = false;
         m_panel->setAction(100, [&](const QString &) { ran = true; });
-        m_panel->ask(100, 3, "format?");
-        m_panel->showtip(1, "board says hello"); // a reply arriving while the confirmation is open
+        m_panel->ask(100, PromptKind::Confirm, "format?");
+        m_panel->showtip(PromptKind::Message, "board says hello"); // a reply arriving while the confirmation is open
         QCOMPARE(m_panel->text(), QString("board says hello"));
         QVERIFY(!button("btnyes")->isVisible());
         QCOMPARE(m_panel->tipsgotonum(), 100);

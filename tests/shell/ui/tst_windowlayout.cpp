@@ -110,7 +110,7 @@ class TestWindowLayout : public QObject {
             // A question long enough to wrap in both languages.
             const QString text = m_messages->GetText("EnterTimes") + QLatin1Char(' ') + m_messages->GetText("DoYouFormat") +
                                  QLatin1Char(' ') + m_messages->GetText("Continuetoadd");
-            w.prompt()->showtip(kind, text, "3");
+            w.prompt()->showtip(PromptKind(kind), text, "3");
             return w.prompt();
         }
         return nullptr;
