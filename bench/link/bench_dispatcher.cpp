@@ -31,13 +31,15 @@ struct ChunkSource {
     }
 };
 
-class CountingView : public DispatcherView {
-public:
-    void showTip(PromptKind, const QString &) override { ++tips; }
-    void setTiltReading(const Protocol::TiltReading &) override { ++tilts; }
-    void setFileList(const QList<Protocol::BoardFile> &) override { ++lists; }
-    int readBackRowCount() const override { return rows; }
-    void appendReadBackRow(const QString &, const QString &) override { ++rows; }
+// Counts what the walk shows, as a front end would receive it.
+struct CountingView {
+    void attach(ReceiveDispatcher &d) {
+        QObject::connect(&d, &ReceiveDispatcher::prompt, &context, [this] { ++tips; });
+        QObject::connect(&d, &ReceiveDispatcher::tiltReading, &context, [this] { ++tilts; });
+        QObject::connect(&d, &ReceiveDispatcher::fileListReceived, &context, [this] { ++lists; });
+        QObject::connect(&d, &ReceiveDispatcher::readBackRow, &context, [this] { ++rows; });
+    }
+    QObject context;
     int tips = 0, tilts = 0, lists = 0, rows = 0;
 };
 
@@ -49,7 +51,8 @@ void run(const char *name, const QString &stream, int lines, qsizetype chunkSize
     CountingView view;
     ServoValues servos;
     QTemporaryDir dir;
-    ReceiveDispatcher d(nullptr, &sink, nullptr, &view, nullptr);
+    ReceiveDispatcher d(nullptr, &sink, nullptr, nullptr, nullptr);
+    view.attach(d);
     d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
     if (fileRead)
         d.readFile(QStringLiteral("1.txt"));

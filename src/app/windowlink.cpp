@@ -42,9 +42,10 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     w.nrf24 = window.nrf24Panel();
     w.tilt = window.tiltPanel();
     w.fileTab = window.fileTab();
-    m_view = std::make_unique<WindowDispatcherView>(w, window.configFile(), window.messages());
-
-    m_session.setView(m_view.get());
+    m_view = new WindowDispatcherView(w, this);
+    m_view->attach(m_session.dispatcher(), m_session.senders());
+    m_session.setView(m_view);
+    m_session.setSettingsStore(&window.configFile());
     ServoPanel *servos = window.ServopanelX();
     DelayedSenders *senders = &m_session.senders();
     ReceiveDispatcher *dispatcher = &m_session.dispatcher();
@@ -90,6 +91,8 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
 }
 
 WindowLink::~WindowLink() {
-    // The session outlives this link; it must not show anything in widgets that are about to go.
+    // The session outlives this link: it must not ask widgets that are about to go, nor keep the window's
+    // config file.
     m_session.setView(nullptr);
+    m_session.setSettingsStore(nullptr);
 }

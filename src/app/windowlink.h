@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 
 class BoardSession;
 class LinkController;
@@ -22,6 +21,6 @@ private:
     Tmain &m_window;
     BoardSession &m_session;
     LinkController *m_controller;
-    std::unique_ptr<WindowDispatcherView> m_view;
+    WindowDispatcherView *m_view;
     bool m_resetProgressOnClose = false; // a download ended: its final prompt empties the progress bar
 };

@@ -1,6 +1,17 @@
 #include "cli/cliview.h"
 
+#include "link/actiondownload.h"
+#include "link/receivedispatcher.h"
+
 CliView::CliView(QObject *parent) : QObject(parent) {}
+
+void CliView::attach(ReceiveDispatcher &d) {
+    connect(&d, &ReceiveDispatcher::prompt, this, &CliView::showTip);
+    connect(&d, &ReceiveDispatcher::fileListReceived, this, &CliView::setFileList);
+    connect(&d, &ReceiveDispatcher::readBackCleared, this, &CliView::clearReadBack);
+    connect(&d, &ReceiveDispatcher::readBackRow, this, &CliView::appendReadBackRow);
+    connect(d.download(), &ActionDownload::progressChanged, this, &CliView::setProgress);
+}
 
 void CliView::showTip(PromptKind kind, const QString &text) {
     Q_UNUSED(kind);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "link/dispatcherview.h"
+#include "link/protocol.h"
+#include "shell/promptkind.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <cstdio>
+
+class ReceiveDispatcher;
 
 // What the poll shows, for the command line: prompts are printed on stderr, the file list and the
 // read-back rows are kept, and the download's progress is drawn as a bar on stderr when that is a terminal.
@@ -16,6 +20,8 @@ public:
     static constexpr int MaxReadRows = 100000;
 
     explicit CliView(QObject *parent = nullptr);
+    // Shows what the walk and its download do from now on.
+    void attach(ReceiveDispatcher &dispatcher);
 
     void setProgressBar(bool on) { m_progressBar = on; }
     // Ends a bar that was drawn with a line break.
@@ -26,12 +32,11 @@ public:
     const QStringList &readBack() const { return m_readBack; }
     bool readBackOverflow() const { return m_readBackOverflow; }
 
-    void showTip(PromptKind kind, const QString &text) override;
-    void setProgress(int percent) override;
-    void setFileList(const QList<Protocol::BoardFile> &files) override;
-    void clearReadBack() override;
-    int readBackRowCount() const override { return int(m_readBack.size()); }
-    void appendReadBackRow(const QString &number, const QString &command) override;
+    void showTip(PromptKind kind, const QString &text);
+    void setProgress(int percent);
+    void setFileList(const QList<Protocol::BoardFile> &files);
+    void clearReadBack();
+    void appendReadBackRow(const QString &number, const QString &command);
 
 Q_SIGNALS:
     void changed(); // anything above happened

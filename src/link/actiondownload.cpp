@@ -2,14 +2,12 @@
 
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
-#include "link/dispatcherview.h"
 #include "link/linklog.h"
 #include "link/protocol.h"
 #include "shell/messages.h"
 
-ActionDownload::ActionDownload(CommandSink *sink, CommandRows *rows, DispatcherView *view, const Messages *messages,
-                               QObject *parent)
-    : QObject(parent), m_sink(sink), m_rows(rows), m_view(view), m_messages(messages) {
+ActionDownload::ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent)
+    : QObject(parent), m_sink(sink), m_rows(rows), m_messages(messages) {
     m_downchaoshi.setObjectName(QStringLiteral("downchaoshi"));
     m_downchaoshi.setInterval(3000);
     m_downchaoshi.setSingleShot(true);
@@ -22,28 +20,22 @@ QString ActionDownload::text(const char *key) const {
 }
 
 void ActionDownload::setProgress(int percent, const QString &label) {
-    if (m_view) {
-        m_view->setProgress(percent);
-        if (!label.isNull())
-            m_view->setProgressLabel(label);
-    }
     Q_EMIT progressChanged(percent);
+    if (!label.isNull())
+        Q_EMIT progressLabelChanged(label);
 }
 
 ActionDownload::Start ActionDownload::btndownClick() {
     if (!m_rows || m_rows->rowCount() == 0) {
-        if (m_view)
-            m_view->showTip(PromptKind::Message, text("Listisempty"));
+        Q_EMIT prompt(PromptKind::Message, text("Listisempty"));
         return Start::EmptyList;
     }
     if (!m_sink->isOpen())
         return Start::NotConnected;
-    if (m_view)
-        m_view->setWorkAreaEnabled(false);
+    Q_EMIT workAreaEnabled(false);
     if (!m_sink->sendData(Protocol::downloadStart())) {
         // Nothing started: give the work area back instead of leaving the window frozen.
-        if (m_view)
-            m_view->setWorkAreaEnabled(true);
+        Q_EMIT workAreaEnabled(true);
         return Start::SendFailed;
     }
     // A new download starts fresh: an old stray-"A" answer must not swallow this download's result.
@@ -97,10 +89,8 @@ bool ActionDownload::downOk(const QString &buffer) {
     m_state = State::Idle;
     const QString number = Protocol::downOkNumber(buffer);
     setProgress(100, QStringLiteral("100%"));
-    if (m_view) {
-        m_view->setWorkAreaEnabled(true);
-        m_view->showTip(PromptKind::Message, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
-    }
+    Q_EMIT workAreaEnabled(true);
+    Q_EMIT prompt(PromptKind::Message, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
     qCDebug(lcLink) << "download stored as group" << number;
     Q_EMIT finished(true, number);
     return true;
@@ -112,11 +102,8 @@ void ActionDownload::downchaoshiTimer() {
     if (m_state != State::StrayAnswered)
         m_state = State::Idle;
     m_downhang = 0;
-    if (m_view) {
-        m_view->setProgress(0);
-        m_view->showTip(PromptKind::Message, text("DownTimeOut"));
-    }
     Q_EMIT progressChanged(0);
+    Q_EMIT prompt(PromptKind::Message, text("DownTimeOut"));
     qCDebug(lcLink) << "download timed out";
     Q_EMIT finished(false, QString());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "shell/promptkind.h"
+
 #include <QObject>
 #include <QTimer>
 
 class CommandSink;
 class CommandRows;
-class DispatcherView;
 class Messages;
 
 // Storing the command list in the board as an action group: "#Down", one row per "A" from the board,
@@ -21,12 +22,10 @@ public:
     enum class State { Idle, Sending, AwaitingResult, StrayAnswered };
     Q_ENUM(State)
 
-    ActionDownload(CommandSink *sink, CommandRows *rows, DispatcherView *view, const Messages *messages,
-                   QObject *parent = nullptr);
+    ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent = nullptr);
 
     void setTimeoutInterval(int ms) { m_downchaoshi.setInterval(ms); }
     void setSink(CommandSink *sink) { m_sink = sink; }
-    void setView(DispatcherView *view) { m_view = view; }
     // The lines a download sends (the command list with eased rows expanded), when not the list itself.
     void setRows(CommandRows *rows) { m_rows = rows; }
     QTimer *downchaoshi() { return &m_downchaoshi; }
@@ -53,7 +52,10 @@ public Q_SLOTS:
     void downchaoshiTimer();
 
 Q_SIGNALS:
-    void progressChanged(int percent);
+    void progressChanged(int percent);            // ProgressBar
+    void progressLabelChanged(const QString &text); // Label2
+    void workAreaEnabled(bool enabled);             // Rectangleall: frozen while rows go out
+    void prompt(PromptKind kind, const QString &text);
     // The download ended: success with the board's group number, or time-out.
     void finished(bool success, const QString &number);
 
@@ -63,7 +65,6 @@ private:
 
     CommandSink *m_sink;
     CommandRows *m_rows;
-    DispatcherView *m_view;
     const Messages *m_messages;
     QTimer m_downchaoshi;
     State m_state = State::Idle;

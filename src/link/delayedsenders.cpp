@@ -109,7 +109,7 @@ void DelayedSenders::timergridbugTimer() {
     if (r < 0 || r > m_rows->rowCount() - 1)
         return;
     if (m_view && m_view->debugMode())
-        m_view->setCaption(QString::number(r));
+        Q_EMIT debugCaption(QString::number(r));
     const QString text = m_rows->rowText(r);
     if (m_servos) {
         const DonotsendGuard quiet(*m_servos);

@@ -45,6 +45,10 @@ public Q_SLOTS:
     void TimerMessageTimer();
     void timergridbugTimer();
 
+Q_SIGNALS:
+    // In debug mode the window's caption shows the index of the row sent by a click.
+    void debugCaption(const QString &text);
+
 private:
     bool holdBack() const;
 

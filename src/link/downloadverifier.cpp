@@ -27,7 +27,7 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
         // The poll that saw "Down+OK" is still walking its buffer: the read starts after it.
         QTimer::singleShot(0, this, [this, group] { begin(group); });
     });
-    connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &line) {
+    connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &, const QString &line) {
         if (!m_running)
             return;
         m_timeout.start(); // the board is still sending

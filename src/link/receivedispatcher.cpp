@@ -1,14 +1,15 @@
 #include "link/receivedispatcher.h"
 
 #include "link/actiondownload.h"
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/linklog.h"
 #include "link/protocol.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "seams/receivesource.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
+#include "shell/profilefile.h"
 
 #include <QSaveFile>
 #include <QScopedValueRollback>
@@ -33,7 +34,8 @@ ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, C
                                      const Messages *messages, QObject *parent)
     : QObject(parent), m_source(source), m_sink(sink), m_rows(rows), m_view(view ? view : &silentView()),
       m_messages(messages) {
-    m_download = new ActionDownload(sink, rows, m_view, messages, this);
+    m_download = new ActionDownload(sink, rows, messages, this);
+    connect(m_download, &ActionDownload::prompt, this, &ReceiveDispatcher::prompt);
     m_delayreadset = makeTimer(this, "delayreadset", 1000, true);
     m_strayack = makeTimer(this, "strayack", 100, true);
     if (m_source)
@@ -59,7 +61,17 @@ void ReceiveDispatcher::setSink(CommandSink *sink) {
 
 void ReceiveDispatcher::setView(DispatcherView *view) {
     m_view = view ? view : &silentView();
-    m_download->setView(m_view);
+}
+
+bool ReceiveDispatcher::storeSettings(const QList<QPair<QString, QString>> &pairs) {
+    if (!m_settings)
+        return true;
+    if (m_settings->writeStrings(AppPaths::settingsSection(), pairs))
+        return true;
+    // Not shown as done when it was not.
+    qCWarning(lcLink) << "config.ini could not be written:" << m_settings->errorString();
+    Q_EMIT prompt(PromptKind::Message, m_settings->path() + QStringLiteral(": ") + m_settings->errorString());
+    return false;
 }
 
 void ReceiveDispatcher::setIntervals(const DispatcherIntervals &iv) {
@@ -83,9 +95,9 @@ QTimer *ReceiveDispatcher::timer(const char *objectName) const {
     return nullptr;
 }
 
-void ReceiveDispatcher::prompt(const char *key) {
+void ReceiveDispatcher::promptKey(const char *key) {
     const QString k = QLatin1String(key);
-    m_view->showTip(PromptKind::Message, m_messages ? m_messages->GetText(k) : k);
+    Q_EMIT prompt(PromptKind::Message, m_messages ? m_messages->GetText(k) : k);
 }
 
 bool ReceiveDispatcher::readFile(const QString &name) {
@@ -156,7 +168,7 @@ const ReceiveDispatcher::ReplyRule *ReceiveDispatcher::replyTable(int *count) {
 void ReceiveDispatcher::processChunk(const QString &chunk) {
     m_usbrxdata += chunk;
     if (!chunk.isEmpty() && m_view->debugMode())
-        m_view->appendReceived(chunk);
+        Q_EMIT rawReceived(chunk);
     // Text that arrives while a view runs an event loop inside an action joins the walk already running.
     if (m_walking)
         return;
@@ -275,10 +287,12 @@ void ReceiveDispatcher::readLine(const QString &line) {
         // The "#Start" line opens the content.
         m_readStarted = true;
         m_readChars = 0;
-        if (m_freadbtn)
-            m_view->clearReadBack();
-        else
+        if (m_freadbtn) {
+            m_readBackRows = 0;
+            Q_EMIT readBackCleared();
+        } else {
             m_readsetfilestr << QStringLiteral("[Config]");
+        }
         return;
     }
     m_readChars += line.size() + 2;
@@ -294,8 +308,7 @@ void ReceiveDispatcher::readLine(const QString &line) {
             Q_EMIT fileReadFinished();
             return;
         }
-        m_view->appendReadBackRow(Protocol::rowNumber(m_view->readBackRowCount() + 1), line);
-        Q_EMIT readBackRow(line);
+        Q_EMIT readBackRow(Protocol::rowNumber(++m_readBackRows), line);
         return;
     }
     m_readsetfilestr << line; // the board's end line is kept as the file's last line
@@ -313,7 +326,7 @@ void ReceiveDispatcher::failRead(const char *why) {
     m_readFailed = true;
     m_readsetfilestr.clear();
     m_usbrxdata.clear();
-    prompt("ReadTooLong");
+    promptKey("ReadTooLong");
     if (fileRead)
         Q_EMIT fileReadFinished();
 }
@@ -327,7 +340,7 @@ bool ReceiveDispatcher::finishSettingsRead() {
     const QByteArray data = (m_readsetfilestr.join(Protocol::crlf()) + Protocol::crlf()).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcLink) << "cannot write" << path << file.errorString();
-        m_view->showTip(PromptKind::Message, path + QStringLiteral(": ") + file.errorString());
+        Q_EMIT prompt(PromptKind::Message, path + QStringLiteral(": ") + file.errorString());
         return false;
     }
     qCDebug(lcLink) << "settings read saved to" << path;
@@ -339,7 +352,18 @@ bool ReceiveDispatcher::finishSettingsRead() {
 
 void ReceiveDispatcher::delayreadsetTimer() {
     m_delayreadset->stop();
-    m_view->applyBoardSettingsFile(m_savedSetIni.isEmpty() ? settingsPath() : m_savedSetIni);
+    // ApplyBoardSettingsFile: the panels show the board's settings and config.ini keeps them.
+    const SetIniSnapshot settings = SetIniSnapshot::read(m_savedSetIni.isEmpty() ? settingsPath() : m_savedSetIni);
+    Q_EMIT boardSettingsLoaded(settings);
+    if (!m_settings)
+        return;
+    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), settings.Baud1},
+                                         {QStringLiteral("Baud2"), settings.Baud2}};
+    const QStringList &keys = Protocol::gamepadKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        pairs.append({keys.at(i), settings.Ps2.value(i)});
+    if (storeSettings(pairs))
+        promptKey("ReadSetOK");
 }
 
 // One complete line outside a read: the first reply of the table whose pattern it holds acts on it; a line
@@ -355,7 +379,7 @@ void ReceiveDispatcher::replyLine(const QString &line) {
         if (acted == Acted::Refused)
             return;
         if (acted == Acted::Shown && rule.message)
-            prompt(rule.message);
+            promptKey(rule.message);
         Q_EMIT replyRecognised(rule.kind);
         return;
     }
@@ -386,21 +410,20 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onBaud(int port, const QString &line
     }
     for (const QString &r : Protocol::boardBaudRates()) {
         if (rate.contains(r))
-            m_view->checkBoardBaud(port, r);
+            Q_EMIT boardBaudConfirmed(port, r);
     }
-    m_view->writeConfig(QStringLiteral("Baud%1").arg(port), rate);
+    storeSettings({{QStringLiteral("Baud%1").arg(port), rate}});
     return Acted::Quiet;
 }
 
 ReceiveDispatcher::Acted ReceiveDispatcher::onGamepadOk(const QString &) {
-    m_view->hideGamepadPanel();
+    Q_EMIT gamepadMapStored();
     return Acted::Shown;
 }
 
 ReceiveDispatcher::Acted ReceiveDispatcher::onKey(const QString &line) {
     const QString reply = line + Protocol::crlf();
-    m_view->setGamepadKey(Protocol::keyReport(reply));
-    m_view->setLogText(reply);
+    Q_EMIT gamepadKey(Protocol::keyReport(reply), reply);
     return Acted::Quiet;
 }
 
@@ -409,12 +432,12 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onGroupFinished(const QString &) {
 }
 
 ReceiveDispatcher::Acted ReceiveDispatcher::onRemoteOk(const QString &) {
-    m_view->hideRemotePanel();
+    Q_EMIT remoteMapStored();
     return Acted::Shown;
 }
 
 ReceiveDispatcher::Acted ReceiveDispatcher::onTiltValues(const QString &line) {
-    m_view->setTiltReading(Protocol::tiltReading(line + Protocol::crlf()));
+    Q_EMIT tiltReading(Protocol::tiltReading(line + Protocol::crlf()));
     return Acted::Quiet;
 }
 
@@ -431,7 +454,6 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onFileList(const QString &line) {
             return Acted::Refused;
         }
     }
-    m_view->setFileList(files);
     Q_EMIT fileListReceived(files);
     return Acted::Quiet;
 }

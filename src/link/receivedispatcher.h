@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/protocol.h"
+#include "link/setinisnapshot.h"
+#include "shell/promptkind.h"
 
 #include <QObject>
 #include <QStringList>
@@ -11,6 +13,7 @@ class CommandRows;
 class CommandSink;
 class DispatcherView;
 class Messages;
+class ProfileFile;
 class ReceiveSource;
 
 // Timer periods of the link; tests shorten them.
@@ -23,7 +26,8 @@ struct DispatcherIntervals {
 // The receive walk. What arrives is appended to usbrxdata and walked at once: every complete line is acted
 // on in arrival order (one reply per line, recognised by the reply table), the download's "A"
 // acknowledgements are taken where they stand, and only an unfinished line stays in the buffer. Lines go
-// out through CommandSink; effects on the window go through DispatcherView.
+// out through CommandSink, settings the board confirms go into the settings store (config.ini), and what the
+// front end shows comes out as signals; DispatcherView answers the walk's two questions.
 class ReceiveDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +46,8 @@ public:
     // a null view shows nothing.
     void setSink(CommandSink *sink);
     void setView(DispatcherView *view);
+    // config.ini, where confirmed board baud rates and applied board settings are kept; none: not kept.
+    void setSettingsStore(ProfileFile *config) { m_settings = config; }
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
     void setReadLimit(int chars) { m_readLimit = chars; }
@@ -84,8 +90,20 @@ Q_SIGNALS:
     void replyRecognised(Protocol::ReplyKind kind);
     void fileListReceived(const QList<Protocol::BoardFile> &files);
     void fileReadFinished();
-    // One content line of a file read, as it goes to the read-back grid.
-    void readBackRow(const QString &command);
+    // A file read began (the read-back grid StringGrid1 empties), and one content line of it with its number.
+    void readBackCleared();
+    void readBackRow(const QString &number, const QString &command);
+
+    // What the front end shows. prompt also carries the download's prompts.
+    void prompt(PromptKind kind, const QString &text);
+    void rawReceived(const QString &chunk);                   // every chunk, in debug mode only (mrx)
+    void gamepadKey(const QString &report, const QString &reply); // a "Key=" line: labPS2key and mlog
+    void boardBaudConfirmed(int port, const QString &rate);   // rau<port>_<rate>
+    void gamepadMapStored();                                  // ps2_set closes
+    void remoteMapStored();                                   // Rectanglenrf24 closes
+    void tiltReading(const Protocol::TiltReading &reading);   // LabelPitch/Roll/Yaw
+    // delayreadset fired: the board's settings read from set.ini, for the panels (ApplyBoardSettingsFile).
+    void boardSettingsLoaded(const SetIniSnapshot &settings);
 
 private:
     // What a reply's action did: refused (the reply is ignored), done quietly, or done with its prompt.
@@ -100,7 +118,7 @@ private:
     bool unaskedDuringRead(const QString &line) const;
     void failRead(const char *why);
     bool finishSettingsRead();
-    void prompt(const char *key);
+    void promptKey(const char *key); // a catalogue message in the prompt
 
     Acted onDownOk(const QString &line);
     Acted onBaud1(const QString &line);
@@ -112,12 +130,16 @@ private:
     Acted onRemoteOk(const QString &line);
     Acted onTiltValues(const QString &line);
     Acted onFileList(const QString &line);
+    // Writes to the settings store; false (and a prompt) when it failed.
+    bool storeSettings(const QList<QPair<QString, QString>> &pairs);
 
     ReceiveSource *m_source;
     CommandSink *m_sink;
     CommandRows *m_rows;
     DispatcherView *m_view;
     const Messages *m_messages;
+    ProfileFile *m_settings = nullptr;
+    int m_readBackRows = 0;
     ActionDownload *m_download;
 
     QTimer *m_delayreadset;

@@ -29,8 +29,11 @@ public:
 
     // Reads the link's settings of config.ini: the board's text encoding and the TCP connect time-out.
     void loadLinkSettings(const ProfileFile &config);
-    // Where the walk and the download show their effects; nullptr shows nothing.
+    // What the walk and the senders ask of the front end (debug mode, the AGF prompt); nullptr: the defaults.
+    // What they do shows through their signals.
     void setView(DispatcherView *view);
+    // config.ini: confirmed board settings are kept there; nullptr keeps nothing.
+    void setSettingsStore(ProfileFile *config) { m_dispatcher.setSettingsStore(config); }
     // Where every line goes: the transport unless replaced (a recorder in tests); nullptr restores it.
     void setCommandSink(CommandSink *sink);
     CommandSink &sink() const { return *m_sink; }

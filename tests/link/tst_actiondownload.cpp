@@ -9,6 +9,7 @@
 namespace {
 struct Rig {
     explicit Rig(int timeoutMs = 3000) : d(nullptr, &sink, &rows, &view, &messages) {
+        view.attach(d);
         messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;

@@ -48,6 +48,7 @@ public:
 
 struct Link {
     Link() : d(&transport, &transport, &rows, &view, &messages) {
+        view.attach(d);
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
         DispatcherIntervals iv;

@@ -1,3 +1,4 @@
+#include "shell/profilefile.h"
 #include "link/actiondownload.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
@@ -34,8 +35,11 @@ QStringList randomSplit(const QString &text, int pieces) {
 // One dispatcher with recording fakes around it; English texts.
 struct Rig {
     Rig() : d(nullptr, &sink, &rows, &view, &messages), senders(&sink, &servos, &rows, &view) {
+        view.attach(d);
+        view.attach(senders);
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
+        d.setSettingsStore(&store);
     }
     // Each chunk as the transport pushes it.
     void pollAll(const QStringList &chunks) {
@@ -43,6 +47,7 @@ struct Rig {
             d.processChunk(chunk);
     }
     QTemporaryDir dir;
+    ProfileFile store{dir.filePath(QStringLiteral("config.ini"))}; // config.ini
     RecordingSink sink;
     GridRows rows;
     RecordingView view;
@@ -204,6 +209,12 @@ private Q_SLOTS:
         if (setup.contains(QLatin1String("fread")))
             QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
         rig.pollAll(chunks);
+        // What went into config.ini, after the effects.
+        for (const char *key : {"Baud1", "Baud2"}) {
+            const QString value = rig.store.readString(QStringLiteral("Config"), QLatin1String(key));
+            if (!value.isEmpty())
+                rig.view.events << QStringLiteral("config:%1=%2").arg(QLatin1String(key), value);
+        }
         if (!rig.view.readBack.isEmpty())
             rig.view.events << QStringLiteral("rows:") + rig.view.readBack.join(QLatin1Char('|'));
         QCOMPARE(rig.sink.sent, sent);
@@ -278,9 +289,12 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("[Config]\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"));
         // No baud reply was taken from the settings lines.
-        QVERIFY(!rig.view.events.join(QLatin1Char(' ')).contains(QLatin1String("config:")));
-        QTRY_COMPARE(rig.view.events.filter(QStringLiteral("apply:")),
-                     QStringList{QStringLiteral("apply:") + rig.d.settingsPath()});
+        QVERIFY(!rig.view.events.join(QLatin1Char(' ')).contains(QLatin1String("baud1:")));
+        // A second later the board's settings reach the panels and config.ini.
+        QTRY_COMPARE(rig.view.events.filter(QStringLiteral("apply:")), QStringList{"apply:115200|9600|#1GC1"});
+        QCOMPARE(rig.store.readString("Config", "Baud1"), QStringLiteral("115200"));
+        QCOMPARE(rig.store.readString("Config", "PS2_L_U"), QStringLiteral("#1GC1"));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:") + rig.messages.GetText("ReadSetOK"));
     }
 
     void settingsReadUnwritableTarget() {
@@ -398,6 +412,7 @@ private Q_SLOTS:
         } view;
         RecordingSink sink;
         ReceiveDispatcher d(nullptr, &sink, nullptr, &view, nullptr);
+        view.attach(d);
         view.d = &d;
         d.processChunk(QStringLiteral("AGF\r\nEnable+OK\r\n"));
         QCOMPARE(view.events, (QStringList{"tip1:AGF", "tip1:EnableOK", "tip1:FileDelOK"}));
@@ -413,6 +428,7 @@ private Q_SLOTS:
         RecordingView view;
         {
             ReceiveDispatcher d(&source, &sink, nullptr, &view, nullptr);
+            view.attach(d);
             QVERIFY(source.receiver);
             source.receiver(QStringLiteral("Disable+"));
             source.receiver(QStringLiteral("OK\r\n"));

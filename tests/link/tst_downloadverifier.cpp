@@ -24,6 +24,7 @@ class TestDownloadVerifier : public QObject {
         DownloadVerifier verifier{*d.download(), d, [this] { return rows.rows; }};
         QSignalSpy results{&verifier, &DownloadVerifier::finished};
         Rig() {
+            view.attach(d);
             messages.setLanguage(Messages::English, false);
             rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
             verifier.setEnabled(true);

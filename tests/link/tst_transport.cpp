@@ -464,6 +464,7 @@ private Q_SLOTS:
         RecordingView view;
         GridRows rows;
         ReceiveDispatcher d(&t, &t, &rows, &view, &messages);
+        view.attach(d);
         DispatcherIntervals iv;
         d.setIntervals(iv);
         peer->write("Down+OK+0");

@@ -1,14 +1,12 @@
 #include "link/ui/windowdispatcherview.h"
 
+#include "link/actiondownload.h"
+#include "link/delayedsenders.h"
+#include "link/receivedispatcher.h"
 #include "link/setinisnapshot.h"
-
-#include "link/linklog.h"
 #include "link/ui/filetab.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "session/configvalues.h"
-#include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 
 #include <QCheckBox>
@@ -18,8 +16,27 @@
 #include <QTableWidget>
 #include <QTextCursor>
 
-WindowDispatcherView::WindowDispatcherView(const Widgets &widgets, ProfileFile &config, const Messages &messages)
-    : m_w(widgets), m_config(config), m_messages(messages) {}
+WindowDispatcherView::WindowDispatcherView(const Widgets &widgets, QObject *parent)
+    : QObject(parent), m_w(widgets) {}
+
+void WindowDispatcherView::attach(ReceiveDispatcher &d, DelayedSenders &senders) {
+    ActionDownload *download = d.download();
+    connect(&d, &ReceiveDispatcher::prompt, this, &WindowDispatcherView::showTip);
+    connect(&d, &ReceiveDispatcher::rawReceived, this, &WindowDispatcherView::appendReceived);
+    connect(&d, &ReceiveDispatcher::gamepadKey, this, &WindowDispatcherView::showGamepadKey);
+    connect(&d, &ReceiveDispatcher::boardBaudConfirmed, this, &WindowDispatcherView::checkBoardBaud);
+    connect(&d, &ReceiveDispatcher::gamepadMapStored, this, &WindowDispatcherView::hideGamepadPanel);
+    connect(&d, &ReceiveDispatcher::remoteMapStored, this, &WindowDispatcherView::hideRemotePanel);
+    connect(&d, &ReceiveDispatcher::tiltReading, this, &WindowDispatcherView::setTiltReading);
+    connect(&d, &ReceiveDispatcher::boardSettingsLoaded, this, &WindowDispatcherView::showBoardSettings);
+    connect(&d, &ReceiveDispatcher::fileListReceived, this, &WindowDispatcherView::setFileList);
+    connect(&d, &ReceiveDispatcher::readBackCleared, this, &WindowDispatcherView::clearReadBack);
+    connect(&d, &ReceiveDispatcher::readBackRow, this, &WindowDispatcherView::appendReadBackRow);
+    connect(download, &ActionDownload::workAreaEnabled, this, &WindowDispatcherView::setWorkAreaEnabled);
+    connect(download, &ActionDownload::progressChanged, this, &WindowDispatcherView::setProgress);
+    connect(download, &ActionDownload::progressLabelChanged, this, &WindowDispatcherView::setProgressLabel);
+    connect(&senders, &DelayedSenders::debugCaption, this, &WindowDispatcherView::setCaption);
+}
 
 void WindowDispatcherView::showTip(PromptKind kind, const QString &text) {
     m_w.prompt->showtip(kind, text);
@@ -40,9 +57,10 @@ void WindowDispatcherView::appendReceived(const QString &chunk) {
     end.insertText(text);
 }
 
-void WindowDispatcherView::setLogText(const QString &text) {
+void WindowDispatcherView::showGamepadKey(const QString &report, const QString &reply) {
+    m_w.statusBar->labPS2key->setText(report);
     if (m_w.mlog)
-        m_w.mlog->setPlainText(text);
+        m_w.mlog->setPlainText(reply);
 }
 
 void WindowDispatcherView::setCaption(const QString &text) {
@@ -61,9 +79,6 @@ void WindowDispatcherView::setProgress(int percent) {
 void WindowDispatcherView::setProgressLabel(const QString &text) {
     m_w.statusBar->Label2->setText(text);
 }
-void WindowDispatcherView::setGamepadKey(const QString &text) {
-    m_w.statusBar->labPS2key->setText(text);
-}
 
 bool WindowDispatcherView::agfPromptSuppressed() const {
     return m_w.setting->CheckBoxagf->isChecked();
@@ -71,19 +86,6 @@ bool WindowDispatcherView::agfPromptSuppressed() const {
 
 void WindowDispatcherView::checkBoardBaud(int port, const QString &rate) {
     m_w.setting->checkBaud(port, rate);
-}
-
-bool WindowDispatcherView::writeConfigPairs(const QList<QPair<QString, QString>> &pairs) {
-    if (m_config.writeStrings(ConfigValues::section(), pairs))
-        return true;
-    // Not shown as done when it was not.
-    qCWarning(lcLink) << "config.ini could not be written:" << m_config.errorString();
-    m_w.prompt->showtip(PromptKind::Message, m_config.path() + QStringLiteral(": ") + m_config.errorString());
-    return false;
-}
-
-void WindowDispatcherView::writeConfig(const QString &key, const QString &value) {
-    writeConfigPairs({{key, value}});
 }
 
 void WindowDispatcherView::hideGamepadPanel() {
@@ -97,31 +99,16 @@ void WindowDispatcherView::setTiltReading(const Protocol::TiltReading &r) {
     m_w.tilt->setAttitude(r.pitch, r.roll, r.yaw);
 }
 
-void WindowDispatcherView::applyBoardSettingsFile(const QString &path) {
-    const SetIniSnapshot snapshot = SetIniSnapshot::read(path);
-    m_w.setting->checkBaud(1, snapshot.Baud1);
-    m_w.setting->checkBaud(2, snapshot.Baud2);
-    m_w.ps2->setKeyTexts(snapshot.Ps2);
-
-    const QStringList &keys = ConfigValues::ps2Keys();
-    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), snapshot.Baud1},
-                                         {QStringLiteral("Baud2"), snapshot.Baud2}};
-    const QStringList shown = m_w.ps2->keyTexts();
-    for (int i = 0; i < keys.size(); ++i)
-        pairs.append({keys.at(i), shown.value(i)});
-    if (!writeConfigPairs(pairs))
-        return;
-    m_w.prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("ReadSetOK")));
+void WindowDispatcherView::showBoardSettings(const SetIniSnapshot &settings) {
+    m_w.setting->checkBaud(1, settings.Baud1);
+    m_w.setting->checkBaud(2, settings.Baud2);
+    m_w.ps2->setKeyTexts(settings.Ps2);
 }
 
 void WindowDispatcherView::setFileList(const QList<Protocol::BoardFile> &files) { m_w.fileTab->setFiles(files); }
 
 void WindowDispatcherView::clearReadBack() {
     m_w.fileTab->StringGrid1->setRowCount(0);
-}
-
-int WindowDispatcherView::readBackRowCount() const {
-    return m_w.fileTab->StringGrid1->rowCount();
 }
 
 void WindowDispatcherView::appendReadBackRow(const QString &number, const QString &command) {

@@ -1,24 +1,29 @@
 #pragma once
 
 #include "link/dispatcherview.h"
+#include "link/protocol.h"
+#include "shell/promptkind.h"
 
-#include <functional>
+#include <QObject>
 
+class ActionDownload;
+class DelayedSenders;
 class FileTab;
-class Messages;
 class Nrf24Panel;
-class ProfileFile;
 class PromptPanel;
 class Ps2Panel;
 class QPlainTextEdit;
 class QWidget;
+class ReceiveDispatcher;
 class SettingPanel;
 class StatusBarWidget;
 class TiltPanel;
+struct SetIniSnapshot;
 
-// The poll's and the download's effects on the main window: prompts, the debug memos, the status bar, the
-// settings panels, the file tab and config.ini.
-class WindowDispatcherView : public DispatcherView {
+// The receive walk's, the download's and the senders' effects on the main window: prompts, the debug memos,
+// the status bar, the settings panels and the file tab; and the answers to the walk's questions.
+class WindowDispatcherView : public QObject, public DispatcherView {
+    Q_OBJECT
 public:
     struct Widgets {
         QWidget *window = nullptr;   // its caption shows the clicked row in debug mode
@@ -34,38 +39,31 @@ public:
         FileTab *fileTab = nullptr;
     };
 
-    WindowDispatcherView(const Widgets &widgets, ProfileFile &config, const Messages &messages);
+    explicit WindowDispatcherView(const Widgets &widgets, QObject *parent = nullptr);
 
-    void showTip(PromptKind kind, const QString &text) override;
+    // Shows what the walk, its download and the senders do from now on.
+    void attach(ReceiveDispatcher &dispatcher, DelayedSenders &senders);
+
     bool debugMode() const override;
-    void appendReceived(const QString &chunk) override;
-    void setLogText(const QString &text) override;
-    void setCaption(const QString &text) override;
-
-    void setWorkAreaEnabled(bool enabled) override;
-    void setProgress(int percent) override;
-    void setProgressLabel(const QString &text) override;
-    void setGamepadKey(const QString &text) override;
-
     bool agfPromptSuppressed() const override;
-    void checkBoardBaud(int port, const QString &rate) override;
-    void writeConfig(const QString &key, const QString &value) override;
-    void hideGamepadPanel() override;
-    void hideRemotePanel() override;
-    void setTiltReading(const Protocol::TiltReading &r) override;
-    void applyBoardSettingsFile(const QString &path) override;
 
-    void setFileList(const QList<Protocol::BoardFile> &files) override;
-    void clearReadBack() override;
-    int readBackRowCount() const override;
-    void appendReadBackRow(const QString &number, const QString &command) override;
-
-    // ApplyBoardSettingsFile: set.ini's board baud rates and gamepad keys into the panels and config.ini.
+    void showTip(PromptKind kind, const QString &text);
+    void appendReceived(const QString &chunk);
+    void showGamepadKey(const QString &report, const QString &reply);
+    void setCaption(const QString &text);
+    void setWorkAreaEnabled(bool enabled);
+    void setProgress(int percent);
+    void setProgressLabel(const QString &text);
+    void checkBoardBaud(int port, const QString &rate);
+    void hideGamepadPanel();
+    void hideRemotePanel();
+    void setTiltReading(const Protocol::TiltReading &r);
+    // ApplyBoardSettingsFile: the board baud rates and gamepad keys read from set.ini into the panels.
+    void showBoardSettings(const SetIniSnapshot &settings);
+    void setFileList(const QList<Protocol::BoardFile> &files);
+    void clearReadBack();
+    void appendReadBackRow(const QString &number, const QString &command);
 
 private:
-    bool writeConfigPairs(const QList<QPair<QString, QString>> &pairs);
-
     Widgets m_w;
-    ProfileFile &m_config;
-    const Messages &m_messages;
 };
