@@ -112,19 +112,7 @@ QSpinBox *makeIntBox(QWidget *parent, const char *name, QRect geometry, int min,
     return box;
 }
 
-constexpr int MaxChainDepth = 32;
-
 } // namespace
-
-class TServo::Reentry {
-public:
-    explicit Reentry(int &depth) : m_depth(++depth) {}
-    ~Reentry() { --m_depth; }
-    bool tooDeep() const { return m_depth > MaxChainDepth; }
-
-private:
-    int &m_depth;
-};
 
 int TServo::roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -199,7 +187,7 @@ int TServo::ServoDQ() const {
 }
 
 void TServo::setServoDQ(int value) {
-    FEditbarnum->setValue(qBound(FTrackBar->minimum(), value, FTrackBar->maximum()));
+    showPulse(value, FTrackBar, false);
 }
 
 bool TServo::ServoShowJD() const {
@@ -226,10 +214,13 @@ int TServo::ServoXD() const {
 }
 
 void TServo::setServoXD(int value) {
-    FEditnumXD->setValue(value);
-    // The relative box's change may have run a chain that clamped the pulse width and rewrote the relative
-    // value; the angle follows what the box holds now, or it would write the stale value back.
-    FEditnumXD_JD->setValue(angleOfRelative(FEditnumXD->value()));
+    const int relative = qBound(FEditnumXD->minimum(), value, FEditnumXD->maximum());
+    if (relative != FEditnumXD->value()) {
+        showPulse(ServoCK() + relative, FEditnumXD, true);
+        return;
+    }
+    const QSignalBlocker quiet(FEditnumXD_JD);
+    FEditnumXD_JD->setValue(angleOfRelative(relative));
 }
 
 int TServo::ServoBarMin() const {
@@ -275,54 +266,54 @@ void TServo::SetBoundsRect(const QRect &rect) {
     move(rect.topLeft());
 }
 
+void TServo::showPulse(int pulse, QObject *source, bool force) {
+    pulse = qBound(FTrackBar->minimum(), pulse, FTrackBar->maximum());
+    const int relative = pulse - ServoCK();
+    const bool moved = pulse != FEditbarnum->value() || relative != FEditnumXD->value();
+    {
+        const QSignalBlocker b1(FTrackBar), b2(FEditbarnum), b3(FEditbarnum_JD), b4(FEditnumXD), b5(FEditnumXD_JD);
+        FTrackBar->setValue(pulse);
+        FEditbarnum->setValue(pulse);
+        FEditbarnum_JD->setValue(angleOfPulse(pulse));
+        FEditnumXD->setValue(relative);
+        FEditnumXD_JD->setValue(angleOfRelative(FEditnumXD->value()));
+    }
+    if (moved || force)
+        Q_EMIT ServoChange(source);
+}
+
 void TServo::TrackBarTracking(int value) {
-    Reentry guard(m_depth);
-    if (guard.tooDeep())
-        return;
-    FEditbarnum->setValue(value);
-    FEditbarnum_JD->setValue(angleOfPulse(value));
-    setServoDQ(value);
-    setServoXD(ServoDQ() - ServoCK());
-    Q_EMIT ServoChange(FTrackBar);
+    showPulse(value, FTrackBar, true);
 }
 
 void TServo::EditbarnumChange(int value) {
-    Reentry guard(m_depth);
-    if (guard.tooDeep())
-        return;
-    FTrackBar->setValue(value);
+    showPulse(value, FTrackBar, false);
 }
 
 void TServo::EditbarnumJDChange(double value) {
-    Reentry guard(m_depth);
-    if (guard.tooDeep())
+    const int pulse = qBound(FTrackBar->minimum(), roundHalfEven(pulseOfAngle(value)), FTrackBar->maximum());
+    if (pulse != FTrackBar->value()) {
+        showPulse(pulse, FTrackBar, false);
         return;
-    const int before = FTrackBar->value();
-    FTrackBar->setValue(roundHalfEven(pulseOfAngle(value)));
+    }
     // An angle that rounds to the pulse width already set moves nothing; show that pulse width's angle again.
-    if (FTrackBar->value() == before)
-        FEditbarnum_JD->setValue(angleOfPulse(before));
+    const QSignalBlocker quiet(FEditbarnum_JD);
+    FEditbarnum_JD->setValue(angleOfPulse(pulse));
 }
 
 void TServo::EditnumXDChange(int value) {
-    Reentry guard(m_depth);
-    if (guard.tooDeep())
-        return;
-    setServoXD(value);
-    setServoDQ(ServoXD() + ServoCK());
-    FEditbarnum->setValue(ServoDQ());
-    Q_EMIT ServoChange(FEditnumXD);
+    showPulse(ServoCK() + value, FEditnumXD, true);
 }
 
 void TServo::EditnumXDJDChange(double value) {
-    Reentry guard(m_depth);
-    if (guard.tooDeep())
+    const int relative = qBound(FEditnumXD->minimum(), roundHalfEven(relativeOfAngle(value)), FEditnumXD->maximum());
+    if (relative != FEditnumXD->value()) {
+        showPulse(ServoCK() + relative, FEditnumXD, true);
         return;
-    const int before = FEditnumXD->value();
-    FEditnumXD->setValue(roundHalfEven(relativeOfAngle(value)));
+    }
     // Likewise: a relative angle that rounds to the current relative value shows that value's angle again.
-    if (FEditnumXD->value() == before)
-        FEditnumXD_JD->setValue(angleOfRelative(before));
+    const QSignalBlocker quiet(FEditnumXD_JD);
+    FEditnumXD_JD->setValue(angleOfRelative(relative));
 }
 
 void TServo::EditnumCKChange(int) {}

@@ -91,9 +91,11 @@ private Q_SLOTS:
     void EditnumCKChange(int value);
 
 private:
-    // Bounds the depth of the handler chains; they end by themselves, this only guards against a loop.
-    class Reentry;
-    int m_depth = 0;
+    // The one place a value reaches the controls: pulse (bounded by the slider) in the slider, the pulse box
+    // and its angle, pulse - reference in the relative box and its angle, all without their signals; then one
+    // ServoChange(source) when the pulse or the relative value moved, or always when force is set (the
+    // user moved source itself).
+    void showPulse(int pulse, QObject *source, bool force);
 
     ServoBackdrop *FRectPanel;
     QLabel *FLabelservoname;

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void boundsRect();
     void sliderDrag();
     void changeRaisedByCode();
+    void oneChangePerStep_data();
+    void oneChangePerStep();
 };
 
 namespace {
@@ -261,6 +263,44 @@ void TstTServo::changeRaisedByCode() {
     changes.clear();
     s.setServoDQ(1700);
     QVERIFY(changes.isEmpty());
+}
+
+// One step of any control is one change, raised by the slider or the relative box, with every control
+// agreeing afterwards: the board gets one line per step, not one per control the step passes through.
+void TstTServo::oneChangePerStep_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("angles");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<int>("dq");
+    QTest::addColumn<int>("xd");
+    QTest::newRow("slider") << "FTrackBar" << false << "FTrackBar" << 1501 << 1;
+    QTest::newRow("pulse box") << "FEditbarnum" << false << "FTrackBar" << 1501 << 1;
+    QTest::newRow("relative box") << "FEditnumXD" << false << "FEditnumXD" << 1501 << 1;
+    QTest::newRow("pulse angle") << "FEditbarnum_JD" << true << "FTrackBar" << 1501 << 1;
+    QTest::newRow("relative angle") << "FEditnumXD_JD" << true << "FEditnumXD" << 1501 << 1;
+}
+
+void TstTServo::oneChangePerStep() {
+    QFETCH(QString, control);
+    QFETCH(bool, angles);
+    QFETCH(QString, sender);
+    QFETCH(int, dq);
+    QFETCH(int, xd);
+    TServo s;
+    s.setServoShowJD(angles);
+    s.show();
+    QSignalSpy changes(&s, &TServo::ServoChange);
+    auto *w = s.findChild<QWidget *>(control);
+    QVERIFY(w && w->isVisible());
+    w->setFocus();
+    QTest::keyClick(w, qobject_cast<QSlider *>(w) ? Qt::Key_Right : Qt::Key_Up);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().at(0).value<QObject *>(), s.findChild<QObject *>(sender));
+    QCOMPARE(s.ServoDQ(), dq);
+    QCOMPARE(s.findChild<QSlider *>("FTrackBar")->value(), dq);
+    QCOMPARE(s.ServoXD(), xd);
+    QCOMPARE(boxValue(s, "FEditbarnum_JD"), TServo::angleOfPulse(dq));
+    QCOMPARE(boxValue(s, "FEditnumXD_JD"), TServo::angleOfRelative(xd));
 }
 
 QTEST_MAIN(TstTServo)
