@@ -61,7 +61,7 @@ QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
 }
 
 bool isMp3OrLedRow(const QString &row) {
-    return row.contains(QLatin1String("MP3")) || row.contains(QLatin1String("LED"));
+    return row.contains(u"MP3") || row.contains(u"LED");
 }
 
 QString mp3PlayRow(const QString &soundNumber) {
@@ -237,26 +237,26 @@ std::optional<RowPose> readRowPose(const QString &row) {
     if (isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
         return std::nullopt;
     RowPose pose;
-    QString temp = row;
-    const int t = temp.indexOf(QLatin1Char('T'));
+    QStringView rest(row); // read in place: long lists are read row by row on every change
+    const qsizetype t = rest.indexOf(QLatin1Char('T'));
     if (t >= 0) {
-        pose.time = temp.mid(t + 1);
-        temp.truncate(t);
+        pose.time = row.mid(t + 1);
+        rest = rest.left(t);
     }
     while (true) {
-        const int hash = temp.indexOf(QLatin1Char('#'));
+        const qsizetype hash = rest.indexOf(QLatin1Char('#'));
         if (hash < 0)
             break;
-        temp.remove(0, hash + 1);
-        const int p = temp.indexOf(QLatin1Char('P'));
+        rest = rest.mid(hash + 1);
+        const qsizetype p = rest.indexOf(QLatin1Char('P'));
         if (p < 0)
             break;
-        const QString channelText = temp.left(p);
-        temp.remove(0, p + 1);
-        const int next = temp.indexOf(QLatin1Char('#'));
-        const QString pulseText = next >= 0 ? temp.left(next) : temp.left(10);
-        const auto channel = parseInteger(channelText);
-        const auto pulse = parseInteger(pulseText);
+        const QStringView channelText = rest.left(p);
+        rest = rest.mid(p + 1);
+        const qsizetype next = rest.indexOf(QLatin1Char('#'));
+        const QStringView pulseText = next >= 0 ? rest.left(next) : rest.left(10);
+        const auto channel = parseIntegerView(channelText);
+        const auto pulse = parseIntegerView(pulseText);
         // A pulse text that is not a number leaves that channel where it is.
         if (channel && pulse && ServoReferenceTable::valid(*channel))
             pose.pulses.append({*channel, *pulse});
@@ -274,8 +274,8 @@ std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString
 }
 
 std::optional<int> rowTime(const QString &row) {
-    const int t = row.indexOf(QLatin1Char('T'));
-    return parseInteger(t >= 0 ? row.mid(t + 1) : row);
+    const qsizetype t = row.indexOf(QLatin1Char('T'));
+    return parseIntegerView(t >= 0 ? QStringView(row).mid(t + 1) : QStringView(row));
 }
 
 } // namespace CmdRows
