@@ -13,7 +13,8 @@ namespace CmdRows {
 namespace {
 // parseInteger over a view: rows are read in place, without copying each part.
 std::optional<int> parseIntegerView(QStringView text) {
-    const QStringView t = text.trimmed();
+    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView t = padded ? text.trimmed() : text;
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
@@ -60,8 +61,20 @@ QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
     return visiblePairs(channels) + QLatin1Char('T') + timeText;
 }
 
+namespace {
+// Whether row holds the three-letter word: a search for its first letter, then the other two. Every row of
+// a long list is asked this on open, save and drawing, and most rows hold neither first letter.
+bool containsWord(QStringView row, const char (&word)[4]) {
+    const QLatin1Char first(word[0]);
+    for (qsizetype i = row.indexOf(first); i >= 0 && i + 2 < row.size(); i = row.indexOf(first, i + 1))
+        if (row[i + 1] == QLatin1Char(word[1]) && row[i + 2] == QLatin1Char(word[2]))
+            return true;
+    return false;
+}
+} // namespace
+
 bool isMp3OrLedRow(const QString &row) {
-    return row.contains(u"MP3") || row.contains(u"LED");
+    return containsWord(row, "MP3") || containsWord(row, "LED");
 }
 
 QString mp3PlayRow(const QString &soundNumber) {

@@ -26,9 +26,9 @@ MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings
         RowSpan span;
         span.startMs = t;
         span.move = move.isMove();
-        span.mp3 = text.contains(u"MP3");
+        span.mp3 = !span.move && text.contains(u"MP3"); // a move row names no MP3 command
         // The same waits as playback: the row's time, 1000 ms after an MP3 row, otherwise the previous wait.
-        if (const auto time = CmdRows::rowTime(text))
+        if (const auto time = span.move ? move.timeMs : CmdRows::rowTime(text))
             lastWait = qMax(0, *time);
         if (span.mp3)
             lastWait = 1000;
