@@ -71,6 +71,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
             stored.append(table.cmd);
     if (!allConvert(aFileName, stored, false))
         return false;
+    stored = QStringList(); // it shares each row's stored text: let each go as its row is converted below
     QStringList rows;
     rows.reserve(doc.tables.size());
     QVector<Easing> easings;
