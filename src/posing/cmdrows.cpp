@@ -45,7 +45,10 @@ std::optional<int> parseInteger(const QString &text) {
 }
 
 QString rowNumber(int oneBased) {
-    return QStringLiteral("%1").arg(oneBased, 2, 10, QLatin1Char('0'));
+    QString text = QString::number(oneBased); // asked for every row on save and every drawn row
+    if (text.size() < 2)
+        text.prepend(QLatin1Char('0'));
+    return text;
 }
 
 QString visiblePairs(const ServoChannels &channels) {
