@@ -252,24 +252,33 @@ QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, c
 std::optional<RowPose> readRowPose(const QString &row) {
     if (isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
         return std::nullopt;
+    // Read in place, a character at a time: the motion view reads every row of a long list on each change,
+    // and the parts between the marks are a few characters long.
+    const auto find = [](QStringView text, char16_t c) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == c)
+                return i;
+        return qsizetype(-1);
+    };
     RowPose pose;
-    QStringView rest(row); // read in place: long lists are read row by row on every change
+    QStringView rest(row);
     const qsizetype t = rest.indexOf(QLatin1Char('T'));
     if (t >= 0) {
         pose.time = row.mid(t + 1);
         rest = rest.left(t);
     }
+    pose.pulses.reserve(qMin<qsizetype>(32, rest.size() / 4));
     while (true) {
-        const qsizetype hash = rest.indexOf(QLatin1Char('#'));
+        const qsizetype hash = find(rest, u'#');
         if (hash < 0)
             break;
         rest = rest.mid(hash + 1);
-        const qsizetype p = rest.indexOf(QLatin1Char('P'));
+        const qsizetype p = find(rest, u'P');
         if (p < 0)
             break;
         const QStringView channelText = rest.left(p);
         rest = rest.mid(p + 1);
-        const qsizetype next = rest.indexOf(QLatin1Char('#'));
+        const qsizetype next = find(rest, u'#');
         const QStringView pulseText = next >= 0 ? rest.left(next) : rest.left(10);
         const auto channel = parseIntegerView(channelText);
         const auto pulse = parseIntegerView(pulseText);

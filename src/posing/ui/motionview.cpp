@@ -300,10 +300,13 @@ void MotionView::paintEvent(QPaintEvent *) {
         const QVector<QPointF> pts = c.points(ch, sampleMs);
         if (pts.isEmpty())
             continue;
+        // xOf and yOf, worked out once for all the points.
+        const double xScale = r.width() / qMax(1, c.totalMs()), yScale = -r.height() / (PulseHigh - PulseLow);
+        const double yAtLow = r.bottom();
         QPolygonF line;
         line.reserve(pts.size());
         for (const QPointF &pt : pts)
-            line << QPointF(xOf(pt.x()), yOf(pt.y()));
+            line << QPointF(r.left() + pt.x() * xScale, yAtLow + (pt.y() - PulseLow) * yScale);
         const QColor colour = m_channels.colour ? m_channels.colour(ch) : QColor(Qt::blue);
         if (line.size() <= r.width()) {
             p.setPen(QPen(colour, 1.6));
