@@ -183,8 +183,15 @@ bool passesUnchanged(const QString &row, const ReadRow &read) {
     return isMp3OrLedRow(row) || read.pairs.isEmpty();
 }
 
+// A row being written: on the stack, copied once into a string of its exact size (the list keeps it).
+using RowBuffer = QVarLengthArray<char16_t, 512>;
+
+void appendText(RowBuffer &out, QStringView text) {
+    out.append(text.utf16(), text.size());
+}
+
 // QString::number without a temporary string per pair.
-void appendNumber(QString &out, qint64 value) {
+void appendNumber(RowBuffer &out, qint64 value) {
     char16_t digits[24];
     int n = 24;
     quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
@@ -194,7 +201,7 @@ void appendNumber(QString &out, qint64 value) {
     } while (magnitude);
     if (value < 0)
         digits[--n] = u'-';
-    out += QStringView(digits + n, 24 - n);
+    out.append(digits + n, 24 - n);
 }
 
 // Rewrites every pair's value with shift(channel); pairs for channel "0" vanish; the time stays as written.
@@ -213,22 +220,21 @@ template <typename Shift> QString convertRow(const QString &row, Shift shift, bo
             *ok = false;
         return QString();
     }
-    QString out;
+    RowBuffer out;
     out.reserve(row.size() + 12 * read.pairs.size() + 1);
     for (const Pair &pair : read.pairs) {
         if (isChannelZero(pair))
             continue;
-        out += QLatin1Char('#');
-        out += pair.channel;
-        out += QLatin1Char('P');
+        out.append(u'#');
+        appendText(out, pair.channel);
+        out.append(u'P');
         appendNumber(out, qint64(*pair.valueNumber) + shift(*pair.channelNumber));
     }
     if (read.hasTime) {
-        out += QLatin1Char('T');
-        out += read.time;
+        out.append(u'T');
+        appendText(out, read.time);
     }
-    out.squeeze(); // the list keeps the result: no slack behind each of thousands of rows
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 } // namespace
