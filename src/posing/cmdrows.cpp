@@ -13,6 +13,21 @@ namespace CmdRows {
 namespace {
 // parseInteger over a view: rows are read in place, without copying each part.
 std::optional<int> parseIntegerView(QStringView text) {
+    // Nearly every text is a few plain digits, perhaps signed: those are read at once.
+    const qsizetype n = text.size();
+    const qsizetype first = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (n > first && n - first <= 9) { // nine digits cannot overflow
+        int value = 0;
+        qsizetype k = first;
+        for (; k < n; ++k) {
+            const char16_t u = text[k].unicode();
+            if (u < u'0' || u > u'9')
+                break;
+            value = value * 10 + (u - u'0');
+        }
+        if (k == n)
+            return text[0] == u'-' ? -value : value;
+    }
     const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
     const QStringView t = padded ? text.trimmed() : text;
     qsizetype i = 0;
