@@ -1,9 +1,11 @@
 // A long action document in the real window: File > Open until the list is filled and drawn, File > Save As,
-// the memory the open list holds against the file's size, and the time to draw the grid while scrolling.
+// the memory the open list holds against the file's size, the time to draw the grid while scrolling, and the
+// undo history on the long list: what single-row edits hold, and undo and redo of one until drawn.
 // Each time is given as wall time and as the processor time of the window's thread, which other work on a
 // shared machine moves less. The window runs offscreen unless a display is given (QT_QPA_PLATFORM / DISPLAY).
 // Usage: bench_window_actionfile [ROWS] [RUNS] [FRAMES]     (10,000 rows of 18 channels is about 1.9 MB)
 #include "posing/cmdrows.h"
+#include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
 #include "posing/presetlayouts.h"
 #include "seams/servochannels.h"
@@ -24,6 +26,8 @@
 #include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +169,24 @@ int main(int argc, char **argv) {
         });
     }
 
+    // Undo history: single-row edits spread over the list, each its own step, then undo and redo of the last.
+    CommandListHistory &history = posing->history();
+    const int edits = 200;
+    const size_t heapEdits = mallinfo2().uordblks; // the heap in use: the process keeps the pages it had
+    for (int i = 0; i < edits; ++i) {
+        posing->model().setRowText(int((qint64(i) * 7919) % rowCount), QStringLiteral("#1P%1T100").arg(1000 + i));
+        history.commitPending();
+    }
+    const double editsKb = (double(mallinfo2().uordblks) - double(heapEdits)) / 1024;
+    Timings undoRedo;
+    for (int i = 0; i < runs; ++i)
+        for (auto step : {&CommandListHistory::undo, &CommandListHistory::redo})
+            undoRedo.run([&] {
+                (history.*step)();
+                QApplication::processEvents();
+                grid->viewport()->repaint();
+            });
+
     const double scale = rowCount / 10000.0;
     reportTimes("open into the window (list filled, drawn)", open, 100 * scale);
     reportTimes("save", save, 30 * scale);
@@ -175,5 +197,9 @@ int main(int argc, char **argv) {
                 peak / fileKb);
     reportTimes("scroll: one grid frame, median", frames, 16.7);
     reportTimes("scroll: one grid frame, worst", frames, 16.7, true);
+    std::printf("%-40s %8.2f MiB  (%.1f KiB a step, heap in use)\n", "undo history of 200 one-row edits",
+                editsKb / 1024, editsKb / edits);
+    std::printf("%-40s %8.2f ms  (cpu %6.2f)\n", "undo or redo of one row, drawn", median(undoRedo.wall),
+                median(undoRedo.cpu));
     return 0;
 }

@@ -35,19 +35,21 @@ bool ActionFiles::readFile(const QString &path, QByteArray *bytes) {
 }
 
 bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, bool saving) {
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString part = CmdRows::unconvertiblePart(rows.at(i));
-        if (part.isNull())
-            continue;
-        // Sent or stored half converted, the row would move servos to its relative values.
-        Q_EMIT failed(QStringLiteral("%1 \"%2\": row %3 \"%4\" cannot be converted at \"%5\" (a channel 1 to 32 "
-                                     "and a whole number are needed); nothing was changed.")
-                          .arg(saving ? QStringLiteral("Could not save") : QStringLiteral("Could not open"), fileName)
-                          .arg(i + 1)
-                          .arg(rows.at(i), part));
-        return false;
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        if (!CmdRows::unconvertiblePart(rows.at(i)).isNull()) {
+            refuseRow(fileName, rows.at(i), i, saving);
+            return false;
+        }
     return true;
+}
+
+void ActionFiles::refuseRow(const QString &fileName, const QString &row, int index, bool saving) {
+    // Sent or stored half converted, the row would move servos to its relative values.
+    Q_EMIT failed(QStringLiteral("%1 \"%2\": row %3 \"%4\" cannot be converted at \"%5\" (a channel 1 to 32 "
+                                 "and a whole number are needed); nothing was changed.")
+                      .arg(saving ? QStringLiteral("Could not save") : QStringLiteral("Could not open"), fileName)
+                      .arg(index + 1)
+                      .arg(row, CmdRows::unconvertiblePart(row)));
 }
 
 bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
@@ -71,6 +73,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
             stored.append(table.cmd);
     if (!allConvert(aFileName, stored, false))
         return false;
+    stored = QStringList(); // it shares each row's stored text: let each go as its row is converted below
     QStringList rows;
     rows.reserve(doc.tables.size());
     QVector<Easing> easings;
@@ -116,8 +119,6 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
 }
 
 bool ActionFiles::SaveConfig(const QString &aFileName) {
-    if (!allConvert(aFileName, m_model.texts(), true))
-        return false;
     // The references as plain numbers: asking the panel's widgets for them on every pair of a long list
     // costs more than the conversion itself.
     ServoValues references;
@@ -127,8 +128,13 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
     rows.reserve(m_model.count());
     for (int i = 0; i < m_model.count(); ++i) {
         const Easing easing = m_model.rowEasing(i);
-        rows.append({m_model.rowNumber(i), CmdRows::CmdtoXD(m_model.rowText(i), references),
-                     easing == Easing::Linear ? QString() : Easings::name(easing)});
+        bool ok = false;
+        QString stored = CmdRows::CmdtoXD(m_model.rowText(i), references, &ok);
+        if (!ok) { // nothing is written: the file on disk stays as it was
+            refuseRow(aFileName, m_model.rowText(i), i, true);
+            return false;
+        }
+        rows.append({m_model.rowNumber(i), std::move(stored), easing == Easing::Linear ? QString() : Easings::name(easing)});
     }
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 

@@ -68,6 +68,7 @@ private:
     // Whether every row converts between absolute and relative form; otherwise failed() names the first
     // row that does not.
     bool allConvert(const QString &fileName, const QStringList &rows, bool saving);
+    void refuseRow(const QString &fileName, const QString &row, int index, bool saving); // failed() for it
     void setFileName(const QString &name);
     void setCaption(const QString &caption);
     void captionFor(const QString &fileName);

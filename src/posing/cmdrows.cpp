@@ -13,7 +13,23 @@ namespace CmdRows {
 namespace {
 // parseInteger over a view: rows are read in place, without copying each part.
 std::optional<int> parseIntegerView(QStringView text) {
-    const QStringView t = text.trimmed();
+    // Nearly every text is a few plain digits, perhaps signed: those are read at once.
+    const qsizetype n = text.size();
+    const qsizetype first = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (n > first && n - first <= 9) { // nine digits cannot overflow
+        int value = 0;
+        qsizetype k = first;
+        for (; k < n; ++k) {
+            const char16_t u = text[k].unicode();
+            if (u < u'0' || u > u'9')
+                break;
+            value = value * 10 + (u - u'0');
+        }
+        if (k == n)
+            return text[0] == u'-' ? -value : value;
+    }
+    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView t = padded ? text.trimmed() : text;
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
@@ -44,7 +60,10 @@ std::optional<int> parseInteger(const QString &text) {
 }
 
 QString rowNumber(int oneBased) {
-    return QStringLiteral("%1").arg(oneBased, 2, 10, QLatin1Char('0'));
+    QString text = QString::number(oneBased); // asked for every row on save and every drawn row
+    if (text.size() < 2)
+        text.prepend(QLatin1Char('0'));
+    return text;
 }
 
 QString visiblePairs(const ServoChannels &channels) {
@@ -60,8 +79,20 @@ QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
     return visiblePairs(channels) + QLatin1Char('T') + timeText;
 }
 
+namespace {
+// Whether row holds the three-letter word: a search for its first letter, then the other two. Every row of
+// a long list is asked this on open, save and drawing, and most rows hold neither first letter.
+bool containsWord(QStringView row, const char (&word)[4]) {
+    const QLatin1Char first(word[0]);
+    for (qsizetype i = row.indexOf(first); i >= 0 && i + 2 < row.size(); i = row.indexOf(first, i + 1))
+        if (row[i + 1] == QLatin1Char(word[1]) && row[i + 2] == QLatin1Char(word[2]))
+            return true;
+    return false;
+}
+} // namespace
+
 bool isMp3OrLedRow(const QString &row) {
-    return row.contains(QLatin1String("MP3")) || row.contains(QLatin1String("LED"));
+    return containsWord(row, "MP3") || containsWord(row, "LED");
 }
 
 QString mp3PlayRow(const QString &soundNumber) {
@@ -167,8 +198,15 @@ bool passesUnchanged(const QString &row, const ReadRow &read) {
     return isMp3OrLedRow(row) || read.pairs.isEmpty();
 }
 
+// A row being written: on the stack, copied once into a string of its exact size (the list keeps it).
+using RowBuffer = QVarLengthArray<char16_t, 512>;
+
+void appendText(RowBuffer &out, QStringView text) {
+    out.append(text.utf16(), text.size());
+}
+
 // QString::number without a temporary string per pair.
-void appendNumber(QString &out, qint64 value) {
+void appendNumber(RowBuffer &out, qint64 value) {
     char16_t digits[24];
     int n = 24;
     quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
@@ -178,7 +216,7 @@ void appendNumber(QString &out, qint64 value) {
     } while (magnitude);
     if (value < 0)
         digits[--n] = u'-';
-    out += QStringView(digits + n, 24 - n);
+    out.append(digits + n, 24 - n);
 }
 
 // Rewrites every pair's value with shift(channel); pairs for channel "0" vanish; the time stays as written.
@@ -197,22 +235,21 @@ template <typename Shift> QString convertRow(const QString &row, Shift shift, bo
             *ok = false;
         return QString();
     }
-    QString out;
+    RowBuffer out;
     out.reserve(row.size() + 12 * read.pairs.size() + 1);
     for (const Pair &pair : read.pairs) {
         if (isChannelZero(pair))
             continue;
-        out += QLatin1Char('#');
-        out += pair.channel;
-        out += QLatin1Char('P');
+        out.append(u'#');
+        appendText(out, pair.channel);
+        out.append(u'P');
         appendNumber(out, qint64(*pair.valueNumber) + shift(*pair.channelNumber));
     }
     if (read.hasTime) {
-        out += QLatin1Char('T');
-        out += read.time;
+        out.append(u'T');
+        appendText(out, read.time);
     }
-    out.squeeze(); // the list keeps the result: no slack behind each of thousands of rows
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 } // namespace
@@ -236,27 +273,36 @@ QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, c
 std::optional<RowPose> readRowPose(const QString &row) {
     if (isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
         return std::nullopt;
+    // Read in place, a character at a time: the motion view reads every row of a long list on each change,
+    // and the parts between the marks are a few characters long.
+    const auto find = [](QStringView text, char16_t c) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == c)
+                return i;
+        return qsizetype(-1);
+    };
     RowPose pose;
-    QString temp = row;
-    const int t = temp.indexOf(QLatin1Char('T'));
+    QStringView rest(row);
+    const qsizetype t = rest.indexOf(QLatin1Char('T'));
     if (t >= 0) {
-        pose.time = temp.mid(t + 1);
-        temp.truncate(t);
+        pose.time = row.mid(t + 1);
+        rest = rest.left(t);
     }
+    pose.pulses.reserve(qMin<qsizetype>(32, rest.size() / 4));
     while (true) {
-        const int hash = temp.indexOf(QLatin1Char('#'));
+        const qsizetype hash = find(rest, u'#');
         if (hash < 0)
             break;
-        temp.remove(0, hash + 1);
-        const int p = temp.indexOf(QLatin1Char('P'));
+        rest = rest.mid(hash + 1);
+        const qsizetype p = find(rest, u'P');
         if (p < 0)
             break;
-        const QString channelText = temp.left(p);
-        temp.remove(0, p + 1);
-        const int next = temp.indexOf(QLatin1Char('#'));
-        const QString pulseText = next >= 0 ? temp.left(next) : temp.left(10);
-        const auto channel = parseInteger(channelText);
-        const auto pulse = parseInteger(pulseText);
+        const QStringView channelText = rest.left(p);
+        rest = rest.mid(p + 1);
+        const qsizetype next = find(rest, u'#');
+        const QStringView pulseText = next >= 0 ? rest.left(next) : rest.left(10);
+        const auto channel = parseIntegerView(channelText);
+        const auto pulse = parseIntegerView(pulseText);
         // A pulse text that is not a number leaves that channel where it is.
         if (channel && pulse && ServoReferenceTable::valid(*channel))
             pose.pulses.append({*channel, *pulse});
@@ -274,8 +320,8 @@ std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString
 }
 
 std::optional<int> rowTime(const QString &row) {
-    const int t = row.indexOf(QLatin1Char('T'));
-    return parseInteger(t >= 0 ? row.mid(t + 1) : row);
+    const qsizetype t = row.indexOf(QLatin1Char('T'));
+    return parseIntegerView(t >= 0 ? QStringView(row).mid(t + 1) : QStringView(row));
 }
 
 } // namespace CmdRows

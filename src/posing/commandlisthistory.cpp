@@ -28,17 +28,57 @@ void CommandListHistory::listChanged() {
     notify();
 }
 
+bool CommandListHistory::sameRow(const State &a, int i, const State &b, int j) {
+    const QString &x = a.rows.at(i), &y = b.rows.at(j);
+    // Rows the edit left alone share their text with the list before it.
+    return ((x.constData() == y.constData() && x.size() == y.size()) || x == y) &&
+           a.easings.value(i, Easing::Linear) == b.easings.value(j, Easing::Linear);
+}
+
+std::optional<CommandListHistory::Step> CommandListHistory::difference(const State &before, const State &after) {
+    const int n = int(before.rows.size()), m = int(after.rows.size());
+    Step step;
+    while (step.at < qMin(n, m) && sameRow(before, step.at, after, step.at))
+        ++step.at;
+    if (step.at == n && n == m)
+        return std::nullopt;
+    while (step.tail < qMin(n, m) - step.at && sameRow(before, n - 1 - step.tail, after, m - 1 - step.tail))
+        ++step.tail;
+    step.before = {before.rows.mid(step.at, n - step.at - step.tail),
+                   before.easings.mid(step.at, n - step.at - step.tail)};
+    step.after = {after.rows.mid(step.at, m - step.at - step.tail), after.easings.mid(step.at, m - step.at - step.tail)};
+    return step;
+}
+
+CommandListHistory::State CommandListHistory::across(const Step &step, const State &part) const {
+    const State &now = m_settled;
+    const int tailFrom = int(now.rows.size()) - step.tail;
+    State out;
+    out.rows.reserve(step.at + part.rows.size() + step.tail);
+    out.easings.reserve(out.rows.capacity());
+    const auto append = [&out](const QStringList &rows, const QVector<Easing> &easings) {
+        out.rows << rows;
+        out.easings << easings;
+        out.easings.resize(out.rows.size()); // rows without an easing are linear
+    };
+    append(now.rows.mid(0, step.at), now.easings.mid(0, step.at));
+    append(part.rows, part.easings);
+    append(now.rows.mid(tailFrom), now.easings.mid(tailFrom));
+    return out;
+}
+
 void CommandListHistory::commitPending() {
     if (!m_pending)
         return;
     m_pending = false;
     State now = current();
-    if (now == m_settled)
+    std::optional<Step> step = difference(m_settled, now);
+    if (!step)
         return;              // changed and changed back, or renumbered only
     m_steps.resize(m_index); // a new edit drops what could have been redone
     if (m_cleanIndex > m_index)
         m_cleanIndex = -1;
-    m_steps.append({m_settled, now});
+    m_steps.append(std::move(*step));
     ++m_index;
     if (m_steps.size() > m_limit) {
         m_steps.removeFirst();
@@ -58,17 +98,13 @@ bool CommandListHistory::canRedo() const {
 }
 
 bool CommandListHistory::isClean() const {
-    return m_cleanIndex == m_index && (!m_pending || current() == m_settled);
+    return m_cleanIndex == m_index && (!m_pending || !difference(m_settled, current()));
 }
 
-void CommandListHistory::restore(const State &state, const State &other) {
-    // The row to select: the first one that differs between the two states.
-    int row = 0;
-    while (row < state.rows.size() && row < other.rows.size() && state.rows.at(row) == other.rows.at(row) &&
-           state.easings.value(row) == other.easings.value(row))
-        ++row;
+void CommandListHistory::restore(const State &state, int select) {
+    // The row selected is the first one that differs between the two lists.
     m_restoring = true;
-    m_model.setRows(state.rows, state.easings, row < state.rows.size() ? row : state.rows.size() - 1);
+    m_model.setRows(state.rows, state.easings, select < state.rows.size() ? select : int(state.rows.size()) - 1);
     m_restoring = false;
     m_settled = state;
 }
@@ -78,7 +114,8 @@ void CommandListHistory::undo() {
     if (m_index == 0)
         return;
     --m_index;
-    restore(m_steps.at(m_index).before, m_steps.at(m_index).after);
+    const Step &step = m_steps.at(m_index);
+    restore(across(step, step.before), step.at);
     notify();
 }
 
@@ -86,7 +123,8 @@ void CommandListHistory::redo() {
     commitPending();
     if (m_index >= m_steps.size())
         return;
-    restore(m_steps.at(m_index).after, m_steps.at(m_index).before);
+    const Step &step = m_steps.at(m_index);
+    restore(across(step, step.after), step.at);
     ++m_index;
     notify();
 }

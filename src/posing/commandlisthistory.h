@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class CommandListModel;
 
 // Undo and redo of the command list. It watches the list instead of its editors: every change the list
@@ -13,6 +15,8 @@ class CommandListModel;
 // one step holding the list before and after it, so no edit path can slip past it. A step is taken at the
 // next turn of the event loop, or at once by commitPending(); undo, redo and the clean mark take it first.
 // The clean mark is the state of the list last saved to or opened from an action file.
+// A step keeps only the rows that differ between before and after: an edit of one row in a long list keeps
+// that row, not two copies of the list.
 class CommandListHistory : public QObject {
     Q_OBJECT
 public:
@@ -45,16 +49,23 @@ private:
     struct State {
         QStringList rows;
         QVector<Easing> easings;
-        bool operator==(const State &o) const { return rows == o.rows && easings == o.easings; }
-        bool operator!=(const State &o) const { return !(*this == o); }
     };
+    // The rows at..(count - tail) of the list before and after the step; the `at` rows in front and the
+    // `tail` rows at the end are the same in both.
     struct Step {
+        int at = 0;
+        int tail = 0;
         State before;
         State after;
     };
 
     State current() const;
-    void restore(const State &state, const State &other);
+    static bool sameRow(const State &a, int i, const State &b, int j);
+    // Null when the two lists are the same.
+    static std::optional<Step> difference(const State &before, const State &after);
+    // The list on the other side of `step` from the list now: `part` is that side's middle.
+    State across(const Step &step, const State &part) const;
+    void restore(const State &state, int select);
     void listChanged();
     void notify();
 

@@ -65,6 +65,7 @@ MoveRow read(const QString &row) {
         return out;
     if (pose->time)
         out.timeMs = CmdRows::parseInteger(*pose->time);
+    out.pairs.reserve(pose->pulses.size());
     for (const auto &[channel, pulse] : pose->pulses)
         out.pairs.append({channel, ServoValues::clamp(pulse)});
     return out;

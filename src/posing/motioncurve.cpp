@@ -4,64 +4,97 @@
 
 #include <QPointF>
 
-MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings) : m_easings(easings), m_segments(33) {
-    m_easings.resize(rows.size());
-    std::array<int, 33> pose{};
+#include <algorithm>
+
+MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings) : m_easings(easings) {
+    const int count = int(rows.size());
+    if (m_easings.size() != count)
+        m_easings.resize(count);
+    m_spans.reserve(count);
+    m_moved.reserve(count);
+    m_firstPulse.reserve(count);
+    m_poses.reserve(count / PoseStride + 1);
+    Pose pose{};
+    quint32 everMoved = 0;
     int t = 0;
     int lastWait = 0;
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
+        if (i % PoseStride == 0)
+            m_poses.append(pose);
         const QString &text = rows.at(i);
         const MoveRow move = MoveRows::read(text);
         RowSpan span;
         span.startMs = t;
         span.move = move.isMove();
+        span.mp3 = !span.move && text.contains(u"MP3"); // a move row names no MP3 command
         // The same waits as playback: the row's time, 1000 ms after an MP3 row, otherwise the previous wait.
-        if (const auto time = CmdRows::rowTime(text))
+        if (const auto time = span.move ? move.timeMs : CmdRows::rowTime(text))
             lastWait = qMax(0, *time);
-        if (text.contains(QLatin1String("MP3")))
+        if (span.mp3)
             lastWait = 1000;
         span.durationMs = lastWait;
+        quint32 moved = 0;
         for (const MoveRow::Pair &p : move.pairs) {
-            m_segments[p.channel].append({i, pose[size_t(p.channel)], p.pulse});
-            pose[size_t(p.channel)] = p.pulse;
+            moved |= bit(p.channel);
+            pose[size_t(p.channel)] = quint16(p.pulse);
         }
+        m_moved.append(moved);
+        m_firstPulse.append(int(m_pulses.size()));
+        for (int n = 1; n <= 32; ++n)
+            if (moved & bit(n))
+                m_pulses.append(pose[size_t(n)]);
+        everMoved |= moved;
         m_spans.append(span);
         t += span.durationMs;
     }
+    if (count % PoseStride == 0)
+        m_poses.append(pose); // the pose after the last row, where that falls on a kept pose
     m_totalMs = t;
     for (int n = 1; n <= 32; ++n)
-        if (!m_segments[n].isEmpty())
+        if (everMoved & bit(n))
             m_channels.append(n);
+}
+
+int MotionCurve::pulse(int row, int channel) const {
+    const quint32 below = m_moved.at(row) & (bit(channel) - 1);
+    return m_pulses.at(m_firstPulse.at(row) + qPopulationCount(below));
+}
+
+std::optional<double> MotionCurve::valueBefore(int channel, int row) const {
+    const int kept = row / PoseStride;
+    for (int i = row - 1; i >= kept * PoseStride; --i)
+        if (sets(i, channel))
+            return pulse(i, channel);
+    const int value = m_poses.at(kept)[size_t(channel)];
+    return value ? std::optional<double>(value) : std::nullopt;
+}
+
+int MotionCurve::firstEndingAfter(double tMs) const {
+    // Spans follow each other without gaps, so their ends only grow.
+    const auto it = std::upper_bound(m_spans.cbegin(), m_spans.cend(), tMs, [](double t, const RowSpan &s) {
+        return t < s.startMs + s.durationMs;
+    });
+    return int(it - m_spans.cbegin());
 }
 
 std::optional<double> MotionCurve::valueAt(int channel, double tMs) const {
     if (channel < 1 || channel > 32)
         return std::nullopt;
-    std::optional<double> value;
-    for (const Segment &s : m_segments[channel]) {
-        const RowSpan &span = m_spans.at(s.row);
-        const double end = span.startMs + span.durationMs;
-        if (tMs >= end) {
-            value = s.to;
-            continue;
-        }
-        if (tMs < span.startMs || s.from == 0)
-            return value;
-        const double share = span.durationMs > 0 ? (tMs - span.startMs) / span.durationMs : 1.0;
-        return s.from + (s.to - s.from) * Easings::apply(m_easings.at(s.row), share);
-    }
-    return value;
+    const int row = firstEndingAfter(tMs);
+    const std::optional<double> before = valueBefore(channel, row);
+    if (row == rowCount() || !sets(row, channel) || !before)
+        return before;
+    const RowSpan &span = m_spans.at(row);
+    if (tMs < span.startMs)
+        return before;
+    const double share = (tMs - span.startMs) / span.durationMs; // the span ends after t, so it has a length
+    return *before + (pulse(row, channel) - *before) * Easings::apply(m_easings.at(row), share);
 }
 
 int MotionCurve::rowAt(double tMs) const {
     if (m_spans.isEmpty())
         return -1;
-    for (int i = 0; i < m_spans.size(); ++i) {
-        const RowSpan &s = m_spans.at(i);
-        if (tMs < s.startMs + s.durationMs)
-            return i;
-    }
-    return m_spans.size() - 1;
+    return qMin(firstEndingAfter(tMs), rowCount() - 1);
 }
 
 QVector<QPointF> MotionCurve::points(int channel, int sampleMs) const {
@@ -69,19 +102,24 @@ QVector<QPointF> MotionCurve::points(int channel, int sampleMs) const {
     if (channel < 1 || channel > 32)
         return out;
     sampleMs = qMax(1, sampleMs);
-    for (const Segment &s : m_segments[channel]) {
-        const RowSpan &span = m_spans.at(s.row);
+    int from = 0; // 0: not known yet
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!sets(i, channel))
+            continue;
+        const RowSpan &span = m_spans.at(i);
         const int end = span.startMs + span.durationMs;
-        if (s.from != 0) {
-            if (out.isEmpty())
-                out.append(QPointF(span.startMs, s.from));
-            else if (out.last().x() < span.startMs)
-                out.append(QPointF(span.startMs, s.from)); // held since its previous row
-            if (m_easings.at(s.row) != Easing::Linear)
+        const int to = pulse(i, channel);
+        if (from != 0) {
+            if (out.isEmpty() || out.last().x() < span.startMs)
+                out.append(QPointF(span.startMs, from)); // held since its previous row
+            const Easing easing = m_easings.at(i);
+            if (easing != Easing::Linear)
                 for (int t = span.startMs + sampleMs; t < end; t += sampleMs)
-                    out.append(QPointF(t, *valueAt(channel, t)));
+                    out.append(QPointF(t, from + (to - from) * Easings::apply(easing, double(t - span.startMs) /
+                                                                                        span.durationMs)));
         }
-        out.append(QPointF(end, s.to));
+        out.append(QPointF(end, to));
+        from = to;
     }
     if (!out.isEmpty() && out.last().x() < m_totalMs)
         out.append(QPointF(m_totalMs, out.last().y()));

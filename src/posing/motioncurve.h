@@ -6,17 +6,21 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 // The motion of a command list over time, as the motion view draws it: each row spans its move time on a
 // time axis that starts at 0 with the first row; a channel travels from its value before the row to the
 // row's value along the row's easing. Pure: a function of the rows and their easings.
+// Held compactly, since lists run to many thousand rows: per row the set of channels it moves and their
+// pulse widths, with the whole pose kept every few rows so that a value at any time is found quickly.
 class MotionCurve {
 public:
     struct RowSpan {
         int startMs = 0;
         int durationMs = 0;
         bool move = false; // a move row (MP3, LED and other rows are markers)
+        bool mp3 = false;  // the row names an MP3 command
     };
 
     MotionCurve() = default;
@@ -28,6 +32,7 @@ public:
 
     // The pulse width of a channel at time t, or nothing before the end of the first row that sets it (where
     // it comes from is not known) and for channels no row sets. After the last row it keeps its last value.
+    // A row that names a channel twice moves it to the last value named.
     std::optional<double> valueAt(int channel, double tMs) const;
     // Channels that some move row sets, ascending.
     const QVector<int> &channels() const { return m_channels; }
@@ -38,14 +43,21 @@ public:
     QVector<QPointF> points(int channel, int sampleMs = 20) const;
 
 private:
-    struct Segment { // one channel inside one row
-        int row = 0;
-        int from = 0; // 0: unknown start
-        int to = 0;
-    };
+    static constexpr int PoseStride = 64; // rows between two kept poses
+    using Pose = std::array<quint16, 33>; // pulse width per channel 1..32, 0 where not known yet
+
+    bool sets(int row, int channel) const { return m_moved.at(row) & bit(channel); }
+    int pulse(int row, int channel) const; // only where sets(row, channel)
+    std::optional<double> valueBefore(int channel, int row) const;
+    int firstEndingAfter(double tMs) const; // the first row whose span ends after t; rowCount() if none
+    static quint32 bit(int channel) { return quint32(1) << (channel - 1); }
+
     QVector<RowSpan> m_spans;
     QVector<Easing> m_easings;
-    QVector<QVector<Segment>> m_segments; // per channel 1..32 (index 0 unused), in row order
+    QVector<quint32> m_moved;      // per row: the channels it sets (bit n-1 for channel n)
+    QVector<int> m_firstPulse;     // per row: index of its first pulse width in m_pulses
+    QVector<quint16> m_pulses;     // the pulse widths of every row's set channels, by channel
+    QVector<Pose> m_poses;         // the pose before row k * PoseStride, for k = 0 .. rowCount() / PoseStride
     QVector<int> m_channels;
     int m_totalMs = 0;
 };

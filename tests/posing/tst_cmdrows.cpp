@@ -4,7 +4,11 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // Channel 1 has reference 1500, channel 2 1400; Servocankao holds 1000 for both.
+Q_DECLARE_METATYPE(std::optional<int>)
+
 class TestCmdRows : public QObject {
     Q_OBJECT
     ServoValues ch;
@@ -15,6 +19,36 @@ private Q_SLOTS:
         ch.setReference(2, 1400);
         cankao.set(1, 1000);
         cankao.set(2, 1000);
+    }
+
+    // Every row part is read as a whole number this way: plain digits, signs, blanks, overflow.
+    void wholeNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<int>>("value");
+        const auto none = std::optional<int>();
+        QTest::newRow("digits") << "1500" << std::optional<int>(1500);
+        QTest::newRow("zero") << "0" << std::optional<int>(0);
+        QTest::newRow("leading zeros") << "0012" << std::optional<int>(12);
+        QTest::newRow("minus") << "-300" << std::optional<int>(-300);
+        QTest::newRow("plus") << "+25" << std::optional<int>(25);
+        QTest::newRow("blanks around") << " \t12 " << std::optional<int>(12);
+        QTest::newRow("nine digits") << "999999999" << std::optional<int>(999999999);
+        QTest::newRow("largest") << "2147483647" << std::optional<int>(2147483647);
+        QTest::newRow("smallest") << "-2147483648" << std::optional<int>(std::numeric_limits<int>::min());
+        QTest::newRow("too large") << "2147483648" << none;
+        QTest::newRow("too small") << "-2147483649" << none;
+        QTest::newRow("far too long") << "123456789012345678901" << none;
+        QTest::newRow("empty") << "" << none;
+        QTest::newRow("sign alone") << "-" << none;
+        QTest::newRow("two signs") << "--5" << none;
+        QTest::newRow("letter after") << "12a" << none;
+        QTest::newRow("blank inside") << "1 2" << none;
+        QTest::newRow("other digits") << QString::fromUtf8("１２") << none;
+    }
+    void wholeNumbers() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<int>, value);
+        QCOMPARE(CmdRows::parseInteger(text), value);
     }
 
     void conversions_data() {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QtTest>
 
 // Undo and redo of every kind of list edit, and the clean state at save and open.
@@ -154,6 +156,58 @@ private Q_SLOTS:
         f.history.undo();
         f.history.undo(); // nothing more to undo
         QCOMPARE(f.model.texts(), beforeRows);
+    }
+
+    // Edits at the front, middle and end of a list whose rows repeat, each its own step: undo walks back
+    // through every list exactly, selecting the first row that comes back changed, and redo walks forward.
+    void everyStateComesBack() {
+        Fixture f;
+        f.model.setRows({"#1P900T100", "#1P900T100", "#2P800T100", "#1P900T100", "#MP3=0001"},
+                        {Easing::Linear, Easing::EaseIn, Easing::Linear, Easing::Linear, Easing::Linear});
+        f.history.clear();
+        struct Seen {
+            QStringList rows;
+            QVector<Easing> easings;
+        };
+        QVector<Seen> states{{f.model.texts(), f.model.easings()}};
+        QList<int> firstChanged;
+        const QList<std::function<void()>> edits{
+            [&] { f.model.insertRowText(0, "#1P900T100"); },          // the same text as the rows after it
+            [&] { f.model.insertRowText(3, "#1P900T100"); },          // between equal rows
+            [&] { f.model.removeRowAt(f.model.count() - 1); },        // the last row
+            [&] { f.model.setRowEasing(2, Easing::EaseOut); },        // the easing alone
+            [&] { f.model.setRowText(4, "#2P1800T100"); },            // one row in the middle
+            [&] { f.model.removeRowAt(0); },                          // the first row
+            [&] { f.model.setTexts({"#1P900T100", "#9P999T9", "#1P900T100"}); }, // same ends, easings gone
+            [&] { f.model.AddCmd("#1P900T100"); },                    // the same text as the last row
+            [&] { f.model.clear(); },
+            [&] { f.model.setRows({"#5P500T50"}, {Easing::EaseInOut}); },
+        };
+        for (const auto &edit : edits) {
+            const Seen before = states.last();
+            edit();
+            f.history.commitPending();
+            states.append({f.model.texts(), f.model.easings()});
+            int row = 0;
+            while (row < before.rows.size() && row < f.model.count() && before.rows.at(row) == f.model.rowText(row) &&
+                   before.easings.at(row) == f.model.rowEasing(row))
+                ++row;
+            firstChanged.append(row);
+        }
+        QCOMPARE(f.history.count(), edits.size());
+        for (int i = states.size() - 2; i >= 0; --i) {
+            f.history.undo();
+            QCOMPARE(f.model.texts(), states.at(i).rows);
+            QCOMPARE(f.model.easings(), states.at(i).easings);
+            QCOMPARE(f.model.selectedRow(), qMin(firstChanged.at(i), int(f.model.count()) - 1));
+        }
+        QVERIFY(!f.history.canUndo());
+        for (int i = 1; i < states.size(); ++i) {
+            f.history.redo();
+            QCOMPARE(f.model.texts(), states.at(i).rows);
+            QCOMPARE(f.model.easings(), states.at(i).easings);
+        }
+        QVERIFY(!f.history.canRedo());
     }
 
     void editsInOneTurnAreOneStep() {

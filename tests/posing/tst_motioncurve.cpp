@@ -49,6 +49,48 @@ private Q_SLOTS:
         QCOMPARE(curve().valueAt(channel, t), value);
     }
 
+    // A long list, where a value is found from a pose kept every few rows: channel 1 moves on every row
+    // but row 150, channel 3 only at rows 10 and 150; each row takes 10 ms. And a row naming a channel twice.
+    void valuesInLongLists_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<std::optional<double>>("value");
+        QStringList rows;
+        for (int i = 0; i < 192; ++i)
+            rows << (i == 10 ? QStringLiteral("#1P1010#3P1200T10")
+                     : i == 150 ? QStringLiteral("#3P1800T10")
+                                : QStringLiteral("#1P%1T10").arg(1000 + i));
+        const QStringList twice{"#1P1000T100", "#1P1500#1P2000T100"};
+        QTest::newRow("before the first row that sets it") << rows << 3 << 50.0 << std::optional<double>();
+        QTest::newRow("inside the first row that sets it") << rows << 3 << 105.0 << std::optional<double>();
+        QTest::newRow("at the end of that row") << rows << 3 << 110.0 << std::optional<double>(1200);
+        QTest::newRow("held over many rows") << rows << 3 << 1000.0 << std::optional<double>(1200);
+        QTest::newRow("half way through its next row") << rows << 3 << 1505.0 << std::optional<double>(1500);
+        QTest::newRow("held through a row that leaves it") << rows << 1 << 1505.0 << std::optional<double>(1149);
+        QTest::newRow("from before that row") << rows << 1 << 1515.0 << std::optional<double>(1150);
+        QTest::newRow("half way through the last row") << rows << 1 << 1915.0 << std::optional<double>(1190.5);
+        QTest::newRow("after the end") << rows << 3 << 5000.0 << std::optional<double>(1800);
+        QTest::newRow("after the end, moved on the last row") << rows << 1 << 5000.0 << std::optional<double>(1191);
+        QTest::newRow("named twice: to the last value") << twice << 1 << 150.0 << std::optional<double>(1500);
+        QTest::newRow("named twice: after it") << twice << 1 << 200.0 << std::optional<double>(2000);
+    }
+    void valuesInLongLists() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, channel);
+        QFETCH(double, t);
+        QFETCH(std::optional<double>, value);
+        const MotionCurve c(rows, QVector<Easing>(rows.size(), Easing::Linear));
+        QCOMPARE(c.valueAt(channel, t), value);
+        // The points drawn pass through the same values.
+        const QVector<QPointF> pts = c.points(channel);
+        for (int i = 1; i < pts.size(); ++i)
+            if (value && pts[i - 1].x() <= t && t <= pts[i].x() && pts[i].x() > pts[i - 1].x()) {
+                const double share = (t - pts[i - 1].x()) / (pts[i].x() - pts[i - 1].x());
+                QCOMPARE(pts[i - 1].y() + (pts[i].y() - pts[i - 1].y()) * share, *value);
+            }
+    }
+
     void rowAtTime_data() {
         QTest::addColumn<double>("t");
         QTest::addColumn<int>("row");

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QtMath>
+
+#include <limits>
 
 namespace {
 constexpr int MarginLeft = 44;
@@ -18,6 +21,39 @@ constexpr int MarginBottom = 20;
 constexpr double PulseLow = 500;
 constexpr double PulseHigh = 2500;
 constexpr int HoverPixels = 6;
+
+// A polyline whose x never decreases, as one vertical line per pixel column from first to last: each column
+// from the least to the greatest y the line takes inside it. Columns outside first..last are left out.
+QVector<QLine> columnSpans(const QPolygonF &line, int first, int last) {
+    const int width = last - first + 1;
+    QVector<double> low(width, std::numeric_limits<double>::infinity());
+    QVector<double> high(width, -std::numeric_limits<double>::infinity());
+    const auto take = [&](double x, double y) {
+        const int i = qFloor(x) - first;
+        if (i >= 0 && i < width) {
+            low[i] = qMin(low[i], y);
+            high[i] = qMax(high[i], y);
+        }
+    };
+    take(line.first().x(), line.first().y());
+    for (int k = 1; k < line.size(); ++k) {
+        const QPointF a = line.at(k - 1), b = line.at(k);
+        take(b.x(), b.y());
+        // Where the segment crosses into another column, it has a value at that column's edge.
+        const int from = qMax(qFloor(a.x()) + 1, first), to = qMin(qFloor(b.x()), last);
+        for (int edge = from; edge <= to; ++edge) {
+            const double y = a.y() + (b.y() - a.y()) * (edge - a.x()) / (b.x() - a.x());
+            take(edge - 1, y); // the end of the column before
+            take(edge, y);
+        }
+    }
+    QVector<QLine> out;
+    out.reserve(width);
+    for (int i = 0; i < width; ++i)
+        if (low[i] <= high[i])
+            out.append(QLine(first + i, qFloor(low[i]), first + i, qFloor(high[i])));
+    return out;
+}
 } // namespace
 
 MotionView::MotionView(CommandListModel &model, Channels channels, const Messages &messages, QWidget *parent)
@@ -32,16 +68,24 @@ MotionView::MotionView(CommandListModel &model, Channels channels, const Message
     m_animate.setInterval(40);
     connect(&m_animate, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&model, signal, this, &MotionView::rebuild);
-    connect(&model, &QAbstractItemModel::modelReset, this, &MotionView::rebuild);
-    connect(&model, &QAbstractItemModel::dataChanged, this, &MotionView::rebuild);
+        connect(&model, signal, this, &MotionView::listChanged);
+    connect(&model, &QAbstractItemModel::modelReset, this, &MotionView::listChanged);
+    connect(&model, &QAbstractItemModel::dataChanged, this, &MotionView::listChanged);
     connect(&model, &CommandListModel::selectedRowChanged, this, qOverload<>(&QWidget::update));
-    rebuild();
 }
 
-void MotionView::rebuild() {
-    m_curve = MotionCurve(m_model.texts(), m_model.easings());
+void MotionView::listChanged() {
+    m_curveStale = true;
     update();
+}
+
+const MotionCurve &MotionView::curve() const {
+    if (m_curveStale) {
+        m_curve = MotionCurve();
+        m_curve = MotionCurve(m_model.texts(), m_model.easings());
+        m_curveStale = false;
+    }
+    return m_curve;
 }
 
 QRectF MotionView::plotRect() const {
@@ -51,13 +95,13 @@ QRectF MotionView::plotRect() const {
 
 double MotionView::xOf(double tMs) const {
     const QRectF r = plotRect();
-    const double total = qMax(1, m_curve.totalMs());
+    const double total = qMax(1, curve().totalMs());
     return r.left() + r.width() * tMs / total;
 }
 
 double MotionView::timeAt(double x) const {
     const QRectF r = plotRect();
-    return (x - r.left()) / r.width() * qMax(1, m_curve.totalMs());
+    return (x - r.left()) / r.width() * qMax(1, curve().totalMs());
 }
 
 double MotionView::yOf(double pulse) const {
@@ -71,25 +115,25 @@ double MotionView::valueOf(double pulse) const {
 
 int MotionView::rowAtX(double x) const {
     // A marker row takes no time: a click close to its line picks it.
-    for (int i = 0; i < m_curve.rowCount(); ++i) {
-        const auto &s = m_curve.span(i);
+    for (int i = 0; i < curve().rowCount(); ++i) {
+        const auto &s = curve().span(i);
         if (!s.move && qAbs(xOf(s.startMs) - x) <= HoverPixels)
             return i;
     }
-    return m_curve.rowAt(timeAt(x));
+    return curve().rowAt(timeAt(x));
 }
 
 QString MotionView::hoverText(const QPoint &pos) const {
     if (!plotRect().adjusted(-HoverPixels, -HoverPixels, HoverPixels, HoverPixels).contains(pos))
         return QString();
-    const double t = qBound(0.0, timeAt(pos.x()), double(m_curve.totalMs()));
+    const double t = qBound(0.0, timeAt(pos.x()), double(curve().totalMs()));
     int best = 0;
     double bestValue = 0;
     double bestDistance = HoverPixels + 1;
-    for (int ch : m_curve.channels()) {
+    for (int ch : curve().channels()) {
         if (m_channels.visible && !m_channels.visible(ch))
             continue;
-        const auto v = m_curve.valueAt(ch, t);
+        const auto v = curve().valueAt(ch, t);
         if (!v)
             continue;
         const double d = qAbs(yOf(*v) - pos.y());
@@ -109,16 +153,16 @@ QString MotionView::hoverText(const QPoint &pos) const {
 }
 
 double MotionView::playPositionMs() const {
-    if (m_playRow < 0 || m_playRow >= m_curve.rowCount())
+    if (m_playRow < 0 || m_playRow >= curve().rowCount())
         return -1;
     const double run = m_playClock.isValid() ? qMin<double>(m_playClock.elapsed(), m_playNextMs) : 0;
-    const auto &s = m_curve.span(m_playRow);
+    const auto &s = curve().span(m_playRow);
     return qMin(m_playStartMs + run, double(s.startMs + s.durationMs));
 }
 
 void MotionView::setPlayPosition(int row, int offsetMs, int nextMs) {
     m_playRow = row;
-    m_playStartMs = row >= 0 && row < m_curve.rowCount() ? m_curve.span(row).startMs + offsetMs : 0;
+    m_playStartMs = row >= 0 && row < curve().rowCount() ? curve().span(row).startMs + offsetMs : 0;
     m_playNextMs = nextMs;
     m_playClock.start();
     if (!m_animate.isActive())
@@ -133,7 +177,7 @@ void MotionView::clearPlayPosition() {
 }
 
 void MotionView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && m_curve.rowCount() > 0 &&
+    if (event->button() == Qt::LeftButton && curve().rowCount() > 0 &&
         plotRect().adjusted(-HoverPixels, 0, HoverPixels, 0).contains(event->position())) {
         const int row = rowAtX(event->position().x());
         if (row >= 0)
@@ -165,22 +209,44 @@ bool MotionView::event(QEvent *event) {
 }
 
 void MotionView::paintEvent(QPaintEvent *) {
+    const MotionCurve &c = curve();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = plotRect();
     const bool angles = m_channels.angles && m_channels.angles();
+    // More rows than about one per two pixel columns: row edges and markers are drawn once per column.
+    const bool denseRows = c.rowCount() > r.width() / 2;
 
     // The selected row as a band, row edges as light lines, marker rows as dashed lines with a triangle.
     const int selected = m_model.selectedRow();
-    if (selected >= 0 && selected < m_curve.rowCount()) {
-        const auto &s = m_curve.span(selected);
+    if (selected >= 0 && selected < c.rowCount()) {
+        const auto &s = c.span(selected);
         const double x0 = xOf(s.startMs);
         const double x1 = qMax(x0 + 3, xOf(s.startMs + s.durationMs));
         p.fillRect(QRectF(x0, r.top(), x1 - x0, r.height()), QColor(255, 230, 150));
     }
     p.setPen(QPen(QColor(225, 225, 225), 1));
-    for (int i = 0; i < m_curve.rowCount(); ++i)
-        p.drawLine(QPointF(xOf(m_curve.span(i).startMs), r.top()), QPointF(xOf(m_curve.span(i).startMs), r.bottom()));
+    if (denseRows) {
+        QVector<QLine> edges;
+        int lastColumn = std::numeric_limits<int>::min();
+        for (int i = 0; i < c.rowCount(); ++i) {
+            const int column = qFloor(xOf(c.span(i).startMs));
+            if (column != lastColumn)
+                edges.append(QLine(column, qRound(r.top()), column, qRound(r.bottom())));
+            lastColumn = column;
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawLines(edges);
+        p.setRenderHint(QPainter::Antialiasing);
+    } else {
+        QVector<QLineF> edges;
+        edges.reserve(c.rowCount());
+        for (int i = 0; i < c.rowCount(); ++i) {
+            const double x = xOf(c.span(i).startMs);
+            edges.append(QLineF(x, r.top(), x, r.bottom()));
+        }
+        p.drawLines(edges);
+    }
     p.setPen(QPen(QColor(150, 150, 150), 1));
     p.drawRect(r);
 
@@ -197,40 +263,61 @@ void MotionView::paintEvent(QPaintEvent *) {
         p.drawText(QRectF(0, y - 8, MarginLeft - 4, 16), Qt::AlignRight | Qt::AlignVCenter, label);
     }
     p.drawText(QRectF(r.left(), r.bottom() + 2, r.width(), MarginBottom - 2), Qt::AlignRight | Qt::AlignTop,
-               QString::number(m_curve.totalMs()) + QStringLiteral(" ms"));
+               QString::number(c.totalMs()) + QStringLiteral(" ms"));
     p.drawText(QRectF(r.left(), r.bottom() + 2, r.width(), MarginBottom - 2), Qt::AlignLeft | Qt::AlignTop,
                m_messages.GetText(QStringLiteral("MotionView")));
 
-    for (int i = 0; i < m_curve.rowCount(); ++i) {
-        const auto &s = m_curve.span(i);
+    // Marker rows; one drawn where the one before it looks the same in the same pixel column.
+    p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+    double lastX = -1e9;
+    bool lastMp3 = false;
+    for (int i = 0; i < c.rowCount(); ++i) {
+        const auto &s = c.span(i);
         if (s.move)
             continue;
         const double x = xOf(s.startMs);
-        p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+        if (qAbs(x - lastX) < (denseRows ? 1.0 : 0.5) && s.mp3 == lastMp3)
+            continue;
+        lastX = x;
+        lastMp3 = s.mp3;
         p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
         QPainterPath tri;
         tri.moveTo(x - 4, r.top());
         tri.lineTo(x + 4, r.top());
         tri.lineTo(x, r.top() + 7);
         tri.closeSubpath();
-        p.fillPath(tri, m_model.rowText(i).contains(QLatin1String("MP3")) ? QColor(255, 127, 80) : QColor(60, 140, 60));
+        p.fillPath(tri, s.mp3 ? QColor(255, 127, 80) : QColor(60, 140, 60));
     }
 
-    // The curves.
+    // The curves: a polyline where its points are fewer than the pixel columns, otherwise per column the
+    // span of the values the curve takes in it, as plain one-pixel lines (stroking a wide antialiased
+    // polyline of thousands of points costs far more than the picture gains).
     p.setClipRect(r.adjusted(-2, -2, 2, 2));
-    for (int ch : m_curve.channels()) {
+    const int sampleMs = qMax(5, c.totalMs() / qMax(1, int(r.width())));
+    for (int ch : c.channels()) {
         if (m_channels.visible && !m_channels.visible(ch))
             continue;
-        const QVector<QPointF> pts = m_curve.points(ch, qMax(5, m_curve.totalMs() / qMax(1, int(r.width()))));
+        const QVector<QPointF> pts = c.points(ch, sampleMs);
         if (pts.isEmpty())
             continue;
+        // xOf and yOf, worked out once for all the points.
+        const double xScale = r.width() / qMax(1, c.totalMs()), yScale = -r.height() / (PulseHigh - PulseLow);
+        const double yAtLow = r.bottom();
         QPolygonF line;
         line.reserve(pts.size());
         for (const QPointF &pt : pts)
-            line << QPointF(xOf(pt.x()), yOf(pt.y()));
+            line << QPointF(r.left() + pt.x() * xScale, yAtLow + (pt.y() - PulseLow) * yScale);
         const QColor colour = m_channels.colour ? m_channels.colour(ch) : QColor(Qt::blue);
+        if (line.size() <= r.width()) {
+            p.setPen(QPen(colour, 1.6));
+            p.drawPolyline(line);
+        } else {
+            p.setPen(QPen(colour, 0));
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawLines(columnSpans(line, qFloor(r.left()) - 2, qCeil(r.right()) + 2));
+            p.setRenderHint(QPainter::Antialiasing);
+        }
         p.setPen(QPen(colour, 1.6));
-        p.drawPolyline(line);
         p.setBrush(colour);
         p.drawEllipse(line.first(), 2.2, 2.2);
         p.setBrush(Qt::NoBrush);

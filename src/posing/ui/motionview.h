@@ -14,7 +14,9 @@ class Messages;
 // The motion view beside the command list: each visible channel's pulse width (or angle) over the rows'
 // accumulated move times, eased rows along their curve, MP3/LED/other rows as markers. A click selects the
 // row at that time (rowClicked); hovering names channel, time and value; while a list plays, a cursor runs
-// along it. It redraws on every change of the list. Drawn with QPainter.
+// along it. It redraws on every change of the list; the curve is worked out again once for all the changes
+// made before it is next needed. Drawn with QPainter; where rows or points outnumber the pixel columns, each
+// column is drawn once (the curve as the span of its values in that column).
 class MotionView : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
 
     MotionView(CommandListModel &model, Channels channels, const Messages &messages, QWidget *parent = nullptr);
 
-    const MotionCurve &curve() const { return m_curve; }
+    const MotionCurve &curve() const;
     // Geometry of the plot, for clicks and tests.
     QRectF plotRect() const;
     double xOf(double tMs) const;
@@ -53,14 +55,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void rebuild();
+    void listChanged();
     double valueOf(double pulse) const; // pulse or angle
     int rowAtX(double x) const;
 
     CommandListModel &m_model;
     Channels m_channels;
     const Messages &m_messages;
-    MotionCurve m_curve;
+    mutable MotionCurve m_curve;
+    mutable bool m_curveStale = true;
     int m_playRow = -1;
     double m_playStartMs = 0;
     int m_playNextMs = 0;

@@ -3,6 +3,7 @@
 
 #include "posing/playback.h"
 #include "posing/ui/motionview.h"
+#include "posing/ui/tservo.h"
 #include "posingwindow.h"
 
 class TestMotionView : public QObject {
@@ -72,6 +73,48 @@ private Q_SLOTS:
         QCOMPARE(view->curve().valueAt(1, 500), std::optional<double>(2250));
         w->model().removeRowAt(0);
         QCOMPARE(view->curve().rowCount(), 5);
+    }
+
+    // A curve with far more points than pixel columns is drawn per column from its lowest to its highest
+    // value there: a one-row spike in a long flat list still shows, a quick swing fills the band it spans,
+    // and nothing is drawn where the curve never goes.
+    void denseCurvesKeepEveryExtreme_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("spikeRow"); // -1: the rows swing between 600 and 2400
+        QStringList swing, flat;
+        for (int i = 0; i < 5000; ++i) {
+            swing << QStringLiteral("#1P%1T10").arg(i % 2 ? 2400 : 600);
+            flat << QStringLiteral("#1P%1T10").arg(i == 2700 ? 2000 : 1000);
+        }
+        QTest::newRow("swing") << swing << -1;
+        QTest::newRow("one-row spike") << flat << 2700;
+    }
+    void denseCurvesKeepEveryExtreme() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, spikeRow);
+        w->showFirstChannels(1);
+        w->fillRows(rows);
+        QVERIFY(rows.size() > 2 * view->plotRect().width());
+        const QImage image = view->grab().toImage();
+        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        // The curve's colour within a pixel of the value's height in the column at tMs.
+        const auto drawnAt = [&](double tMs, double pulse) {
+            const int x = qFloor(view->xOf(tMs)), y = qFloor(view->yOf(pulse));
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixel(x, y + dy) == colour)
+                    return true;
+            return false;
+        };
+        for (double t = 1000; t < 49000; t += 997) {
+            if (spikeRow < 0) {
+                QVERIFY2(drawnAt(t, 2400) && drawnAt(t, 1500) && drawnAt(t, 600), qPrintable(QString::number(t)));
+                QVERIFY(!drawnAt(t, 2450) && !drawnAt(t, 550));
+            } else if (qAbs(t - spikeRow * 10) > 200) {
+                QVERIFY2(drawnAt(t, 1000) && !drawnAt(t, 1500), qPrintable(QString::number(t)));
+            }
+        }
+        if (spikeRow >= 0)
+            QVERIFY(drawnAt(spikeRow * 10 + 10, 2000));
     }
 
     void playbackCursorFollowsTheRowsPlayed() {
