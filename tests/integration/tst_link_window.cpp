@@ -119,6 +119,9 @@ private Q_SLOTS:
         QVERIFY(connectWindow(via));
         QSlider *slider = m_window->ServopanelX()->servo(5)->findChild<QSlider *>("FTrackBar");
         QVERIFY(slider);
+        // The connect's sync line may still be on the (9600-baud) wire; a move then goes out at once and the
+        // rest of the drag follows as one more line. This case is about a drag on a free wire.
+        QTRY_VERIFY(!m_window->session()->transport().wireBusy());
         slider->setSliderDown(true);
         for (int v : {1510, 1530, 1560, 1600})
             slider->setValue(v);
