@@ -84,6 +84,7 @@ const MotionCurve &MotionView::curve() const {
         m_curve = MotionCurve();
         m_curve = MotionCurve(m_model.texts(), m_model.easings());
         m_curveStale = false;
+        ++m_curveGeneration;
     }
     return m_curve;
 }
@@ -210,14 +211,12 @@ bool MotionView::event(QEvent *event) {
 
 void MotionView::paintEvent(QPaintEvent *) {
     const MotionCurve &c = curve();
+    const QPixmap &layer = picture(c);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = plotRect();
-    const bool angles = m_channels.angles && m_channels.angles();
-    // More rows than about one per two pixel columns: row edges and markers are drawn once per column.
-    const bool denseRows = c.rowCount() > r.width() / 2;
 
-    // The selected row as a band, row edges as light lines, marker rows as dashed lines with a triangle.
+    // The selected row as a band under the picture, the play cursor over it.
     const int selected = m_model.selectedRow();
     if (selected >= 0 && selected < c.rowCount()) {
         const auto &s = c.span(selected);
@@ -225,6 +224,45 @@ void MotionView::paintEvent(QPaintEvent *) {
         const double x1 = qMax(x0 + 3, xOf(s.startMs + s.durationMs));
         p.fillRect(QRectF(x0, r.top(), x1 - x0, r.height()), QColor(255, 230, 150));
     }
+    p.drawPixmap(0, 0, layer);
+
+    const double play = playPositionMs();
+    if (play >= 0) {
+        p.setPen(QPen(Qt::red, 2));
+        p.drawLine(QPointF(xOf(play), r.top()), QPointF(xOf(play), r.bottom()));
+    }
+}
+
+const QPixmap &MotionView::picture(const MotionCurve &c) {
+    const qreal dpr = devicePixelRatioF();
+    QString key = QStringLiteral("%1x%2@%3 #%4 %5 %6|").arg(width()).arg(height()).arg(dpr).arg(m_curveGeneration)
+                      .arg(m_channels.angles && m_channels.angles() ? 1 : 0)
+                      .arg(m_messages.GetText(QStringLiteral("MotionView")));
+    for (int ch : c.channels()) {
+        const bool shown = !m_channels.visible || m_channels.visible(ch);
+        key += shown ? QString::number(m_channels.colour ? m_channels.colour(ch).rgba() : 0u, 16) : QStringLiteral("-");
+        key += QLatin1Char(',');
+    }
+    key += font().toString();
+    if (key == m_pictureKey && !m_picture.isNull())
+        return m_picture;
+    m_pictureKey = key;
+    m_picture = QPixmap(size() * dpr);
+    m_picture.setDevicePixelRatio(dpr);
+    m_picture.fill(Qt::transparent);
+    QPainter p(&m_picture);
+    drawPicture(p, c);
+    return m_picture;
+}
+
+void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = plotRect();
+    const bool angles = m_channels.angles && m_channels.angles();
+    // More rows than about one per two pixel columns: row edges and markers are drawn once per column.
+    const bool denseRows = c.rowCount() > r.width() / 2;
+
+    // Row edges as light lines, marker rows as dashed lines with a triangle.
     p.setPen(QPen(QColor(225, 225, 225), 1));
     if (denseRows) {
         QVector<QLine> edges;
@@ -323,10 +361,4 @@ void MotionView::paintEvent(QPaintEvent *) {
         p.setBrush(Qt::NoBrush);
     }
     p.setClipping(false);
-
-    const double play = playPositionMs();
-    if (play >= 0) {
-        p.setPen(QPen(Qt::red, 2));
-        p.drawLine(QPointF(xOf(play), r.top()), QPointF(xOf(play), r.bottom()));
-    }
 }

@@ -3,6 +3,7 @@
 #include "posing/motioncurve.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,7 +17,9 @@ class Messages;
 // row at that time (rowClicked); hovering names channel, time and value; while a list plays, a cursor runs
 // along it. It redraws on every change of the list; the curve is worked out again once for all the changes
 // made before it is next needed. Drawn with QPainter; where rows or points outnumber the pixel columns, each
-// column is drawn once (the curve as the span of its values in that column).
+// column is drawn once (the curve as the span of its values in that column). Everything but the selected
+// row's band and the play cursor is kept as a picture until the list, the size or a channel's look changes,
+// so a moving selection (a download, playback) repaints at the cost of one copy.
 class MotionView : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,9 @@ protected:
 
 private:
     void listChanged();
+    // The picture of the axes, the row edges, the markers and the curves (transparent elsewhere).
+    const QPixmap &picture(const MotionCurve &c);
+    void drawPicture(QPainter &p, const MotionCurve &c) const;
     double valueOf(double pulse) const; // pulse or angle
     int rowAtX(double x) const;
 
@@ -64,6 +70,9 @@ private:
     const Messages &m_messages;
     mutable MotionCurve m_curve;
     mutable bool m_curveStale = true;
+    mutable quint64 m_curveGeneration = 0;
+    QPixmap m_picture;
+    QString m_pictureKey; // what the picture shows: size, curve, channels' visibility and colours, texts
     int m_playRow = -1;
     double m_playStartMs = 0;
     int m_playNextMs = 0;

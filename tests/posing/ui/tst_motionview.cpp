@@ -117,6 +117,49 @@ private Q_SLOTS:
             QVERIFY(drawnAt(spikeRow * 10 + 10, 2000));
     }
 
+    // The view keeps its picture between frames: every change that alters the picture shows in the next one.
+    void pictureFollowsEveryChange_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("pulse");  // where channel 1 is drawn afterwards
+        QTest::addColumn<bool>("drawn"); // in its widget's colour
+        QTest::newRow("nothing") << "" << 1000 << true;
+        QTest::newRow("channel hidden") << "hide" << 1000 << false;
+        QTest::newRow("channel recoloured") << "colour" << 1000 << true;
+        QTest::newRow("rows edited") << "edit" << 2000 << true;
+        QTest::newRow("view resized") << "resize" << 1000 << true;
+    }
+    void pictureFollowsEveryChange() {
+        QFETCH(QString, change);
+        QFETCH(int, pulse);
+        QFETCH(bool, drawn);
+        QStringList rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << QStringLiteral("#1P1000T10");
+        w->showFirstChannels(1);
+        w->fillRows(rows);
+        view->grab(); // the picture is made
+        if (change == QLatin1String("hide")) {
+            w->panel->setVisible(1, false);
+        } else if (change == QLatin1String("colour")) {
+            w->panel->servo(1)->setServoColor(QColor(200, 0, 200));
+        } else if (change == QLatin1String("edit")) {
+            for (QString &row : rows)
+                row = QStringLiteral("#1P2000T10");
+            w->fillRows(rows);
+        } else if (change == QLatin1String("resize")) {
+            const int before = view->width();
+            w->window->resize(1000, 700);
+            QTRY_VERIFY(view->width() != before);
+        }
+        const QImage image = view->grab().toImage();
+        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        const int x = qFloor(view->xOf(15000)), y = qFloor(view->yOf(pulse));
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            found = found || image.pixel(x, y + dy) == colour;
+        QCOMPARE(found, drawn);
+    }
+
     void playbackCursorFollowsTheRowsPlayed() {
         w->fillRows({"#1P1500T30", "#1P2000T100", "#MP3=0001", "#1P1000T20"});
         w->model().setRowEasing(1, Easing::EaseInOut);
