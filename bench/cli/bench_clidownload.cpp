@@ -6,9 +6,9 @@
 // Usage: bench_clidownload [ROWS] [CLI_RUNS] [CORE_RUNS]
 
 #include "link/actiondownload.h"
-#include "seams/commandrows.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "seams/commandrows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,9 +5,9 @@
 // Usage: soak_link [CYCLES]      exit 0 when nothing grew, 1 otherwise
 
 #include "link/actiondownload.h"
-#include "seams/commandrows.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "seams/commandrows.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Receive-walk throughput: a long stream of board replies fed to the dispatcher in chunks of a given size.
 // Prints MB/s and lines/s for a mixed reply stream and for a long file read.
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "seams/receivesource.h"
 #include "seams/servochannels.h"
 

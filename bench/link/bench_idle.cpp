@@ -1,9 +1,9 @@
 // CPU time of the idle main window while it is connected to the virtual board, over TCP and over a pty.
 // Replies are walked as they arrive and nothing polls, so an idle connection should cost close to nothing. Usage: bench_idle [seconds per transport, default 10]
+#include "app/tmain.h"
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "shell/messages.h"
-#include "app/tmain.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // 2. Time to download a 100-row action group with 0 ms and 20 ms acknowledgement delay, and its ratio to
 //    the time the bytes need on the wire at 115200 baud.
 #include "link/actiondownload.h"
-#include "seams/commandrows.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "seams/commandrows.h"
 #include "seams/servochannels.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // Usage: bench_slowdrag [RUNS=3] [DRAG_MS=5000] [BOARD] (default board: $ZELTRIX_BOARD or next to this program).
 // Prints per case: the time from the last slider change until the board has the final position (median and
 // worst of RUNS, goal <= 2 line times), lines the board got, and positions older than the one before (goal 0).
-#include "seams/commandrows.h"
 #include "link/delayedsenders.h"
 #include "link/transport.h"
+#include "seams/commandrows.h"
 #include "seams/servochannels.h"
 
 #include <QCoreApplication>

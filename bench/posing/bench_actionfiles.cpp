@@ -5,9 +5,9 @@
 #include "posing/cmdrows.h"
 #include "posing/layoutstring.h"
 #include "posing/presetlayouts.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
+#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

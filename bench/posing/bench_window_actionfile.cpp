@@ -4,19 +4,19 @@
 // Each time is given as wall time and as the processor time of the window's thread, which other work on a
 // shared machine moves less. The window runs offscreen unless a display is given (QT_QPA_PLATFORM / DISPLAY).
 // Usage: bench_window_actionfile [ROWS] [RUNS] [FRAMES]     (10,000 rows of 18 channels is about 1.9 MB)
+#include "app/tmain.h"
 #include "posing/cmdrows.h"
 #include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
 #include "posing/presetlayouts.h"
-#include "seams/servochannels.h"
 #include "posing/toxdocument.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
+#include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"
-#include "app/tmain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 // Usage: bench_startup [RUNS] [PROGRAM]     (PROGRAM: another build of zeltrix, to compare)
 #include "posing/cmdrows.h"
 #include "posing/presetlayouts.h"
-#include "seams/servochannels.h"
 #include "posing/toxdocument.h"
+#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QDir>

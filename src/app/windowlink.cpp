@@ -1,8 +1,8 @@
 #include "app/windowlink.h"
 
-#include "link/delayedsenders.h"
-#include "session/boardsession.h"
+#include "app/tmain.h"
 #include "link/actiondownload.h"
+#include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "link/ui/filetab.h"
@@ -12,11 +12,11 @@
 #include "link/ui/statusbar.h"
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
+#include "session/boardsession.h"
 #include "session/configvalues.h"
-#include "shell/profilefile.h"
 #include "shell/messages.h"
+#include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
-#include "app/tmain.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

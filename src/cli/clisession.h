@@ -39,7 +39,7 @@ public:
     // Sends a command line (CR LF appended); prints and answers false when the write failed.
     bool sendLine(const QString &line);
 
-    // Runs the event loop until done() holds (tested after every poll, prompt, and recheck()), the link
+    // Runs the event loop until done() holds (tested after every walked chunk, prompt, and recheck()), the link
     // drops, Ctrl-C, or idleMs pass without anything arriving from the board (idleMs <= 0: no limit).
     Wait waitFor(const std::function<bool()> &done, int idleMs);
     // Makes a running waitFor() test its condition again (connect any signal that may end a wait).
@@ -47,7 +47,7 @@ public:
     // Prints the message of a wait that did not end in Done and answers the exit status for it.
     int failure(Wait wait);
 
-    // Whether the poll has acted on a board reply of this kind since the session began.
+    // Whether the walk has acted on a board reply of this kind since the session began.
     bool recognised(Protocol::ReplyKind kind) const { return m_recognised.contains(kind); }
 
     // The --timeout of the options, or def.

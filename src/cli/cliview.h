@@ -11,7 +11,7 @@
 
 class ReceiveDispatcher;
 
-// What the poll shows, for the command line: prompts are printed on stderr, the file list and the
+// What the walk shows, for the command line: prompts are printed on stderr, the file list and the
 // read-back rows are kept, and the download's progress is drawn as a bar on stderr when that is a terminal.
 class CliView : public QObject, public DispatcherView {
     Q_OBJECT

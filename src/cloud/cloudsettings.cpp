@@ -1,8 +1,8 @@
 #include "cloud/cloudsettings.h"
 
 #include "cloud/cloudcredentials.h"
-#include "cloud/oss/aliossexception.h"
 #include "cloud/oss/alioss.h"
+#include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossfilesystem.h"
 #include "cloud/oss/aliosssigner.h"
 #include "shell/profilefile.h"

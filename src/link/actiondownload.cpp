@@ -1,9 +1,9 @@
 #include "link/actiondownload.h"
 
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
 #include "link/linklog.h"
 #include "link/protocol.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "shell/messages.h"
 
 ActionDownload::ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent)

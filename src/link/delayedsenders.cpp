@@ -1,9 +1,9 @@
 #include "link/delayedsenders.h"
 
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
 #include "link/dispatcherview.h"
 #include "link/protocol.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "seams/servochannels.h"
 
 #include <QTimer>

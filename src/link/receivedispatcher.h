@@ -66,10 +66,10 @@ public:
     bool readFailed() const { return m_readFailed; }
     const QStringList &readsetfilestr() const { return m_readsetfilestr; }
 
-    // MenufileopenClick: "#FRead-" + name, then the poll fills the read-back grid. Refused (false, nothing
+    // MenufileopenClick: "#FRead-" + name, then the walk fills the read-back grid. Refused (false, nothing
     // sent, Freadbtn not set) without an open transport.
     bool readFile(const QString &name);
-    // btnreadallsetClick: "#FRead-desktop.ini"; the poll collects the lines into set.ini.
+    // btnreadallsetClick: "#FRead-desktop.ini"; the walk collects the lines into set.ini.
     bool readSettings();
 
     // "delayreadset", "strayack", "downchaoshi"
@@ -86,7 +86,7 @@ Q_SIGNALS:
     // set.ini was written at path after a settings read; delayreadset applies it a second later.
     void settingsSaved(const QString &path);
     void walked(); // a received chunk has been walked
-    // The poll acted on a board reply (the CLI waits for these; the window needs only the view).
+    // The walk acted on a board reply (the CLI waits for these).
     void replyRecognised(Protocol::ReplyKind kind);
     void fileListReceived(const QList<Protocol::BoardFile> &files);
     void fileReadFinished();

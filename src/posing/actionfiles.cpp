@@ -4,9 +4,9 @@
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
 #include "posing/posinglog.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
+#include "seams/servochannels.h"
 
 #include <QFile>
 #include <QSaveFile>

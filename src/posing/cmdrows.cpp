@@ -1,7 +1,7 @@
 #include "posing/cmdrows.h"
 
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <QVarLengthArray>
 #include <QVector>

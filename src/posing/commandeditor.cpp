@@ -1,9 +1,9 @@
 #include "posing/commandeditor.h"
 
-#include "seams/commandsink.h"
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/posinglog.h"
+#include "seams/commandsink.h"
 #include "seams/servochannels.h"
 
 #include <QRegularExpression>

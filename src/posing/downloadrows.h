@@ -1,7 +1,7 @@
 #pragma once
 
-#include "seams/commandrows.h"
 #include "posing/easing.h"
+#include "seams/commandrows.h"
 
 #include <QObject>
 #include <QVector>

@@ -2,8 +2,8 @@
 
 #include "posing/cmdrows.h"
 #include "posing/posinglog.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <limits>
 

@@ -19,7 +19,7 @@ class ServoChannels;
 
 // One session with the board, the same under the window and the CLI: the transport, the receive walk with the
 // download, the delayed senders, the command list with its editor, playback and the action files. Everything
-// is wired here once; the front ends only add a view (DispatcherView) and show what the session does.
+// is wired here once; the front ends answer the walk's questions (DispatcherView) and show its signals.
 // The servo channels are the front end's: the window's servo panel, the CLI's plain values.
 class BoardSession : public QObject {
     Q_OBJECT

@@ -4,8 +4,8 @@
 #include "cliprocess.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,6 +3,8 @@
 #include "session/boardsession.h"
 #include "windowboard.h"
 
+#include "app/tmain.h"
+#include "app/windowlink.h"
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/ui/downloadoptions.h"
@@ -11,7 +13,6 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "app/windowlink.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
@@ -19,7 +20,6 @@
 #include "shell/profilefile.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
-#include "app/tmain.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,13 @@
 // The window against the virtual board, over TCP and over a pty: servo moves, the master slider, replies shown
 // in the prompt panel, split replies, the AGF switch and a vanishing serial peer.
-#include "posing/ui/posingworkbench.h"
-#include "posing/ui/commandtab.h"
-#include "session/boardsession.h"
 #include "link/delayedsenders.h"
+#include "posing/ui/commandtab.h"
+#include "posing/ui/posingworkbench.h"
+#include "session/boardsession.h"
 #include "windowboard.h"
 
+#include "app/tmain.h"
+#include "app/windowlink.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "link/ui/filetab.h"
@@ -14,14 +16,12 @@
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "app/windowlink.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "app/tmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

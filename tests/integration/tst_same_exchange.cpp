@@ -1,7 +1,8 @@
 // The window and zeltrix-cli run the same board exchange against one scripted peer over real TCP: every reply
 // split at random points and merged with unasked lines (a gamepad key, the tilt stream, a finished group),
 // after a stray CR LF. Both must send the same bytes and come to the same results.
-#include "session/boardsession.h"
+#include "app/tmain.h"
+#include "app/windowlink.h"
 #include "cli/cliargs.h"
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
@@ -11,11 +12,10 @@
 #include "link/transport.h"
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
-#include "app/windowlink.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/posingworkbench.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
-#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

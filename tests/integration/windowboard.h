@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/tmain.h"
 #include "boardprocess.h"
 #include "link/ui/porttoolbar.h"
-#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

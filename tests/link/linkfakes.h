@@ -1,12 +1,12 @@
 #pragma once
 
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
 #include "link/actiondownload.h"
 #include "link/delayedsenders.h"
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
 #include "link/setinisnapshot.h"
+#include "seams/commandrows.h"
+#include "seams/commandsink.h"
 #include "support/recordingsink.h"
 
 #include <QStringList>

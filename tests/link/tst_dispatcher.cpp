@@ -1,11 +1,11 @@
-#include "shell/profilefile.h"
 #include "link/actiondownload.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
-#include "seams/receivesource.h"
 #include "linkfakes.h"
+#include "seams/receivesource.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "shell/profilefile.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
+#include "seams/servochannels.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "posing/cmdrows.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
-#include "support/recordingsink.h"
 #include "seams/servochannels.h"
+#include "support/recordingsink.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 #include "support/recordingsink.h"
 
 #include <QFile>

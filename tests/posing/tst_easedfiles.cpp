@@ -1,7 +1,7 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <QFile>
 #include <QTemporaryDir>

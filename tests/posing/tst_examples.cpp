@@ -4,9 +4,9 @@
 #include "posing/layoutstring.h"
 #include "posing/playback.h"
 #include "posing/presetlayouts.h"
-#include "support/recordingsink.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
+#include "support/recordingsink.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 #include "posing/posecommands.h"
 #include "posing/presetlayouts.h"
 #include "posing/servoangles.h"
-#include "seams/servochannels.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
-#include "support/recordingsink.h"
 #include "seams/servochannels.h"
+#include "support/recordingsink.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -7,7 +7,6 @@
 #include "posing/downloadrows.h"
 #include "posing/playback.h"
 #include "posing/servoreferencetable.h"
-#include "session/boardsession.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
@@ -18,6 +17,7 @@
 #include "posing/ui/servolayoutcontroller.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
+#include "session/boardsession.h"
 #include "shell/ui/mainmenu.h"
 
 #include <QLayout>

@@ -1,5 +1,6 @@
 #include "cloud/osspeer.h"
 
+#include "app/tmain.h"
 #include "cloud/cloudsession.h"
 #include "cloud/cloudtransfers.h"
 #include "cloud/oss/aliossfilesystem.h"
@@ -12,7 +13,6 @@
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
-#include "app/tmain.h"
 
 #include <QAction>
 #include <QInputDialog>

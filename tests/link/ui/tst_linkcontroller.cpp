@@ -1,16 +1,16 @@
 // The tool bar's transport controls in the real window, without a board: the serial/TCP switch of the
 // tool bar, what the connect button writes to config.ini, a failed TCP connect, a port that cannot open.
-#include "session/boardsession.h"
+#include "app/tmain.h"
+#include "app/windowlink.h"
 #include "link/transport.h"
 #include "link/ui/linkcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
-#include "app/windowlink.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "app/tmain.h"
 
 #include <QComboBox>
 #include <QDir>

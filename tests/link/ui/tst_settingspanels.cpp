@@ -1,6 +1,6 @@
 #include "link/ui/settingspanels.h"
-#include "support/recordingsink.h"
 #include "shell/profilefile.h"
+#include "support/recordingsink.h"
 
 #include <QCheckBox>
 #include <QDir>

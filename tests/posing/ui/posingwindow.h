@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/tmain.h"
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
-#include "support/recordingsink.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/posingworkbench.h"
@@ -10,7 +10,7 @@
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
-#include "app/tmain.h"
+#include "support/recordingsink.h"
 
 #include <QLineEdit>
 #include <QPushButton>

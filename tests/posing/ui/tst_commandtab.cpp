@@ -1,11 +1,11 @@
 // The command list tab of the real window: recording and editing through its buttons and menu, the row
 // click, the text editor, the MP3 and LED groups and the key filters.
 
-#include "session/boardsession.h"
+#include "app/windowlink.h"
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
-#include "app/windowlink.h"
 #include "posingwindow.h"
+#include "session/boardsession.h"
 #include "shell/ui/gridcolumn.h"
 
 #include <QAction>

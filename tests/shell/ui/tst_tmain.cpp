@@ -1,13 +1,13 @@
+#include "app/tmain.h"
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
+#include "link/ui/settingspanels.h"
 #include "session/configvalues.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
+#include "shell/ui/aboutbox.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
-#include "app/tmain.h"
-#include "shell/ui/aboutbox.h"
-#include "link/ui/settingspanels.h"
 
 #include <QCheckBox>
 #include <QDir>

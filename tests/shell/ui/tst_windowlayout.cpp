@@ -1,6 +1,7 @@
 // The window as a user meets it, in both languages: every panel and every prompt kind opened, and for each
 // nothing overlapping, nothing outside its panel, no cut caption, no panel over the menu bar; styled buttons
 // that look different when disabled.
+#include "app/tmain.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
 #include "posing/ui/servopanel.h"
@@ -8,7 +9,6 @@
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
-#include "app/tmain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

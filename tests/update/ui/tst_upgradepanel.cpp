@@ -1,8 +1,8 @@
 #include "../httpfixture.h"
 
+#include "app/tmain.h"
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"
-#include "app/tmain.h"
 #include "update/ui/upgradepanel.h"
 #include "update/updatecontroller.h"
 
