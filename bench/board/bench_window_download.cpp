@@ -5,6 +5,7 @@
 // Each is compared with the time the rows need on a 115200 baud serial line (10 bits per byte, each row with
 // its CR LF), and the window with the CLI. Prints a small table.
 // Usage: bench_window_download [ROWS] [RUNS]
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "app/windowlink.h"
 #include "link/actiondownload.h"
@@ -13,7 +14,6 @@
 #include "link/ui/porttoolbar.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"

@@ -4,6 +4,7 @@
 // Each time is given as wall time and as the processor time of the window's thread, which other work on a
 // shared machine moves less. The window runs offscreen unless a display is given (QT_QPA_PLATFORM / DISPLAY).
 // Usage: bench_window_actionfile [ROWS] [RUNS] [FRAMES]     (10,000 rows of 18 channels is about 1.9 MB)
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "posing/cmdrows.h"
 #include "posing/commandlisthistory.h"
@@ -13,7 +14,6 @@
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"

@@ -1,5 +1,6 @@
 #include "app/tmain.h"
 
+#include "app/posingworkbench.h"
 #include "app/windowlink.h"
 #include "cloud/cloudaccess.h"
 #include "cloud/cloudsession.h"
@@ -21,7 +22,6 @@
 #include "posing/commandlistmodel.h"
 #include "posing/downloadrows.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "posing/ui/servopanel.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"

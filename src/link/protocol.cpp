@@ -105,6 +105,14 @@ const QStringList &boardBaudRates() {
     return rates;
 }
 
+int boardBaudIndex(const QString &value) {
+    int checked = -1;
+    for (int i = 0; i < boardBaudRates().size(); ++i)
+        if (value.contains(boardBaudRates().at(i)))
+            checked = i;
+    return checked;
+}
+
 const QStringList &gamepadKeys() {
     static const QStringList keys = {QStringLiteral("PS2_L_U"), QStringLiteral("PS2_L_D"), QStringLiteral("PS2_L_L"),
                                      QStringLiteral("PS2_L_R"), QStringLiteral("PS2_L_1"), QStringLiteral("PS2_L_2"),

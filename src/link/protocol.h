@@ -41,7 +41,9 @@ QString runGroup(const QString &group, const QString &count);      // "#" g "GC"
 QString enableOffline(const QString &group, const QString &count); // "#Enable#" g "GC" n
 QString disableOffline();                                          // "#Disable"
 QString baud(int port, const QString &rate);                       // "#Baud1=" rate / "#Baud2=" rate
-const QStringList &boardBaudRates();                               // "9600" .. "115200", in matching order
+const QStringList &boardBaudRates();
+// Index into boardBaudRates() of the rate a stored value selects (the last rate it contains), or -1.
+int boardBaudIndex(const QString &value);                               // "9600" .. "115200", in matching order
 
 // Gamepad key names in wire order (L_U, L_D, ... R_2), and the remote's "1".."12".
 const QStringList &gamepadKeys();

@@ -16,13 +16,7 @@ const QStringList &ConfigValues::ps2Keys() { return Protocol::gamepadKeys(); }
 
 const QStringList &ConfigValues::boardBaudRates() { return Protocol::boardBaudRates(); }
 
-int ConfigValues::boardBaudIndex(const QString &value) {
-    int checked = -1;
-    for (int i = 0; i < boardBaudRates().size(); ++i)
-        if (value.contains(boardBaudRates().at(i)))
-            checked = i;
-    return checked;
-}
+int ConfigValues::boardBaudIndex(const QString &value) { return Protocol::boardBaudIndex(value); }
 
 QString ConfigValues::standardLayout() { return PresetLayouts::standardLayout(); }
 

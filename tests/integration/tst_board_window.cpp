@@ -3,6 +3,7 @@
 #include "session/boardsession.h"
 #include "windowboard.h"
 
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "app/windowlink.h"
 #include "link/actiondownload.h"
@@ -15,7 +16,6 @@
 #include "link/ui/statusbar.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/mainmenu.h"

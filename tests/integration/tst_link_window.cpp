@@ -1,8 +1,8 @@
 // The window against the virtual board, over TCP and over a pty: servo moves, the master slider, replies shown
 // in the prompt panel, split replies, the AGF switch and a vanishing serial peer.
+#include "app/posingworkbench.h"
 #include "link/delayedsenders.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "session/boardsession.h"
 #include "windowboard.h"
 

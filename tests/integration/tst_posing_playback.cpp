@@ -1,12 +1,12 @@
 // End to end: the real window plays a three-row list against the virtual board over TCP on 127.0.0.1; the
 // board receives the rows in order, and its servos end in the last pose.
 
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "link/transport.h"
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"

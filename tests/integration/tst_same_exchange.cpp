@@ -1,6 +1,7 @@
 // The window and zeltrix-cli run the same board exchange against one scripted peer over real TCP: every reply
 // split at random points and merged with unasked lines (a gamepad key, the tilt stream, a finished group),
 // after a stray CR LF. Both must send the same bytes and come to the same results.
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "app/windowlink.h"
 #include "cli/cliargs.h"
@@ -13,7 +14,6 @@
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
 #include "posing/commandlistmodel.h"
-#include "posing/ui/posingworkbench.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 

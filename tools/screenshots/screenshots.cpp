@@ -3,15 +3,15 @@
 // Read; each in Chinese and in English. Run offscreen (QT_QPA_PLATFORM=offscreen) through scripts/screenshots.sh.
 #include "../../tests/support/boardchild.h"
 
+#include "app/posingworkbench.h"
+#include "app/tmain.h"
 #include "link/ui/filetab.h"
 #include "link/ui/filetabcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
 #include "shell/messages.h"
-#include "app/tmain.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "link/ui/downloadoptions.h"
 
 #include "posing/easing.h"
-#include "session/configvalues.h"
+#include "shell/apppaths.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 
@@ -31,17 +31,17 @@ DownloadOptions::DownloadOptions(QWidget *settingPanel, ProfileFile &config, con
     NumEaseStep->setGeometry(430, 3, 80, 24);
 
     CheckBoxVerify->setChecked(
-        ConfigValues::checkedUnlessZero(config.readString(ConfigValues::section(), VerifyKey, QStringLiteral("1"))));
+        config.readString(AppPaths::settingsSection(), VerifyKey, QStringLiteral("1")) != QLatin1String("0"));
     bool ok = false;
-    const int step = config.readString(ConfigValues::section(), StepKey).toInt(&ok);
+    const int step = config.readString(AppPaths::settingsSection(), StepKey).toInt(&ok);
     NumEaseStep->setValue(ok && step >= Easings::MinStepMs && step <= Easings::MaxStepMs ? step
                                                                                          : Easings::DefaultStepMs);
     connect(CheckBoxVerify, &QCheckBox::toggled, this, [this](bool on) {
-        m_config.writeString(ConfigValues::section(), VerifyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+        m_config.writeString(AppPaths::settingsSection(), VerifyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
         Q_EMIT verifyChanged(on);
     });
     connect(NumEaseStep, &QSpinBox::valueChanged, this, [this](int ms) {
-        m_config.writeString(ConfigValues::section(), StepKey, QString::number(ms));
+        m_config.writeString(AppPaths::settingsSection(), StepKey, QString::number(ms));
         Q_EMIT easeStepChanged(ms);
     });
     retranslate();

@@ -5,7 +5,7 @@
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
-#include "session/configvalues.h"
+#include "shell/apppaths.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
@@ -155,7 +155,7 @@ void LinkController::ComboBoxDeviceBaudChange() {
 // ---- Connect button ----
 
 void LinkController::writeConfig(const QList<QPair<QString, QString>> &pairs) {
-    if (!m_config.writeStrings(ConfigValues::section(), pairs)) {
+    if (!m_config.writeStrings(AppPaths::settingsSection(), pairs)) {
         qCWarning(lcLink) << "config.ini could not be written:" << m_config.errorString();
         m_prompt->showtip(PromptKind::Message, m_config.path() + QStringLiteral(": ") + m_config.errorString());
     }

@@ -1,9 +1,8 @@
 #include "link/ui/settingspanels.h"
 
-#include "seams/commandsink.h"
-
 #include "link/protocol.h"
-#include "session/configvalues.h"
+#include "seams/commandsink.h"
+#include "shell/apppaths.h"
 #include "shell/profilefile.h"
 #include "shell/ui/stylebook.h"
 
@@ -77,7 +76,7 @@ SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, CommandSink &si
     CheckBox1JD->setObjectName(QStringLiteral("CheckBox1JD"));
     CheckBox1JD->setGeometry(30, 115, 360, 24);
 
-    const QStringList &rates = ConfigValues::boardBaudRates();
+    const QStringList &rates = Protocol::boardBaudRates();
     for (int port = 1; port <= 2; ++port) {
         const int y = port == 1 ? 170 : 250;
         label(this, port == 1 ? "Label4" : "Label5", QString::fromUtf8(port == 1 ? "串口1波特率" : "串口2波特率"),
@@ -102,7 +101,7 @@ SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, CommandSink &si
 }
 
 void SettingPanel::rauClick(int port, int index) {
-    const QString rate = ConfigValues::boardBaudRates().at(index);
+    const QString rate = Protocol::boardBaudRates().at(index);
     m_sink.sendData(Protocol::baud(port, rate));
     if (port == 1 && index == 0) {
         // 9600 on port 1 stays unchecked until the board confirms it.
@@ -114,7 +113,7 @@ void SettingPanel::rauClick(int port, int index) {
 }
 
 void SettingPanel::checkBaud(int port, const QString &value) {
-    const int index = ConfigValues::boardBaudIndex(value);
+    const int index = Protocol::boardBaudIndex(value);
     if (index >= 0)
         (port == 1 ? rau1 : rau2)[index]->setChecked(true);
 }
@@ -122,7 +121,7 @@ void SettingPanel::checkBaud(int port, const QString &value) {
 QString SettingPanel::checkedBaud(int port) const {
     for (int i = 0; i < 5; ++i)
         if ((port == 1 ? rau1 : rau2)[i]->isChecked())
-            return ConfigValues::boardBaudRates().at(i);
+            return Protocol::boardBaudRates().at(i);
     return QString();
 }
 
@@ -152,7 +151,7 @@ Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
                                       {400, 130}, {400, 250}, {305, 190}, {490, 190}, {375, 30}, {475, 30}};
     static const char *const keyNames[12] = {"L \u2191", "L \u2193", "L \u2190", "L \u2192", "L1", "L2",
                                              "R \u2191", "R \u2193", "R \u2190", "R \u2192", "R1", "R2"};
-    const QStringList &names = ConfigValues::ps2Keys();
+    const QStringList &names = Protocol::gamepadKeys();
     for (int i = 0; i < 12; ++i) {
         auto *name = label(this, nullptr, QString::fromUtf8(keyNames[i]), QRect(places[i].x(), places[i].y(), 90, 16));
         name->setObjectName(names[i] + QStringLiteral("_name"));
@@ -191,7 +190,7 @@ void Ps2Panel::ps2btnokClick() {
     const QStringList keys = keyTexts();
     QList<QPair<QString, QString>> pairs;
     for (int i = 0; i < 12; ++i)
-        pairs.append({ConfigValues::ps2Keys().at(i), keys[i]});
+        pairs.append({Protocol::gamepadKeys().at(i), keys[i]});
     if (!writeConfig(m_config, pairs))
         return;
     m_sink.sendData(mapCommand(keys)); // stays open until the board confirms

@@ -55,7 +55,7 @@ class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
     Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
-    QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of ConfigValues::ps2Keys()
+    QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of Protocol::gamepadKeys()
     QStringList keyTexts() const;
     void setKeyTexts(const QStringList &texts);
     static QString mapCommand(const QStringList &keys); // "#PS2#1K…#12K…"

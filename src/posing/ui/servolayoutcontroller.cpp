@@ -7,7 +7,7 @@
 #include "posing/presetlayouts.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
-#include "session/configvalues.h"
+#include "shell/apppaths.h"
 #include "shell/profilefile.h"
 
 ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config,
@@ -53,7 +53,7 @@ void ServoLayoutController::Menu2_armClick() {
 
 void ServoLayoutController::MenuItem8Click() {
     const QString refer = PoseCommands::setReferState(m_panel);
-    if (!m_config.writeString(ConfigValues::section(), QStringLiteral("ReferPosition"), refer))
+    if (!m_config.writeString(AppPaths::settingsSection(), QStringLiteral("ReferPosition"), refer))
         qCWarning(lcPosing) << "ReferPosition could not be written:" << m_config.errorString();
 }
 
@@ -67,6 +67,6 @@ void ServoLayoutController::MenuItem9Click() {
 }
 
 void ServoLayoutController::saveLayout() {
-    if (!m_config.writeString(ConfigValues::section(), QStringLiteral("ServoSet"), layoutText()))
+    if (!m_config.writeString(AppPaths::settingsSection(), QStringLiteral("ServoSet"), layoutText()))
         qCWarning(lcPosing) << "ServoSet could not be written:" << m_config.errorString();
 }

@@ -1,5 +1,6 @@
 #include "cloud/osspeer.h"
 
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "cloud/cloudsession.h"
 #include "cloud/cloudtransfers.h"
@@ -9,7 +10,6 @@
 #include "cloud/ui/transfersview.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
-#include "posing/ui/posingworkbench.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"

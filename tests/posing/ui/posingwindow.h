@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
-#include "posing/ui/posingworkbench.h"
 #include "posing/ui/servopanel.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"

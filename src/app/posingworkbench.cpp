@@ -1,4 +1,4 @@
-#include "posing/ui/posingworkbench.h"
+#include "app/posingworkbench.h"
 
 #include "posing/actionfiles.h"
 #include "posing/commandeditor.h"
