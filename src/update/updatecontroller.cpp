@@ -135,7 +135,8 @@ void UpdateController::downloadFinished(TsvDownState state, const QByteArray &da
 }
 
 void UpdateController::failCheck(UpdateReason reason) {
-    Q_EMIT checkFailed(reason, !m_autoCheck);
+    // A check stopped by closing the panel does not bring it back.
+    Q_EMIT checkFailed(reason, !m_autoCheck && reason != UpdateReason::Stopped);
 }
 
 void UpdateController::refuseFile(UpdateReason reason) {

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedMenuCheckSaysWhy_data();
     void failedMenuCheckSaysWhy();
     void closingStopsTheDownload();
+    void closingDuringTheCheckKeepsThePanelClosed();
     void installationThatCannotReplaceItselfSaysWhy_data();
     void installationThatCannotReplaceItselfSaysWhy();
     void finishPageSaysHowItEnded_data();
@@ -307,6 +308,23 @@ void TestUpgradePanel::closingStopsTheDownload() {
     QVERIFY(!c->download()->running());
     QVERIFY(!c->TimerDown()->isActive());
     QCOMPARE(p->BtnUpdate->text(), QStringLiteral("Retry"));
+}
+
+void TestUpgradePanel::closingDuringTheCheckKeepsThePanelClosed() {
+    m_http->setFile("/Update.ini", description("9.0", m_http->url("/zeltrix"), sha("x")));
+    UpdateController *c = nullptr;
+    UpgradePanel *p = panel(&c);
+    c->MenuUpdateClick();
+    QVERIFY(p->isVisible());
+    QCOMPARE(c->job(), UpdateController::Job::Check);
+    p->BtnClose->click();
+    QVERIFY(!p->isVisible());
+    QCOMPARE(c->job(), UpdateController::Job::None);
+    QCOMPARE(p->LabelCheckHint->text(), m_messages->GetText(QStringLiteral("UpdateStopped")));
+    QVERIFY(!p->BtnUpdate->isHidden()); // Retry is there when the panel is opened again
+    c->MenuUpdateClick();               // a new check, and the panel again
+    QVERIFY(p->isVisible());
+    QTRY_COMPARE(p->TabControl->currentWidget(), p->TabItemInfo);
 }
 
 void TestUpgradePanel::installationThatCannotReplaceItselfSaysWhy_data() {
