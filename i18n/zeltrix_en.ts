@@ -236,8 +236,8 @@
         <translation>Un Connect</translation>
     </message>
     <message id="msg.UpdateByPackageManager">
-        <source>此安装由系统的软件包管理器更新，请用它升级本程序</source>
-        <translation>This installation is updated by the system's package manager; please upgrade it there.</translation>
+        <source>此程序安装在系统文件夹中，请按安装它的方式升级（Debian 软件包：用系统的软件包管理器）</source>
+        <translation>This copy is installed in a system folder: update it the way it was installed (the Debian package: with the system's package manager).</translation>
     </message>
     <message id="msg.Upgrade">
         <source>升级</source>
@@ -254,6 +254,62 @@
     <message id="msg.UpOKRboot">
         <source>更新完毕！点击确定立即重启生效</source>
         <translation>Upgrade was successful, click OK to restart.</translation>
+    </message>
+    <message id="msg.UpdateUnreachable">
+        <source>无法连接升级服务器，请稍后重试</source>
+        <translation>The update server could not be reached; try again later.</translation>
+    </message>
+    <message id="msg.UpdateBadAddress">
+        <source>升级地址不是 http(s) 地址，请检查 config.ini 中的 UpdateUrl</source>
+        <translation>The update address is not an http(s) address; check UpdateUrl in config.ini.</translation>
+    </message>
+    <message id="msg.UpdateNoFile">
+        <source>升级说明中没有列出文件，无法升级</source>
+        <translation>The update description lists no file; nothing can be installed.</translation>
+    </message>
+    <message id="msg.UpdateNoDigest">
+        <source>升级说明没有给出文件的 SHA256，为安全起见不下载</source>
+        <translation>The update description gives no SHA256 for the file, so it is not downloaded.</translation>
+    </message>
+    <message id="msg.UpdateBadFileAddress">
+        <source>升级文件的地址不是 http(s) 地址，不下载</source>
+        <translation>The update file's address is not an http(s) address, so it is not downloaded.</translation>
+    </message>
+    <message id="msg.UpdateFileUnreachable">
+        <source>升级文件没有完整下载，请稍后重试</source>
+        <translation>The update file did not arrive whole; try again later.</translation>
+    </message>
+    <message id="msg.UpdateDigestMismatch">
+        <source>下载的文件与升级说明中的 SHA256 不符，已删除，未安装</source>
+        <translation>The downloaded file does not match the SHA256 of the update description; it was deleted and nothing was installed.</translation>
+    </message>
+    <message id="msg.UpdateTooLarge">
+        <source>升级文件超过允许的大小，不下载</source>
+        <translation>The update file is larger than allowed, so it is not downloaded.</translation>
+    </message>
+    <message id="msg.UpdateCannotWrite">
+        <source>无法在程序所在的文件夹中写入升级文件</source>
+        <translation>The update file could not be written in the program's folder.</translation>
+    </message>
+    <message id="msg.UpdateStopped">
+        <source>下载已停止</source>
+        <translation>The download was stopped.</translation>
+    </message>
+    <message id="msg.UpdateReadOnlyFolder">
+        <source>程序所在的文件夹不可写，此程序无法自行升级</source>
+        <translation>The program's folder cannot be written, so this copy cannot update itself.</translation>
+    </message>
+    <message id="msg.UpgradeNotRestored">
+        <source>升级失败，原程序也未能放回：它保存在同一文件夹中，文件名以 .~bak 结尾，请手动改回原名</source>
+        <translation>Upgrade failed and the program could not be put back: it is kept in the same folder under its name ending in .~bak; rename it back by hand.</translation>
+    </message>
+    <message id="msg.UpgradeNextStart">
+        <source>升级成功，新版本将在下次启动时运行</source>
+        <translation>Upgrade Success; the new version runs from the next start.</translation>
+    </message>
+    <message id="msg.UpgradeStartByHand">
+        <source>升级成功，但新版本未能启动，请手动重新启动程序</source>
+        <translation>Upgrade Success, but the new version could not be started; start the program again by hand.</translation>
     </message>
     <message id="msg.CannotReadFile">
         <source>无法读取文件 %1</source>

@@ -236,8 +236,8 @@
         <translation>TCP 未连接</translation>
     </message>
     <message id="msg.UpdateByPackageManager">
-        <source>此安装由系统的软件包管理器更新，请用它升级本程序</source>
-        <translation>此安装由系统的软件包管理器更新，请用它升级本程序</translation>
+        <source>此程序安装在系统文件夹中，请按安装它的方式升级（Debian 软件包：用系统的软件包管理器）</source>
+        <translation>此程序安装在系统文件夹中，请按安装它的方式升级（Debian 软件包：用系统的软件包管理器）</translation>
     </message>
     <message id="msg.Upgrade">
         <source>升级</source>
@@ -254,6 +254,62 @@
     <message id="msg.UpOKRboot">
         <source>更新完毕！点击确定立即重启生效</source>
         <translation>更新完毕！点击确定立即重启生效</translation>
+    </message>
+    <message id="msg.UpdateUnreachable">
+        <source>无法连接升级服务器，请稍后重试</source>
+        <translation>无法连接升级服务器，请稍后重试</translation>
+    </message>
+    <message id="msg.UpdateBadAddress">
+        <source>升级地址不是 http(s) 地址，请检查 config.ini 中的 UpdateUrl</source>
+        <translation>升级地址不是 http(s) 地址，请检查 config.ini 中的 UpdateUrl</translation>
+    </message>
+    <message id="msg.UpdateNoFile">
+        <source>升级说明中没有列出文件，无法升级</source>
+        <translation>升级说明中没有列出文件，无法升级</translation>
+    </message>
+    <message id="msg.UpdateNoDigest">
+        <source>升级说明没有给出文件的 SHA256，为安全起见不下载</source>
+        <translation>升级说明没有给出文件的 SHA256，为安全起见不下载</translation>
+    </message>
+    <message id="msg.UpdateBadFileAddress">
+        <source>升级文件的地址不是 http(s) 地址，不下载</source>
+        <translation>升级文件的地址不是 http(s) 地址，不下载</translation>
+    </message>
+    <message id="msg.UpdateFileUnreachable">
+        <source>升级文件没有完整下载，请稍后重试</source>
+        <translation>升级文件没有完整下载，请稍后重试</translation>
+    </message>
+    <message id="msg.UpdateDigestMismatch">
+        <source>下载的文件与升级说明中的 SHA256 不符，已删除，未安装</source>
+        <translation>下载的文件与升级说明中的 SHA256 不符，已删除，未安装</translation>
+    </message>
+    <message id="msg.UpdateTooLarge">
+        <source>升级文件超过允许的大小，不下载</source>
+        <translation>升级文件超过允许的大小，不下载</translation>
+    </message>
+    <message id="msg.UpdateCannotWrite">
+        <source>无法在程序所在的文件夹中写入升级文件</source>
+        <translation>无法在程序所在的文件夹中写入升级文件</translation>
+    </message>
+    <message id="msg.UpdateStopped">
+        <source>下载已停止</source>
+        <translation>下载已停止</translation>
+    </message>
+    <message id="msg.UpdateReadOnlyFolder">
+        <source>程序所在的文件夹不可写，此程序无法自行升级</source>
+        <translation>程序所在的文件夹不可写，此程序无法自行升级</translation>
+    </message>
+    <message id="msg.UpgradeNotRestored">
+        <source>升级失败，原程序也未能放回：它保存在同一文件夹中，文件名以 .~bak 结尾，请手动改回原名</source>
+        <translation>升级失败，原程序也未能放回：它保存在同一文件夹中，文件名以 .~bak 结尾，请手动改回原名</translation>
+    </message>
+    <message id="msg.UpgradeNextStart">
+        <source>升级成功，新版本将在下次启动时运行</source>
+        <translation>升级成功，新版本将在下次启动时运行</translation>
+    </message>
+    <message id="msg.UpgradeStartByHand">
+        <source>升级成功，但新版本未能启动，请手动重新启动程序</source>
+        <translation>升级成功，但新版本未能启动，请手动重新启动程序</translation>
     </message>
     <message id="msg.CannotReadFile">
         <source>无法读取文件 %1</source>

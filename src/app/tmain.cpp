@@ -213,8 +213,8 @@ void Tmain::FormCreate(const QStringList &args) {
     m_maincaption = QStringLiteral("ZELTRIX V") + versionText();
     setWindowTitle(m_maincaption);
 
-    // A swap file left behind by a self-update.
-    UpdateInstaller::removeLeftBackup(QCoreApplication::applicationFilePath());
+    // Swap files left behind by a self-update (the backup, a download never swapped in).
+    UpdateInstaller::removeLeftovers(QCoreApplication::applicationFilePath());
 
     for (const char *name : {"qingjiaosetting", "Upgrade", "setting", "ps2_set", "Rectcp"})
         if (auto *w = findChild<QWidget *>(QLatin1String(name)))

@@ -22,6 +22,9 @@ const char *const kMessageKeys[] = {
 };
 // Texts of features beyond the board's own software.
 const char *const kExtraKeys[] = {
+    "UpdateUnreachable", "UpdateBadAddress", "UpdateNoFile", "UpdateNoDigest", "UpdateBadFileAddress",
+    "UpdateFileUnreachable", "UpdateDigestMismatch", "UpdateTooLarge", "UpdateCannotWrite", "UpdateStopped",
+    "UpdateReadOnlyFolder", "UpgradeNotRestored", "UpgradeNextStart", "UpgradeStartByHand",
     "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
     "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView"
 };

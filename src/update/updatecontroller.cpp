@@ -1,10 +1,10 @@
 #include "update/updatecontroller.h"
 
-#include "update/updateinstaller.h"
 #include "update/updatelog.h"
 #include "update/updatesettings.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
@@ -15,49 +15,59 @@ UpdateController::UpdateController(const QString &descriptionUrl, const QString 
     setObjectName(QStringLiteral("UpdateController"));
     m_timerDown->setObjectName(QStringLiteral("TimerDown"));
     m_timerDown->setInterval(500);
+    m_timerDown->setSingleShot(true);
     connect(m_timerDown, &QTimer::timeout, this, &UpdateController::TimerDownTimer);
     connect(m_download, &UpdateDownload::ShowDownProgress, this, [this](qint64 position, qint64 size) {
-        if (m_state == usDown)
+        if (m_job == Job::File)
             Q_EMIT ShowDownProgress(position, size);
     });
     connect(m_download, &UpdateDownload::DownLoadFinished, this, &UpdateController::downloadFinished);
     m_restarter = [](const QString &exe) { return QProcess::startDetached(exe, QStringList()); };
-    m_packageManaged = [](const QString &exe) { return UpdateInstaller::packageManaged(exe); };
+    m_replaceability = [](const QString &exe) { return UpdateInstaller::replaceability(exe); };
+    m_restartGuard = [](const std::function<void(bool)> &answer) { answer(true); };
 }
 
-bool UpdateController::downloadBusy() const {
-    return m_download->running() || m_timerDown->isActive();
+bool UpdateController::updateUnderWay() const {
+    return m_timerDown->isActive() || m_state == usUpdate || m_restartPending;
 }
 
 void UpdateController::CheckUpdate() {
-    if (m_fetchingDescription && m_download->running())
-        return; // one check at a time
+    if (m_job != Job::None || updateUnderWay())
+        return; // one job at a time, and an update under way is never replaced by a check
+    m_begun = true;
     SetUpdateState(usCheck);
     const QUrl url = UpdateSettings::fetchableUrl(m_descriptionUrl);
     if (url.isEmpty()) {
         qCWarning(lcUpdate) << "the update description address is not an http(s) address:" << m_descriptionUrl;
-        ProcessUpdateInfo(QByteArray());
+        failCheck(UpdateReason::BadDescriptionAddress);
         return;
     }
     if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
         qCInfo(lcUpdate) << "the update description is fetched without TLS from" << url.host();
-    m_fetchingDescription = true;
-    m_download->DownLoadFileup(url.toString(), QString());
+    m_job = Job::Check;
+    if (!m_download->DownLoadFileup(url.toString(), QString())) {
+        m_job = Job::None;
+        failCheck(UpdateReason::ServerUnreachable);
+    }
 }
 
 void UpdateController::MenuUpdateClick() {
-    m_autoCheck = false;
-    // While the update itself is being fetched, the menu just brings its panel back.
-    if (m_state == usDown && downloadBusy()) {
-        Q_EMIT showPanel();
-        return;
+    if (m_job == Job::Check) {
+        m_autoCheck = false; // the running check now answers the user
+    } else if (m_job == Job::None && !updateUnderWay()) {
+        m_autoCheck = false;
+        CheckUpdate();
     }
-    CheckUpdate();
+    Q_EMIT showPanel();
 }
 
 void UpdateController::autoCheck() {
-    if (UpdateSettings::automaticCheckDisabled())
+    if (UpdateSettings::automaticCheckDisabled() || m_begun)
+        return; // turned off, or the user got there first
+    if (m_replaceability(m_exe) != UpdateInstaller::Replaceable::Yes) {
+        qCInfo(lcUpdate) << m_exe << "cannot replace itself; no check at start (the menu still checks)";
         return;
+    }
     m_autoCheck = true;
     CheckUpdate();
 }
@@ -79,28 +89,66 @@ void UpdateController::BtnUpdateClick() {
 }
 
 void UpdateController::downloadFinished(TsvDownState state, const QByteArray &data, const QString &error) {
-    if (m_fetchingDescription) {
-        m_fetchingDescription = false;
-        // A failed or stopped check gives no description, never a part of one.
-        if (m_state == usCheck)
-            ProcessUpdateInfo(state == dsOK ? data : QByteArray());
+    // The result belongs to the job that started the download, whatever was asked meanwhile.
+    const Job job = m_job;
+    m_job = Job::None;
+    const DownFailure failure = m_download->lastFailure();
+    if (job == Job::Check) {
+        if (state == dsOK) {
+            ProcessUpdateInfo(data);
+            return;
+        }
+        qCInfo(lcUpdate) << "the update description did not arrive:" << error;
+        failCheck(failure == DownFailure::Stopped   ? UpdateReason::Stopped
+                  : failure == DownFailure::Address ? UpdateReason::BadDescriptionAddress
+                                                    : UpdateReason::ServerUnreachable);
         return;
     }
-    if (m_state != usDown)
+    if (job != Job::File || m_state != usDown)
         return;
     if (state == dsOK) {
-        m_fetched = true; // TimerDown installs on its next tick
+        InstallUpdate(); // at once: nothing verified is left waiting beside the program
         return;
     }
     qCWarning(lcUpdate) << "the update file failed:" << error;
+    switch (failure) {
+    case DownFailure::Digest:
+        refuseFile(UpdateReason::DigestMismatch);
+        break;
+    case DownFailure::Address:
+        refuseFile(UpdateReason::BadFileAddress);
+        break;
+    case DownFailure::TooLarge:
+        refuseFile(UpdateReason::FileTooLarge);
+        break;
+    case DownFailure::Write:
+        refuseFile(UpdateReason::CannotWrite);
+        break;
+    case DownFailure::Stopped:
+        refuseFile(UpdateReason::Stopped);
+        break;
+    case DownFailure::Transfer:
+    case DownFailure::None:
+        refuseFile(UpdateReason::FileUnreachable);
+        break;
+    }
+}
+
+void UpdateController::failCheck(UpdateReason reason) {
+    // A check stopped by closing the panel does not bring it back.
+    Q_EMIT checkFailed(reason, !m_autoCheck && reason != UpdateReason::Stopped);
+}
+
+void UpdateController::refuseFile(UpdateReason reason) {
     m_timerDown->stop();
-    m_info.FileIndex -= 1;
-    Q_EMIT fileFailed();
+    m_retryHelps = UpdateReasons::retryHelps(reason);
+    m_info.FileIndex = -1;
+    Q_EMIT fileFailed(reason);
 }
 
 void UpdateController::ProcessUpdateInfo(const QByteArray &description) {
     if (description.isEmpty()) {
-        Q_EMIT checkFailed();
+        failCheck(UpdateReason::ServerUnreachable);
         return;
     }
     m_info = UpdateInfo::ParseUpdateInfo(description);
@@ -112,90 +160,131 @@ void UpdateController::ProcessUpdateInfo(const QByteArray &description) {
         return;
     }
     qCInfo(lcUpdate) << "version" << m_info.Version << "is offered; this is" << m_ownVersion;
+    const UpdateInstaller::Replaceable replaceable = m_replaceability(m_exe);
+    if (replaceable != UpdateInstaller::Replaceable::Yes && m_autoCheck)
+        return; // no offer this copy cannot carry out
     SetUpdateState(usInfo);
     Q_EMIT updateMessage(m_info.UpdateMsg);
+    if (replaceable == UpdateInstaller::Replaceable::SystemFolder)
+        Q_EMIT cannotInstall(UpdateReason::SystemFolder);
+    else if (replaceable == UpdateInstaller::Replaceable::ReadOnlyFolder)
+        Q_EMIT cannotInstall(UpdateReason::ReadOnlyFolder);
 }
 
 void UpdateController::StartUpdateDownload() {
-    if (m_packageManaged(m_exe)) {
-        qCInfo(lcUpdate) << m_exe << "belongs to the system's package manager; it is not replaced";
-        Q_EMIT packageManagedNotice();
-        SetUpdateState(usNoNew);
+    if (m_job != Job::None || updateUnderWay())
         return;
+    switch (m_replaceability(m_exe)) {
+    case UpdateInstaller::Replaceable::SystemFolder:
+        Q_EMIT cannotInstall(UpdateReason::SystemFolder);
+        return;
+    case UpdateInstaller::Replaceable::ReadOnlyFolder:
+        Q_EMIT cannotInstall(UpdateReason::ReadOnlyFolder);
+        return;
+    case UpdateInstaller::Replaceable::Yes:
+        break;
     }
     for (TFileInfo &f : m_info.FileList) {
         f.FileName = m_exe;
-        f.TempFile = m_exe + QStringLiteral(".~tmp");
+        f.TempFile = UpdateInstaller::downloadPath(m_exe);
         f.BackFile = UpdateInstaller::backupPath(m_exe);
     }
-    m_fetched = false;
     SetUpdateState(usDown);
     m_info.FileIndex = -1;
     m_timerDown->start();
 }
 
 void UpdateController::RetryUpdateDownload() {
+    if (m_state != usDown || m_job != Job::None || m_timerDown->isActive() || !m_retryHelps)
+        return; // a running download is not started twice, and a refusal is not fetched again
     Q_EMIT downloadResumed();
-    if (!m_timerDown->isActive())
-        m_timerDown->start();
+    m_timerDown->start();
 }
 
 void UpdateController::TimerDownTimer() {
-    if (m_download->running())
+    m_timerDown->stop();
+    if (m_state != usDown || m_job != Job::None)
         return;
-    if (m_fetched) {
-        m_timerDown->stop();
-        InstallUpdate();
-        return;
-    }
     // Every entry replaces the same executable; only the winning one is fetched.
     const int index = UpdateInfo::WinningFile(m_info);
     const TFileInfo *file = index >= 0 ? &m_info.FileList.at(index) : nullptr;
-    QString why;
-    if (!file)
-        why = QStringLiteral("the description lists no file");
-    else if (file->Sha256.isEmpty())
-        why = QStringLiteral("the description gives no SHA-256 for ") + file->FileURL;
-    else if (UpdateSettings::fetchableUrl(file->FileURL).isEmpty())
-        why = QStringLiteral("not an http(s) address: ") + file->FileURL;
-    if (!why.isEmpty()) {
-        qCWarning(lcUpdate) << "update refused:" << why;
-        m_timerDown->stop();
-        Q_EMIT fileFailed();
+    if (!file) {
+        qCWarning(lcUpdate) << "update refused: the description lists no file";
+        refuseFile(UpdateReason::NoFile);
+        return;
+    }
+    if (file->Sha256.isEmpty()) {
+        qCWarning(lcUpdate) << "update refused: the description gives no SHA-256 for" << file->FileURL;
+        refuseFile(UpdateReason::NoDigest);
+        return;
+    }
+    if (UpdateSettings::fetchableUrl(file->FileURL).isEmpty()) {
+        qCWarning(lcUpdate) << "update refused: not an http(s) address:" << file->FileURL;
+        refuseFile(UpdateReason::BadFileAddress);
         return;
     }
     m_info.FileIndex = index;
-    m_download->DownLoadFileup(file->FileURL, file->TempFile, file->Sha256);
+    m_job = Job::File;
+    if (!m_download->DownLoadFileup(file->FileURL, file->TempFile, file->Sha256)) {
+        m_job = Job::None;
+        refuseFile(UpdateReason::FileUnreachable);
+    }
 }
 
 void UpdateController::InstallUpdate() {
-    SetUpdateState(usUpdate);
     const int index = UpdateInfo::WinningFile(m_info);
-    m_info.FileIndex = -1;
-    m_fetched = false;
     if (index < 0)
         return;
+    SetUpdateState(usUpdate);
+    m_info.FileIndex = -1;
     const TFileInfo &file = m_info.FileList.at(index);
-    const UpdateInstaller::Result result = UpdateInstaller::swapFile(file);
-    if (!result.ok) {
+    const UpdateInstaller::Result result = UpdateInstaller::swapFile(file, m_rename);
+    switch (result.outcome) {
+    case UpdateInstaller::Outcome::Installed:
+        qCInfo(lcUpdate) << "installed version" << m_info.Version << "over" << m_exe;
+        break;
+    case UpdateInstaller::Outcome::NotInstalled:
+    case UpdateInstaller::Outcome::Restored:
         qCWarning(lcUpdate) << "installing the update failed:" << result.error;
         QFile::remove(file.TempFile);
-        Q_EMIT installFinished(false);
-        SetUpdateState(usUpdateOK);
-        return;
+        break;
+    case UpdateInstaller::Outcome::NotRestored:
+        // Both files stay for the user to put one in place by hand.
+        qCCritical(lcUpdate) << "installing the update failed:" << result.error;
+        break;
     }
-    qCInfo(lcUpdate) << "installed version" << m_info.Version << "over" << m_exe;
-    Q_EMIT installFinished(true);
+    Q_EMIT installFinished(result.outcome);
     SetUpdateState(usUpdateOK);
-    if (m_restarter(m_exe))
-        Q_EMIT restartRequested();
-    else
+    if (result.ok())
+        restart();
+}
+
+void UpdateController::restart() {
+    m_restartPending = true;
+    QPointer<UpdateController> self(this);
+    m_restartGuard([self](bool mayRestart) {
+        if (!self || !self->m_restartPending)
+            return; // answered once already
+        self->m_restartPending = false;
+        if (!mayRestart) {
+            qCInfo(lcUpdate) << "the restart was declined; the new version runs from the next start";
+            Q_EMIT self->restartDeferred();
+            return;
+        }
+        if (self->m_restarter(self->m_exe)) {
+            Q_EMIT self->restartRequested();
+            return;
+        }
         qCWarning(lcUpdate) << "the new program could not be started; start it again by hand";
+        Q_EMIT self->restartFailed();
+    });
 }
 
 void UpdateController::stopDownload() {
+    if (m_timerDown->isActive() && m_state == usDown)
+        refuseFile(UpdateReason::Stopped); // stopped before the download began: Retry starts it
     m_timerDown->stop();
-    m_download->stop();
+    m_download->stop(); // a running job ends through downloadFinished
 }
 
 void UpdateController::SetUpdateState(TsvUpdateState state) {

@@ -66,11 +66,13 @@ bool UpdateDownload::DownLoadFileup(const QString &aRemoteURL, const QString &aL
     m_position = 0;
     m_failures = 0;
     m_delay = 0;
+    m_failure = DownFailure::None;
     m_state = dsRun;
     // A file left by an earlier attempt never counts as downloaded.
     if (!m_local.isEmpty() && QFile::exists(m_local) && !QFile::remove(m_local)) {
         // Report on the next turn of the event loop, as any other failure.
-        QTimer::singleShot(0, this, [this] { fail(QStringLiteral("cannot remove the old file ") + m_local); });
+        QTimer::singleShot(
+            0, this, [this] { fail(DownFailure::Write, QStringLiteral("cannot remove the old file ") + m_local); });
         return true;
     }
     sendHead();
@@ -86,7 +88,7 @@ void UpdateDownload::stop() {
         m_reply->abort();
         m_reply->deleteLater();
     }
-    fail(QStringLiteral("stopped"));
+    fail(DownFailure::Stopped, QStringLiteral("stopped"));
 }
 
 QNetworkReply *UpdateDownload::send(const QByteArray &verb, const QUrl &url, const QByteArray &range) {
@@ -105,7 +107,8 @@ void UpdateDownload::sendHead() {
     const QUrl url(m_remote);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        QTimer::singleShot(0, this, [this] { fail(QStringLiteral("not an http(s) address: ") + m_remote); });
+        QTimer::singleShot(
+            0, this, [this] { fail(DownFailure::Address, QStringLiteral("not an http(s) address: ") + m_remote); });
         return;
     }
     m_reply = send("HEAD", url, QByteArray());
@@ -117,19 +120,20 @@ void UpdateDownload::headFinished() {
     reply->deleteLater();
     m_reply = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
-        fail(QStringLiteral("HEAD failed: ") + reply->errorString());
+        fail(DownFailure::Transfer, QStringLiteral("HEAD failed: ") + reply->errorString());
         return;
     }
     bool ok = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     m_target = reply->url();
     if (!ok || length <= 0) {
-        fail(QStringLiteral("the server reports no length"));
+        fail(DownFailure::Transfer, QStringLiteral("the server reports no length"));
         return;
     }
     const qint64 limit = m_local.isEmpty() ? m_memoryLimit : m_fileLimit;
     if (length > limit) {
-        fail(QStringLiteral("the server reports %1 bytes, more than the %2 allowed").arg(length).arg(limit));
+        fail(DownFailure::TooLarge,
+             QStringLiteral("the server reports %1 bytes, more than the %2 allowed").arg(length).arg(limit));
         return;
     }
     m_size = length;
@@ -137,7 +141,7 @@ void UpdateDownload::headFinished() {
     if (!m_local.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(m_local);
         if (!m_file->open(QIODevice::WriteOnly)) {
-            fail(QStringLiteral("cannot write %1: %2").arg(m_local, m_file->errorString()));
+            fail(DownFailure::Write, QStringLiteral("cannot write %1: %2").arg(m_local, m_file->errorString()));
             return;
         }
     }
@@ -168,11 +172,11 @@ void UpdateDownload::chunkFinished() {
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_oversize) {
-        fail(QStringLiteral("the server sent more than the %1 bytes left").arg(m_chunkLimit));
+        fail(DownFailure::Transfer, QStringLiteral("the server sent more than the %1 bytes left").arg(m_chunkLimit));
         return;
     }
     if (status == 403 || status == 404) {
-        fail(QStringLiteral("HTTP %1").arg(status));
+        fail(DownFailure::Transfer, QStringLiteral("HTTP %1").arg(status));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -187,7 +191,10 @@ void UpdateDownload::chunkFinished() {
         transientFailure(error);
         return;
     case Chunk::Refused:
-        fail(error);
+        fail(DownFailure::Transfer, error);
+        return;
+    case Chunk::Unwritten:
+        fail(DownFailure::Write, error);
         return;
     }
     m_failures = 0;
@@ -209,7 +216,7 @@ UpdateDownload::Chunk UpdateDownload::takeChunk(int status, const QByteArray &ra
             if (append(body))
                 return Chunk::Taken;
             *error = QStringLiteral("cannot write %1").arg(m_local);
-            return Chunk::Refused;
+            return Chunk::Unwritten;
         }
         if (m_position == 0 && body.size() < m_size) {
             *error = QStringLiteral("the whole body broke off after %1 of %2 bytes").arg(body.size()).arg(m_size);
@@ -245,7 +252,7 @@ UpdateDownload::Chunk UpdateDownload::takeChunk(int status, const QByteArray &ra
     }
     if (!append(body)) {
         *error = QStringLiteral("cannot write %1").arg(m_local);
-        return Chunk::Refused;
+        return Chunk::Unwritten;
     }
     return Chunk::Taken;
 }
@@ -266,7 +273,7 @@ void UpdateDownload::transientFailure(const QString &why) {
     ++m_failures;
     qCInfo(lcUpdate) << "transfer failed" << m_failures << "times in a row:" << why;
     if (m_failures >= MaxFailuresInRow) {
-        fail(QStringLiteral("%1 failures in a row, the last: %2").arg(m_failures).arg(why));
+        fail(DownFailure::Transfer, QStringLiteral("%1 failures in a row, the last: %2").arg(m_failures).arg(why));
         return;
     }
     if (m_delay < 10 * m_pauseUnit)
@@ -280,13 +287,13 @@ void UpdateDownload::complete() {
         if (!m_sha256.isEmpty() && digest != m_sha256) {
             m_file->cancelWriting();
             m_file.reset();
-            fail(QStringLiteral("SHA-256 %1 differs from the expected %2").arg(digest, m_sha256));
+            fail(DownFailure::Digest, QStringLiteral("SHA-256 %1 differs from the expected %2").arg(digest, m_sha256));
             return;
         }
         if (!m_file->commit()) {
             const QString why = m_file->errorString();
             m_file.reset();
-            fail(QStringLiteral("cannot write %1: %2").arg(m_local, why));
+            fail(DownFailure::Write, QStringLiteral("cannot write %1: %2").arg(m_local, why));
             return;
         }
         m_file.reset();
@@ -296,9 +303,10 @@ void UpdateDownload::complete() {
     finish(dsOK, QString());
 }
 
-void UpdateDownload::fail(const QString &why) {
+void UpdateDownload::fail(DownFailure kind, const QString &why) {
     if (m_state != dsRun)
         return;
+    m_failure = kind;
     m_pause->stop();
     if (m_file) {
         m_file->cancelWriting();

@@ -16,6 +16,10 @@ class QTimer;
 // The state of the one HTTP download.
 enum TsvDownState { dsNone = 0, dsRun = 1, dsOK = 2, dsError = 3 };
 
+// What made a download fail: the transfer (network, HTTP status, a reply that breaks the ranges), an address
+// that is not http(s), a body larger than allowed, a file whose SHA-256 differs, the local disk, or stop().
+enum class DownFailure { None, Transfer, Address, TooLarge, Digest, Write, Stopped };
+
 // One download at a time: HEAD for the length, then GETs of 10,240-byte ranges (the last one open-ended).
 // A transfer error is asked again after a pause that grows by one unit per failure in a row up to ten units;
 // the tenth failure in a row, 403, 404, a reply that does not answer the range asked, a body larger than
@@ -45,6 +49,8 @@ public:
     qint64 DownPostion() const { return m_position; }
     const QString &RemoteURL() const { return m_remote; }
     const QString &LocalFile() const { return m_local; }
+    // Why the last download ended with dsError; None after a success. Set before DownLoadFinished.
+    DownFailure lastFailure() const { return m_failure; }
 
     // The Range header value for the chunk that starts at position of a body of length bytes.
     static QByteArray rangeHeader(qint64 position, qint64 length);
@@ -68,12 +74,12 @@ private:
     void headFinished();
     void sendChunk();
     void chunkFinished();
-    enum class Chunk { Taken, Broken, Refused };
+    enum class Chunk { Taken, Broken, Refused, Unwritten };
     Chunk takeChunk(int status, const QByteArray &range, const QByteArray &body, QString *error);
     bool append(const QByteArray &body);
     void transientFailure(const QString &why);
     void complete();
-    void fail(const QString &why);
+    void fail(DownFailure kind, const QString &why);
     void finish(TsvDownState state, const QString &error);
     QNetworkReply *send(const QByteArray &verb, const QUrl &url, const QByteArray &range);
 
@@ -85,6 +91,7 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
 
     TsvDownState m_state = dsNone;
+    DownFailure m_failure = DownFailure::None;
     QString m_remote;
     QString m_local;
     QString m_sha256;

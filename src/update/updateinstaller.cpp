@@ -1,28 +1,26 @@
 #include "update/updateinstaller.h"
 
+#include "shell/apppaths.h"
 #include "update/updateinfo.h"
 #include "update/updatelog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace UpdateInstaller {
 
 namespace {
-bool folderWritable(const QString &dir) {
-    // Ask the file system, not the permission bits: they do not tell about read-only mounts.
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".zeltrix-update-probe-XXXXXX")));
-    return probe.open();
-}
-
-QString describe(const QFile &f) {
-    return f.errorString();
+bool fileRename(const QString &from, const QString &to, QString *error) {
+    QFile f(from);
+    if (f.rename(to))
+        return true;
+    *error = f.errorString();
+    return false;
 }
 } // namespace
 
-Result swapFile(const TFileInfo &file) {
+Result swapFile(const TFileInfo &file, const Rename &renameWith) {
+    const Rename rename = renameWith ? renameWith : Rename(fileRename);
     Result r;
     if (!QFileInfo::exists(file.TempFile)) {
         r.error = QStringLiteral("the downloaded file %1 is missing").arg(file.TempFile);
@@ -32,53 +30,55 @@ Result swapFile(const TFileInfo &file) {
         r.error = QStringLiteral("cannot remove the old backup %1").arg(file.BackFile);
         return r;
     }
-    QFile current(file.FileName);
-    if (!current.rename(file.BackFile)) {
-        r.error = QStringLiteral("cannot move %1 aside: %2").arg(file.FileName, describe(current));
+    QString why;
+    if (!rename(file.FileName, file.BackFile, &why)) {
+        r.error = QStringLiteral("cannot move %1 aside: %2").arg(file.FileName, why);
         return r;
     }
-    QFile fresh(file.TempFile);
-    if (!fresh.rename(file.FileName)) {
-        r.error = QStringLiteral("cannot put %1 in place: %2").arg(file.TempFile, describe(fresh));
-        // Put the program back as it was (a copy the failed rename may have left goes first).
-        if (QFileInfo::exists(file.FileName))
-            QFile::remove(file.FileName);
-        QFile back(file.BackFile);
-        if (!back.rename(file.FileName))
-            r.error += QStringLiteral("; restoring %1 failed too: %2").arg(file.FileName, describe(back));
+    if (rename(file.TempFile, file.FileName, &why)) {
+        r.outcome = Outcome::Installed;
         return r;
     }
-    r.ok = true;
+    r.error = QStringLiteral("cannot put %1 in place: %2").arg(file.TempFile, why);
+    // Put the program back as it was (a copy the failed rename may have left goes first).
+    if (QFileInfo::exists(file.FileName))
+        QFile::remove(file.FileName);
+    if (rename(file.BackFile, file.FileName, &why)) {
+        r.outcome = Outcome::Restored;
+        return r;
+    }
+    r.outcome = Outcome::NotRestored;
+    r.error += QStringLiteral("; restoring %1 failed too: %2; the program is left as %3")
+                   .arg(file.FileName, why, file.BackFile);
     return r;
 }
 
-bool packageManaged(const QString &executablePath) {
-    const QString absolute = QFileInfo(executablePath).absolutePath();
-    const QString canonical = QFileInfo(absolute).canonicalFilePath(); // links resolved, when the folder exists
-    const QString dir = canonical.isEmpty() ? absolute : canonical;
-    static const char *const systemDirs[] = {"/usr/bin",   "/usr/sbin", "/bin",         "/sbin",
-                                             "/usr/games", "/usr/lib",  "/usr/libexec", "/opt"};
-    for (const char *d : systemDirs) {
-        const QString s = QLatin1String(d);
-        if (dir == s || dir.startsWith(s + QLatin1Char('/')))
-            return true;
-    }
-    return !folderWritable(dir);
+Replaceable replaceability(const QString &executablePath) {
+    const QString dir = QFileInfo(executablePath).absolutePath();
+    if (AppPaths::isSystemFolder(dir))
+        return Replaceable::SystemFolder;
+    return AppPaths::folderWritable(dir) ? Replaceable::Yes : Replaceable::ReadOnlyFolder;
 }
 
 QString backupPath(const QString &executablePath) {
     return executablePath + QStringLiteral(".~bak");
 }
 
-bool removeLeftBackup(const QString &executablePath) {
-    const QString bak = backupPath(executablePath);
-    if (!QFileInfo::exists(bak))
-        return false;
-    if (!QFile::remove(bak)) {
-        qCInfo(lcUpdate) << "the backup" << bak << "of the last update could not be removed";
-        return false;
+QString downloadPath(const QString &executablePath) {
+    return executablePath + QStringLiteral(".~tmp");
+}
+
+QStringList removeLeftovers(const QString &executablePath) {
+    QStringList removed;
+    for (const QString &left : {backupPath(executablePath), downloadPath(executablePath)}) {
+        if (!QFileInfo::exists(left))
+            continue;
+        if (QFile::remove(left))
+            removed << left;
+        else
+            qCInfo(lcUpdate) << left << "left by the last update could not be removed";
     }
-    return true;
+    return removed;
 }
 
 } // namespace UpdateInstaller

@@ -1,42 +1,14 @@
 #include "httpfixture.h"
+#include "updatetestfiles.h"
 
 #include "update/updatecontroller.h"
 #include "update/updatedownload.h"
 #include "update/updateinfo.h"
 #include "update/updateinstaller.h"
 
-#include <QCryptographicHash>
 #include <QtTest>
 
-namespace {
-QByteArray bytes(int n, char seed = 'a') {
-    QByteArray b;
-    b.reserve(n);
-    for (int i = 0; i < n; ++i)
-        b += char(seed + (i * 7 + i / 251) % 26);
-    return b;
-}
-
-QString sha(const QByteArray &b) {
-    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &b) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
-}
-
-QByteArray description(const QByteArray &version, const QByteArray &url, const QString &digest) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>" + version +
-           "</Version><Message>New servo curves</Message><FileList><FILE><FileURL>" + url + "</FileURL><SHA256>" +
-           digest.toLatin1() + "</SHA256></FILE></FileList></Root>";
-}
-} // namespace
+using namespace UpdateTestFiles;
 
 class TestUpdateDownload : public QObject {
     Q_OBJECT
@@ -55,8 +27,10 @@ private Q_SLOTS:
 
     void swapReplacesAndKeepsBackup();
     void failingRenameIsRolledBack();
-    void backupOfTheRunningNameIsRemoved();
-    void packageManagedInstall();
+    void swapOutcomes_data();
+    void swapOutcomes();
+    void leftoversAreRemovedAtStart();
+    void replaceability();
 
     void goodUpdateIsInstalledAndRestarts();
     void tamperedUpdateIsRefused();
@@ -259,7 +233,7 @@ void TestUpdateDownload::swapReplacesAndKeepsBackup() {
     f.BackFile = m_exe + ".~bak";
     QVERIFY(writeFile(f.TempFile, "new program"));
     QVERIFY(writeFile(f.BackFile, "older backup"));
-    QVERIFY(UpdateInstaller::swapFile(f).ok);
+    QVERIFY(UpdateInstaller::swapFile(f).ok());
     QCOMPARE(readAll(m_exe), QByteArray("new program"));
     QCOMPARE(readAll(f.BackFile), QByteArray("old program"));
     QVERIFY(!QFileInfo::exists(f.TempFile));
@@ -274,24 +248,84 @@ void TestUpdateDownload::failingRenameIsRolledBack() {
     f.TempFile = QStringLiteral("/proc/version");
     f.BackFile = m_exe + ".~bak";
     const UpdateInstaller::Result r = UpdateInstaller::swapFile(f);
-    QVERIFY(!r.ok);
+    QCOMPARE(r.outcome, UpdateInstaller::Outcome::Restored);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
     QVERIFY(!QFileInfo::exists(f.BackFile));
 }
 
-void TestUpdateDownload::backupOfTheRunningNameIsRemoved() {
-    QVERIFY(writeFile(m_exe + ".~bak", "x"));
-    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("ZELTRIX.exe.~bak")), "someone else's"));
-    QVERIFY(UpdateInstaller::removeLeftBackup(m_exe));
-    QVERIFY(!QFileInfo::exists(m_exe + ".~bak"));
-    QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("ZELTRIX.exe.~bak"))));
-    QVERIFY(!UpdateInstaller::removeLeftBackup(m_exe));
+void TestUpdateDownload::swapOutcomes_data() {
+    // Which of the three renames of a swap fail: moving the program aside, putting the new file in place,
+    // putting the program back.
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<UpdateInstaller::Outcome>("outcome");
+    QTest::addColumn<QByteArray>("program"); // what is at the program's name afterwards
+    QTest::addColumn<QByteArray>("backup");  // and at the backup's
+    QTest::newRow("all work") << QList<int>{} << UpdateInstaller::Outcome::Installed << QByteArray("new program")
+                              << QByteArray("old program");
+    QTest::newRow("cannot move the program aside")
+        << QList<int>{1} << UpdateInstaller::Outcome::NotInstalled << QByteArray("old program") << QByteArray();
+    QTest::newRow("cannot put the new one in place, program put back")
+        << QList<int>{2} << UpdateInstaller::Outcome::Restored << QByteArray("old program") << QByteArray();
+    QTest::newRow("cannot put it back either")
+        << QList<int>{2, 3} << UpdateInstaller::Outcome::NotRestored << QByteArray() << QByteArray("old program");
 }
 
-void TestUpdateDownload::packageManagedInstall() {
-    QVERIFY(UpdateInstaller::packageManaged(QStringLiteral("/usr/bin/zeltrix")));
-    QVERIFY(!UpdateInstaller::packageManaged(m_exe));
+void TestUpdateDownload::swapOutcomes() {
+    QFETCH(QList<int>, failing);
+    QFETCH(UpdateInstaller::Outcome, outcome);
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, backup);
+    TFileInfo f;
+    f.FileName = m_exe;
+    f.TempFile = UpdateInstaller::downloadPath(m_exe);
+    f.BackFile = UpdateInstaller::backupPath(m_exe);
+    QVERIFY(writeFile(f.TempFile, "new program"));
+    int call = 0;
+    const UpdateInstaller::Result r =
+        UpdateInstaller::swapFile(f, [&](const QString &from, const QString &to, QString *error) {
+            if (failing.contains(++call)) {
+                *error = QStringLiteral("refused");
+                return false;
+            }
+            return QFile::rename(from, to);
+        });
+    QCOMPARE(r.outcome, outcome);
+    QCOMPARE(r.ok(), outcome == UpdateInstaller::Outcome::Installed);
+    QCOMPARE(r.error.isEmpty(), r.ok());
+    QCOMPARE(QFileInfo::exists(m_exe) ? readAll(m_exe) : QByteArray(), program);
+    QCOMPARE(QFileInfo::exists(f.BackFile) ? readAll(f.BackFile) : QByteArray(), backup);
+    if (outcome == UpdateInstaller::Outcome::NotRestored)
+        QVERIFY2(r.error.contains(f.BackFile), "the log names where the program was left");
+}
+
+void TestUpdateDownload::leftoversAreRemovedAtStart() {
+    // The backup and a verified download that was never swapped in (closed between the two) go at start;
+    // files of other names stay.
+    QVERIFY(writeFile(m_exe + ".~bak", "x"));
+    QVERIFY(writeFile(m_exe + ".~tmp", "verified, never installed"));
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("ZELTRIX.exe.~bak")), "someone else's"));
+    QCOMPARE(UpdateInstaller::removeLeftovers(m_exe), (QStringList{m_exe + ".~bak", m_exe + ".~tmp"}));
+    QVERIFY(!QFileInfo::exists(m_exe + ".~bak"));
+    QVERIFY(!QFileInfo::exists(m_exe + ".~tmp"));
+    QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("ZELTRIX.exe.~bak"))));
+    QVERIFY(QFileInfo::exists(m_exe));
+    QVERIFY(UpdateInstaller::removeLeftovers(m_exe).isEmpty());
+}
+
+void TestUpdateDownload::replaceability() {
+    QCOMPARE(UpdateInstaller::replaceability(QStringLiteral("/usr/bin/zeltrix")),
+             UpdateInstaller::Replaceable::SystemFolder);
+    QCOMPARE(UpdateInstaller::replaceability(QStringLiteral("/usr/local/bin/zeltrix")),
+             UpdateInstaller::Replaceable::SystemFolder);
+    QCOMPARE(UpdateInstaller::replaceability(m_exe), UpdateInstaller::Replaceable::Yes);
+    QTemporaryDir ro;
+    QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const UpdateInstaller::Replaceable r = UpdateInstaller::replaceability(ro.filePath(QStringLiteral("zeltrix")));
+    QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (r == UpdateInstaller::Replaceable::Yes)
+        QSKIP("running with rights that ignore folder permissions (root)");
+    QCOMPARE(r, UpdateInstaller::Replaceable::ReadOnlyFolder);
 }
 
 UpdateController *TestUpdateDownload::controller(const QByteArray &descriptionPath) {
@@ -318,7 +352,7 @@ void TestUpdateDownload::goodUpdateIsInstalledAndRestarts() {
     c->BtnUpdateClick();
     QCOMPARE(c->FUpdateState(), usDown);
     QVERIFY(restart.wait(20000));
-    QCOMPARE(installed.at(0).at(0).toBool(), true);
+    QCOMPARE(installed.at(0).at(0).value<UpdateInstaller::Outcome>(), UpdateInstaller::Outcome::Installed);
     QCOMPARE(c->FUpdateState(), usUpdateOK);
     QCOMPARE(readAll(m_exe), program);
     QVERIFY(QFileInfo(m_exe).isExecutable());
@@ -340,6 +374,7 @@ void TestUpdateDownload::tamperedUpdateIsRefused() {
     QTRY_COMPARE(c->FUpdateState(), usInfo);
     c->BtnUpdateClick();
     QVERIFY(failed.wait(20000));
+    QCOMPARE(failed.at(0).at(0).value<UpdateReason>(), UpdateReason::DigestMismatch);
     QCOMPARE(c->FUpdateState(), usDown);
     QVERIFY(!c->TimerDown()->isActive());
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
@@ -347,11 +382,11 @@ void TestUpdateDownload::tamperedUpdateIsRefused() {
     QVERIFY(!QFileInfo::exists(m_exe + ".~bak"));
     QVERIFY(m_restarted.isEmpty());
 
-    // Retry fetches it again, and it is refused again.
+    // The same file would be refused again: the button fetches nothing.
     c->BtnUpdateClick();
-    QVERIFY(failed.wait(20000));
-    QCOMPARE(m_http->count("HEAD", "/zeltrix"), 2);
-    QCOMPARE(readAll(m_exe), QByteArray("old program"));
+    QVERIFY(!c->TimerDown()->isActive());
+    QCOMPARE(c->job(), UpdateController::Job::None);
+    QCOMPARE(m_http->count("HEAD", "/zeltrix"), 1);
 }
 
 void TestUpdateDownload::updateWithoutDigestIsRefused() {
@@ -363,6 +398,7 @@ void TestUpdateDownload::updateWithoutDigestIsRefused() {
     QTRY_COMPARE(c->FUpdateState(), usInfo);
     c->BtnUpdateClick();
     QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.at(0).at(0).value<UpdateReason>(), UpdateReason::NoDigest);
     QCOMPARE(m_http->count("HEAD", "/zeltrix"), 0);
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
 }
@@ -402,7 +438,7 @@ void TestUpdateDownload::installThatCannotMoveTheProgramReportsFailure() {
     QTRY_COMPARE(c->FUpdateState(), usInfo);
     c->BtnUpdateClick();
     QVERIFY(installed.wait(20000));
-    QCOMPARE(installed.at(0).at(0).toBool(), false);
+    QCOMPARE(installed.at(0).at(0).value<UpdateInstaller::Outcome>(), UpdateInstaller::Outcome::NotInstalled);
     QCOMPARE(c->FUpdateState(), usUpdateOK);
     QCOMPARE(readAll(m_exe), QByteArray("old program"));
     QVERIFY(!QFileInfo::exists(m_exe + ".~tmp"));
@@ -452,6 +488,8 @@ void TestUpdateDownload::failedCheckOffersRetry() {
     QSignalSpy failed(c.get(), &UpdateController::checkFailed);
     c->MenuUpdateClick();
     QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.at(0).at(0).value<UpdateReason>(), UpdateReason::ServerUnreachable);
+    QCOMPARE(failed.at(0).at(1).toBool(), true); // asked for by the user: shown
     QCOMPARE(c->FUpdateState(), usCheck);
     m_http->faults().forbidden = 0;
     m_http->setFile("/Update.ini", description("1.0.0.1", "", QString()));

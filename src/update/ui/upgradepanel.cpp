@@ -86,6 +86,9 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     MemoMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MemoMessage->setMaximumBlockCount(2000); // a long message must not grow without end
     info->addWidget(MemoMessage);
+    LabelInfoHint = label(TabItemInfo, "LabelInfoHint");
+    LabelInfoHint->hide();
+    info->addWidget(LabelInfoHint);
 
     TabItemDown = page(TabControl, "TabItemDown");
     auto *down = new QVBoxLayout(TabItemDown);
@@ -127,11 +130,11 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     connect(&m_controller, &UpdateController::stateChanged, this, &UpgradePanel::SetUpdateState);
     connect(&m_controller, &UpdateController::showPanel, this, &UpgradePanel::showCentred);
     connect(&m_controller, &UpdateController::ShowDownProgress, this, &UpgradePanel::ShowDownProgress);
-    connect(&m_controller, &UpdateController::checkFailed, this, [this] {
+    connect(&m_controller, &UpdateController::checkFailed, this, [this](UpdateReason reason, bool shown) {
         AniIndicatorWait->hide();
-        setKeyText(BtnUpdate, QStringLiteral("Retry"));
-        BtnUpdate->show();
-        setKeyText(LabelCheckHint, QStringLiteral("DownloadFailed"));
+        showReason(LabelCheckHint, reason);
+        if (shown)
+            showCentred();
     });
     connect(&m_controller, &UpdateController::latestVersion, this, [this](bool show) {
         if (show)
@@ -140,22 +143,27 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     });
     connect(&m_controller, &UpdateController::updateMessage, this,
             [this](const QString &text) { MemoMessage->setPlainText(text); });
-    connect(&m_controller, &UpdateController::fileFailed, this, [this] {
-        setKeyText(LabelDownFile, QStringLiteral("DownloadFailed"));
-        setKeyText(BtnUpdate, QStringLiteral("Retry"));
-        BtnUpdate->show();
+    connect(&m_controller, &UpdateController::fileFailed, this,
+            [this](UpdateReason reason) { showReason(LabelDownFile, reason); });
+    connect(&m_controller, &UpdateController::cannotInstall, this, [this](UpdateReason reason) {
+        BtnUpdate->hide();
+        setKeyText(LabelInfoHint, UpdateReasons::messageKey(reason));
+        LabelInfoHint->show();
     });
     connect(&m_controller, &UpdateController::downloadResumed, this, [this] {
         setKeyText(LabelDownFile, QStringLiteral("DownloadNow"));
         BtnUpdate->hide();
     });
-    connect(&m_controller, &UpdateController::packageManagedNotice, this,
-            [this] { setKeyText(LabelCheckHint, QStringLiteral("UpdateByPackageManager")); });
-    connect(&m_controller, &UpdateController::installFinished, this, [this](bool ok) {
-        const QString key = ok ? QStringLiteral("UpgradeSuccess") : QStringLiteral("UpgradeFailed");
-        setKeyText(LabelFinishHint, key);
+    connect(&m_controller, &UpdateController::installFinished, this, &UpgradePanel::showInstallOutcome);
+    connect(&m_controller, &UpdateController::restartDeferred, this, [this] {
+        setKeyText(LabelFinishHint, QStringLiteral("UpgradeNextStart"));
         if (m_showMessage)
-            m_showMessage(ok ? QStringLiteral("UpOKRboot") : key);
+            m_showMessage(QStringLiteral("UpgradeNextStart"));
+    });
+    connect(&m_controller, &UpdateController::restartFailed, this, [this] {
+        setKeyText(LabelFinishHint, QStringLiteral("UpgradeStartByHand"));
+        if (m_showMessage)
+            m_showMessage(QStringLiteral("UpgradeStartByHand"));
     });
 
     // As at start: no page shown until a check begins.
@@ -175,11 +183,41 @@ void UpgradePanel::setKeyText(QWidget *widget, const QString &key) {
 
 void UpgradePanel::retranslate() {
     for (QWidget *w : {static_cast<QWidget *>(LabelCheckHint), static_cast<QWidget *>(LabelDownFile),
-                       static_cast<QWidget *>(LabelFinishHint), static_cast<QWidget *>(BtnUpdate)}) {
+                       static_cast<QWidget *>(LabelFinishHint), static_cast<QWidget *>(LabelInfoHint),
+                       static_cast<QWidget *>(BtnUpdate)}) {
         const QString key = w->property(kKey).toString();
         if (!key.isEmpty())
             setKeyText(w, key);
     }
+}
+
+void UpgradePanel::showReason(QLabel *label, UpdateReason reason) {
+    setKeyText(label, UpdateReasons::messageKey(reason));
+    if (UpdateReasons::retryHelps(reason)) {
+        setKeyText(BtnUpdate, QStringLiteral("Retry"));
+        BtnUpdate->show();
+    } else {
+        BtnUpdate->hide(); // pressing it again could only repeat the refusal
+    }
+}
+
+void UpgradePanel::showInstallOutcome(UpdateInstaller::Outcome outcome) {
+    QString key;
+    switch (outcome) {
+    case UpdateInstaller::Outcome::Installed:
+        key = QStringLiteral("UpgradeSuccess");
+        break;
+    case UpdateInstaller::Outcome::NotInstalled:
+    case UpdateInstaller::Outcome::Restored:
+        key = QStringLiteral("UpgradeFailed"); // the program is as it was before
+        break;
+    case UpdateInstaller::Outcome::NotRestored:
+        key = QStringLiteral("UpgradeNotRestored"); // the program is gone from its place: say where it is
+        break;
+    }
+    setKeyText(LabelFinishHint, key);
+    if (m_showMessage)
+        m_showMessage(outcome == UpdateInstaller::Outcome::Installed ? QStringLiteral("UpOKRboot") : key);
 }
 
 void UpgradePanel::changeEvent(QEvent *e) {
@@ -190,9 +228,16 @@ void UpgradePanel::changeEvent(QEvent *e) {
 }
 
 void UpgradePanel::ShowUpdatePage(QWidget *pageWidget) {
+    // Current first, then visible: the page stack gives its size only to its current page, so a page shown
+    // while another is current would keep the small default size of a widget never laid out.
+    TabControl->setCurrentWidget(pageWidget);
     for (int i = 0; i < TabControl->count(); ++i)
         TabControl->widget(i)->setVisible(TabControl->widget(i) == pageWidget);
-    TabControl->setCurrentWidget(pageWidget);
+    // A page that was current while hidden (the first one at start) is laid out now as well.
+    if (QLayout *stack = pageWidget->parentWidget() ? pageWidget->parentWidget()->layout() : nullptr) {
+        stack->invalidate();
+        stack->activate();
+    }
 }
 
 void UpgradePanel::showCentred() {
@@ -213,6 +258,7 @@ void UpgradePanel::SetUpdateState(TsvUpdateState state) {
         break;
     case usInfo:
         showCentred();
+        LabelInfoHint->hide();
         setKeyText(BtnUpdate, QStringLiteral("Upgrade"));
         BtnUpdate->show();
         ShowUpdatePage(TabItemInfo);

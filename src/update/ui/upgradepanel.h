@@ -29,6 +29,7 @@ public:
     QLabel *LabelCheckHint;
     QProgressBar *AniIndicatorWait;
     QPlainTextEdit *MemoMessage;
+    QLabel *LabelInfoHint; // under the message: why this copy cannot install it
     QProgressBar *ProgressBarDown;
     QLabel *LabelDownFile, *LabelDownBytes, *LabelFinishHint;
     QPushButton *BtnClose, *BtnUpdate;
@@ -45,6 +46,9 @@ private:
     void showCentred();
     // Shows the catalogue text of key and keeps the key, so that a language switch renews it.
     void setKeyText(QWidget *widget, const QString &key);
+    // A reason on a page's label, and Retry on BtnUpdate only where it can help.
+    void showReason(QLabel *label, UpdateReason reason);
+    void showInstallOutcome(UpdateInstaller::Outcome outcome);
     void retranslate();
 
     UpdateController &m_controller;
