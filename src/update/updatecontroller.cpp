@@ -187,10 +187,16 @@ void UpdateController::InstallUpdate() {
     qCInfo(lcUpdate) << "installed version" << m_info.Version << "over" << m_exe;
     Q_EMIT installFinished(true);
     SetUpdateState(usUpdateOK);
-    if (m_restarter(m_exe))
-        Q_EMIT restartRequested();
+    const auto restart = [this] {
+        if (m_restarter(m_exe))
+            Q_EMIT restartRequested();
+        else
+            qCWarning(lcUpdate) << "the new program could not be started; start it again by hand";
+    };
+    if (m_restartGate)
+        m_restartGate(restart);
     else
-        qCWarning(lcUpdate) << "the new program could not be started; start it again by hand";
+        restart();
 }
 
 void UpdateController::stopDownload() {

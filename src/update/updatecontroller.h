@@ -34,6 +34,9 @@ public:
     // Starts the new program after a successful swap; answers whether it started. By default a detached
     // process of executablePath without arguments.
     void setRestarter(std::function<bool(const QString &)> restarter) { m_restarter = std::move(restarter); }
+    // Asked before the new program starts: calls restart once the window may go (unsaved work kept or given
+    // up), or never. Without a gate the restart follows at once.
+    void setRestartGate(std::function<void(std::function<void()> restart)> gate) { m_restartGate = std::move(gate); }
     // Whether this installation may replace itself; by default UpdateInstaller::packageManaged.
     void setPackageCheck(std::function<bool(const QString &)> managed) { m_packageManaged = std::move(managed); }
 
@@ -89,5 +92,6 @@ private:
     bool m_fetchingDescription = false;
     bool m_fetched = false; // the winning file is downloaded and verified
     std::function<bool(const QString &)> m_restarter;
+    std::function<void(std::function<void()>)> m_restartGate;
     std::function<bool(const QString &)> m_packageManaged;
 };

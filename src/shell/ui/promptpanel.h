@@ -27,6 +27,12 @@ public:
     // Ask: sets the pending action, then shows the panel.
     void ask(int action, PromptKind lei, const QString &str, const QString &str1 = QStringLiteral("1"));
 
+    // The Save / Discard / Cancel question (buttons btnsave, btndiscard, btnCancel). Save and Discard close
+    // the panel, then run their handler; Cancel and "X" only close. Another prompt shown meanwhile drops both
+    // handlers, so a stale answer never runs.
+    void askSaveChanges(const QString &question, const QString &saveText, const QString &discardText,
+                        std::function<void()> onSave, std::function<void()> onDiscard);
+
     // The handler of a pending action; it receives the number box text. Codes without one just close.
     using Action = std::function<void(const QString &number)>;
     void setAction(int code, Action action);
@@ -39,6 +45,8 @@ public Q_SLOTS:
     void Button1Click();
     void btnCancelClick();
     void btnyesClick();
+    void btnsaveClick();
+    void btndiscardClick();
 
 Q_SIGNALS:
     void shown();
@@ -54,6 +62,10 @@ private:
     QPushButton *m_close;
     QPushButton *m_cancel;
     QPushButton *m_yes;
+    QPushButton *m_save;
+    QPushButton *m_discard;
+    std::function<void()> m_onSave;
+    std::function<void()> m_onDiscard;
     QSpinBox *m_tipsedit;
     int m_tipsgotonum = 0;
     PromptKind m_kind = PromptKind::Message;
