@@ -203,7 +203,8 @@ void Tmain::buildLayout() {
     posing.debugVisible = [this] { return debugVisible(); };
     m_posing = new PosingWorkbench(*m_session, posing, this);
     m_prompt = new PromptPanel(this, m_rectangleall);
-    m_unsaved = new UnsavedListGuard(m_session->actionFiles(), *m_posing->fileController(), *m_prompt, m_messages, this);
+    m_unsaved =
+        new UnsavedListGuard(m_session->actionFiles(), *m_posing->fileController(), *m_prompt, m_messages, this);
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
 

@@ -79,7 +79,7 @@ Q_SIGNALS:
 
 private:
     QString text(const char *key) const; // a catalogue text
-    void markSaved();                     // the list now matches the file: remember it, tell listMatchesFile
+    void markSaved();                    // the list now matches the file: remember it, tell listMatchesFile
     bool readFile(const QString &path, QByteArray *bytes);
     // Whether every row converts between absolute and relative form; otherwise failed() names the first
     // row that does not.
@@ -94,7 +94,7 @@ private:
     ServoReferenceTable &m_servocankao;
     const Messages *m_messages;
     mutable std::unique_ptr<Messages> m_fallbackMessages; // English, made on the first text without a catalogue
-    QStringList m_savedRows;                                // the list as the file holds it
+    QStringList m_savedRows;                              // the list as the file holds it
     QVector<Easing> m_savedEasings;
     QString m_fileName;
     QString m_maincaption;
