@@ -3,6 +3,7 @@
 // and the caption. An opened file starts a new undo history, so Save never writes another file's rows into it.
 
 #include "cloud/cloudsession.h"
+#include "link/ui/filetab.h"
 #include "posing/actionfiles.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/servopanelmenu.h"
@@ -10,6 +11,7 @@
 #include "shell/ui/mainmenu.h"
 
 #include <QAction>
+#include <QTableWidget>
 
 namespace {
 QByteArray readAll(const QString &path) {
@@ -64,6 +66,12 @@ class TestUnsavedWork : public QObject {
             w->panel->menu()->MenuItem11->trigger();
         } else if (how == "cloud open") {
             Q_EMIT w->window->cloud()->openActionFile(path("other.tox"));
+        } else if (how == "board file load") {
+            QTableWidget *readBack = w->window->fileTab()->StringGrid1; // as a board file read fills it
+            readBack->setRowCount(1);
+            readBack->setItem(0, 0, new QTableWidgetItem("01"));
+            readBack->setItem(0, 1, new QTableWidgetItem("#4P1500T10"));
+            QTest::mouseClick(w->window->fileTab()->btnopenwithcmd, Qt::LeftButton);
         } else if (how == "Exit") {
             menu()->Menuexit->trigger();
         } else if (how == "window close") {
@@ -103,6 +111,7 @@ private Q_SLOTS:
         QTest::newRow("text import") << "import" << QStringList{"#5P1500T100"} << "walk.txt" << true;
         QTest::newRow("load as relative") << "load as relative" << QStringList{"#1P1700T1000"} << "mine.tox" << true;
         QTest::newRow("cloud open") << "cloud open" << QStringList{"#2P1600T200"} << "other.tox" << true;
+        QTest::newRow("Load to Command list") << "board file load" << QStringList{"#4P1500T10"} << "mine.tox" << true;
         QTest::newRow("File Exit") << "Exit" << mine << "mine.tox" << false;
         QTest::newRow("window close") << "window close" << mine << "mine.tox" << false;
     }
