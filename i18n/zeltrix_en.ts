@@ -879,5 +879,71 @@
         <source>运动曲线</source>
         <translation>Motion</translation>
     </message>
+    <message id="msg.FileCannotOpen">
+        <source>无法打开“%1”：%2</source>
+        <translation>Could not open &quot;%1&quot;: %2</translation>
+    </message>
+    <message id="msg.FileCannotRead">
+        <source>无法读取“%1”：%2</source>
+        <translation>Could not read &quot;%1&quot;: %2</translation>
+    </message>
+    <message id="msg.FileNotAction">
+        <source>“%1”不是动作文件（%2），没有做任何改动。</source>
+        <translation>&quot;%1&quot; is not an action file (%2); nothing was changed.</translation>
+    </message>
+    <message id="msg.FileRowCannotOpen">
+        <source>无法打开“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</source>
+        <translation>Could not open &quot;%1&quot;: row %2 &quot;%3&quot; cannot be converted at &quot;%4&quot; (a channel 1 to 32 and a whole number are needed); nothing was changed.</translation>
+    </message>
+    <message id="msg.FileRowCannotSave">
+        <source>无法保存“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</source>
+        <translation>Could not save &quot;%1&quot;: row %2 &quot;%3&quot; cannot be converted at &quot;%4&quot; (a channel 1 to 32 and a whole number are needed); nothing was changed.</translation>
+    </message>
+    <message id="msg.FileCannotSave">
+        <source>无法保存“%1”：%2。磁盘上的文件没有改变。</source>
+        <translation>Could not save &quot;%1&quot;: %2. The file on disk was not changed.</translation>
+    </message>
+    <message id="msg.SaveChanges">
+        <source>命令列表已修改，是否保存？</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message id="msg.SaveChangesSave">
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message id="msg.SaveChangesDiscard">
+        <source>不保存</source>
+        <translation>Discard</translation>
+    </message>
+    <message id="msg.AssociationFailed">
+        <source>无法注册文件关联：%1</source>
+        <translation>The file association could not be registered: %1</translation>
+    </message>
+    <message id="win.OK">
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message id="win.Usage">
+        <source>用法：zeltrix [选项] [文件.tox]
+打开 ZELTRIX 工作台窗口；给出的动作文件在启动时打开。
+
+选项：
+  -h, --help     显示此帮助并退出
+  -v, --version  显示版本并退出
+  --             其后的参数是文件名，即使以“-”开头
+</source>
+        <translation>Usage: zeltrix [options] [FILE.tox]
+Opens the ZELTRIX Workbench window; an action file given is opened at start.
+
+Options:
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
+  --             what follows is a file name, even when it starts with &quot;-&quot;
+</translation>
+    </message>
+    <message id="win.UnknownOption">
+        <source>未知选项“%1”。</source>
+        <translation>Unknown option &quot;%1&quot;.</translation>
+    </message>
 </context>
 </TS>

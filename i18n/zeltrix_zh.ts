@@ -879,5 +879,71 @@
         <source>运动曲线</source>
         <translation>运动曲线</translation>
     </message>
+    <message id="msg.FileCannotOpen">
+        <source>无法打开“%1”：%2</source>
+        <translation>无法打开“%1”：%2</translation>
+    </message>
+    <message id="msg.FileCannotRead">
+        <source>无法读取“%1”：%2</source>
+        <translation>无法读取“%1”：%2</translation>
+    </message>
+    <message id="msg.FileNotAction">
+        <source>“%1”不是动作文件（%2），没有做任何改动。</source>
+        <translation>“%1”不是动作文件（%2），没有做任何改动。</translation>
+    </message>
+    <message id="msg.FileRowCannotOpen">
+        <source>无法打开“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</source>
+        <translation>无法打开“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</translation>
+    </message>
+    <message id="msg.FileRowCannotSave">
+        <source>无法保存“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</source>
+        <translation>无法保存“%1”：第 %2 行“%3”在“%4”处无法转换（需要 1 到 32 的通道号和整数），没有做任何改动。</translation>
+    </message>
+    <message id="msg.FileCannotSave">
+        <source>无法保存“%1”：%2。磁盘上的文件没有改变。</source>
+        <translation>无法保存“%1”：%2。磁盘上的文件没有改变。</translation>
+    </message>
+    <message id="msg.SaveChanges">
+        <source>命令列表已修改，是否保存？</source>
+        <translation>命令列表已修改，是否保存？</translation>
+    </message>
+    <message id="msg.SaveChangesSave">
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message id="msg.SaveChangesDiscard">
+        <source>不保存</source>
+        <translation>不保存</translation>
+    </message>
+    <message id="msg.AssociationFailed">
+        <source>无法注册文件关联：%1</source>
+        <translation>无法注册文件关联：%1</translation>
+    </message>
+    <message id="win.OK">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="win.Usage">
+        <source>用法：zeltrix [选项] [文件.tox]
+打开 ZELTRIX 工作台窗口；给出的动作文件在启动时打开。
+
+选项：
+  -h, --help     显示此帮助并退出
+  -v, --version  显示版本并退出
+  --             其后的参数是文件名，即使以“-”开头
+</source>
+        <translation>用法：zeltrix [选项] [文件.tox]
+打开 ZELTRIX 工作台窗口；给出的动作文件在启动时打开。
+
+选项：
+  -h, --help     显示此帮助并退出
+  -v, --version  显示版本并退出
+  --             其后的参数是文件名，即使以“-”开头
+</translation>
+    </message>
+    <message id="win.UnknownOption">
+        <source>未知选项“%1”。</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
 </context>
 </TS>

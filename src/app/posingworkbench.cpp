@@ -60,6 +60,9 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     // Undo and redo of every list edit; a saved or opened file is the clean state, shown in the caption.
     m_history = new CommandListHistory(session.model(), this);
     connect(&session.actionFiles(), &ActionFiles::listMatchesFile, m_history, &CommandListHistory::setClean);
+    // An opened document starts a new history: undo never brings another file's rows under this file's name,
+    // where the next Save would write them.
+    connect(&session.actionFiles(), &ActionFiles::documentOpened, m_history, &CommandListHistory::clear);
     connect(m_history, &CommandListHistory::changed, this,
             [this] { m_fileController->setModified(!m_history->isClean()); });
     m_editController =

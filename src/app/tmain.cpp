@@ -23,6 +23,7 @@
 #include "posing/downloadrows.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
+#include "posing/ui/unsavedlistguard.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
@@ -31,6 +32,7 @@
 #include "shell/ui/floatingpanel.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
+#include "shell/ui/safetybuttonkeeper.h"
 #include "update/ui/upgradepanel.h"
 #include "update/updatecontroller.h"
 #include "update/updateinstaller.h"
@@ -171,7 +173,18 @@ void Tmain::buildLayout() {
     new UpgradePanel(m_rectangleall, *updater, m_messages, [this](const QString &key) { showMessage(key); });
     connect(this, &Tmain::Timer1Timer, updater, &UpdateController::autoCheck);
     connect(m_menu->MenuUpdate, &QAction::triggered, updater, &UpdateController::MenuUpdateClick);
-    connect(updater, &UpdateController::restartRequested, this, &QWidget::close, Qt::QueuedConnection);
+    // The new program starts only once unsaved work is saved or given up; the window then closes.
+    // The guard always answers: yes after Save or Discard, no after Cancel or a failed save.
+    updater->setRestartGuard([this](std::function<void(bool)> answer) {
+        m_unsaved->confirm([answer] { answer(true); }, [answer] { answer(false); });
+    });
+    connect(
+        updater, &UpdateController::restartRequested, this,
+        [this] {
+            m_leaveConfirmed = true; // answered before the new program was started
+            close();
+        },
+        Qt::QueuedConnection);
     connect(this, &Tmain::closing, updater, &UpdateController::stopDownload);
 
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
@@ -193,6 +206,10 @@ void Tmain::buildLayout() {
     posing.debugVisible = [this] { return debugVisible(); };
     m_posing = new PosingWorkbench(*m_session, posing, this);
     m_prompt = new PromptPanel(this, m_rectangleall);
+    m_unsaved =
+        new UnsavedListGuard(m_session->actionFiles(), *m_posing->fileController(), *m_prompt, m_messages, this);
+    // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
+    m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
 
     FileTabController::Hooks fileHooks;
     fileHooks.readFile = [this](const QString &name) {
@@ -203,8 +220,10 @@ void Tmain::buildLayout() {
     };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
-        m_session->model().setTexts(rows);
-        m_tabs->setCurrentIndex(0);
+        m_unsaved->confirm([this, rows] {
+            m_session->model().setTexts(rows);
+            m_tabs->setCurrentIndex(0);
+        });
     };
     m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, sink, fileHooks, this);
 }
@@ -244,15 +263,26 @@ void Tmain::FormCreate(const QStringList &args) {
     // A clicked row goes out through the session's senders; Download stores the list in the board.
     CommandTab *commands = m_posing->commandTab();
     commands->setRowClickHandler([this] { m_session->senders().startRowSend(); });
-    connect(commands->btndown, &QPushButton::clicked, this,
-            [this] { m_session->dispatcher().download()->btndownClick(); });
+    connect(commands->btndown, &QPushButton::clicked, this, [this] {
+        switch (m_session->dispatcher().download()->btndownClick()) {
+        case ActionDownload::Start::NotConnected:
+            showMessage(QStringLiteral("Notonline"));
+            break;
+        case ActionDownload::Start::SendFailed:
+            showMessage(QStringLiteral("SendErro"));
+            break;
+        default:
+            break;
+        }
+    });
     m_cloudTab->setUser(m_config.User);
     m_cloud->setUserStore([this](const QString &user) {
         m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); // SaveCurrentUser
     });
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
-    connect(m_cloud, &CloudSession::openActionFile, this,
-            [this](const QString &path) { m_posing->files().OpenConfig(path, true); });
+    connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path) {
+        m_unsaved->confirm([this, path] { m_posing->files().OpenConfig(path, true); });
+    });
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
     connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
@@ -381,6 +411,7 @@ void Tmain::TabControl1Click() {
         m_mrx->show();
         m_mlog->raise();
         m_mrx->raise();
+        FormResize(); // laid out below STOP at once
         m_debugmode = 0;
     } else {
         m_mlog->hide();
@@ -407,12 +438,20 @@ void Tmain::FormResize() {
     for (QPlainTextEdit *memo : {m_mlog, m_mrx})
         memo->resize(qMax(60, width() - memo->x() - 2), memo->height());
     if (m_mlog->isVisible()) {
-        const int h = m_servopanelX->height() / 2 - 15;
+        const int top = memoTop();
+        const int h = qMax(40, (m_servopanelX->height() - (top - 40)) / 2 - 15);
         m_mlog->resize(m_mlog->width(), h);
         m_mrx->resize(m_mrx->width(), h);
-        m_mlog->move(m_mlog->x(), 40);
+        m_mlog->move(m_mlog->x(), top);
         m_mrx->move(m_mrx->x(), m_mlog->y() + m_mlog->height() + 10);
     }
+}
+
+int Tmain::memoTop() const {
+    const QWidget *stop = m_stopKeeper ? m_stopKeeper->button() : nullptr;
+    if (!stop)
+        return 40;
+    return qMax(40, m_rectangleall->mapFrom(this, stop->geometry().bottomLeft()).y() + 6);
 }
 
 void Tmain::resizeEvent(QResizeEvent *e) {
@@ -459,8 +498,19 @@ bool Tmain::FormClose() {
 }
 
 void Tmain::closeEvent(QCloseEvent *e) {
-    if (FormClose())
-        e->accept();
-    else
+    // An unsaved list is asked about first; the answer closes the window again (Save, Discard) or keeps it.
+    if (!m_closed && !m_leaveConfirmed && m_unsaved && m_unsaved->needsQuestion()) {
         e->ignore();
+        m_unsaved->confirm([this] {
+            m_leaveConfirmed = true;
+            close();
+        });
+        return;
+    }
+    if (FormClose()) {
+        e->accept();
+    } else {
+        m_leaveConfirmed = false; // the window stays: the next close asks again if the list is still unsaved
+        e->ignore();
+    }
 }

@@ -32,6 +32,8 @@ class CloudSession;
 class CloudTab;
 class DownloadOptions;
 class DownloadVerifier;
+class SafetyButtonKeeper;
+class UnsavedListGuard;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -74,6 +76,9 @@ public:
     CloudTab *cloudTab() const { return m_cloudTab; }
     DownloadOptions *downloadOptions() const { return m_downloadOptions; }
     DownloadVerifier *downloadVerifier() const { return m_verifier; }
+    // The Save changes question before anything replaces an unsaved list.
+    UnsavedListGuard *unsavedGuard() const { return m_unsaved; }
+    SafetyButtonKeeper *stopKeeper() const { return m_stopKeeper; }
 
     // The board session every part of the window works on: link, command list, editor, files.
     BoardSession *session() const { return m_session; }
@@ -122,6 +127,8 @@ private:
     void buildLayout();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
+    // Where the debug memos start: below the stop button, so that they never lie under it.
+    int memoTop() const;
 
     Messages &m_messages;
     ProfileFile *m_configFile;
@@ -133,6 +140,7 @@ private:
     bool m_FDisableUpdate = false;
     bool m_closed = false;
     bool m_closeWriteFailed = false;
+    bool m_leaveConfirmed = false; // the user answered the Save changes question for this close
     std::function<QString()> m_layoutText;
 
     MainMenu *m_menu = nullptr;
@@ -160,4 +168,6 @@ private:
     WindowLink *m_link = nullptr;
     DownloadOptions *m_downloadOptions = nullptr;
     DownloadVerifier *m_verifier = nullptr;
+    UnsavedListGuard *m_unsaved = nullptr;
+    SafetyButtonKeeper *m_stopKeeper = nullptr;
 };

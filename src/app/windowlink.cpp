@@ -63,8 +63,24 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     connect(dispatcher, &ReceiveDispatcher::fileReadFinished, this,
             [this] { m_window.statusBar()->setActivityText(QString()); });
 
+    // A moved slider without a link says so in the status bar, until a link is open.
+    const auto notOnline = [this] {
+        if (m_session.isOpen())
+            return;
+        m_saidNotOnline = true;
+        m_window.statusBar()->setActivityText(m_window.messages().GetText(QStringLiteral("Notonline")));
+    };
+    connect(servos, &ServoPanel::servoChanged, this, notOnline);
+    connect(servos, &ServoPanel::masterSliderTracking, this, notOnline);
+
     // The File tab says when there is no board to list.
-    const auto linkState = [this] { m_window.fileTab()->setConnected(m_session.transport().isOpen()); };
+    const auto linkState = [this] {
+        m_window.fileTab()->setConnected(m_session.transport().isOpen());
+        if (m_saidNotOnline && m_session.isOpen()) {
+            m_saidNotOnline = false;
+            m_window.statusBar()->setActivityText(QString());
+        }
+    };
     connect(&m_session.transport(), &Transport::serialStateChanged, this, linkState);
     connect(&m_session.transport(), &Transport::tcpStateChanged, this, linkState);
 

@@ -23,4 +23,5 @@ private:
     LinkController *m_controller;
     WindowDispatcherView *m_view;
     bool m_resetProgressOnClose = false; // a download ended: its final prompt empties the progress bar
+    bool m_saidNotOnline = false;        // the status bar tells that a slider moved without a link
 };

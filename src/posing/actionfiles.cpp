@@ -7,13 +7,40 @@
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 #include "seams/servochannels.h"
+#include "shell/messages.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 ActionFiles::ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
-                         QObject *parent)
-    : QObject(parent), m_channels(channels), m_model(model), m_servocankao(servocankao) {}
+                         const Messages *messages, QObject *parent)
+    : QObject(parent), m_channels(channels), m_model(model), m_servocankao(servocankao), m_messages(messages) {}
+
+ActionFiles::~ActionFiles() = default;
+
+QString ActionFiles::text(const char *key) const {
+    if (!m_messages && !m_fallbackMessages) {
+        m_fallbackMessages = std::make_unique<Messages>();
+        m_fallbackMessages->setLanguage(Messages::English, false);
+    }
+    return (m_messages ? m_messages : m_fallbackMessages.get())->GetText(QLatin1String(key));
+}
+
+bool ActionFiles::isModified() const {
+    const int n = m_model.count();
+    if (n != m_savedRows.size())
+        return true;
+    for (int i = 0; i < n; ++i)
+        if (m_model.rowText(i) != m_savedRows.at(i) || m_model.rowEasing(i) != m_savedEasings.value(i, Easing::Linear))
+            return true;
+    return false;
+}
+
+void ActionFiles::markSaved() {
+    m_savedRows = m_model.texts();
+    m_savedEasings = m_model.easings();
+    Q_EMIT listMatchesFile();
+}
 
 void ActionFiles::setMaincaption(const QString &caption) {
     m_maincaption = caption;
@@ -23,12 +50,12 @@ void ActionFiles::setMaincaption(const QString &caption) {
 bool ActionFiles::readFile(const QString &path, QByteArray *bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Q_EMIT failed(QStringLiteral("Could not open \"%1\": %2").arg(path, file.errorString()));
+        Q_EMIT failed(text("FileCannotOpen").arg(path, file.errorString()));
         return false;
     }
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Q_EMIT failed(QStringLiteral("Could not read \"%1\": %2").arg(path, file.errorString()));
+        Q_EMIT failed(text("FileCannotRead").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -45,11 +72,8 @@ bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, b
 
 void ActionFiles::refuseRow(const QString &fileName, const QString &row, int index, bool saving) {
     // Sent or stored half converted, the row would move servos to its relative values.
-    Q_EMIT failed(QStringLiteral("%1 \"%2\": row %3 \"%4\" cannot be converted at \"%5\" (a channel 1 to 32 "
-                                 "and a whole number are needed); nothing was changed.")
-                      .arg(saving ? QStringLiteral("Could not save") : QStringLiteral("Could not open"), fileName)
-                      .arg(index + 1)
-                      .arg(row, CmdRows::unconvertiblePart(row)));
+    Q_EMIT failed(text(saving ? "FileRowCannotSave" : "FileRowCannotOpen")
+                      .arg(fileName, QString::number(index + 1), row, CmdRows::unconvertiblePart(row)));
 }
 
 bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
@@ -63,8 +87,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     ToxDocument::ReadResult doc = ToxDocument::read(bytes);
     bytes = QByteArray();
     if (doc.status != ToxDocument::ReadStatus::Ok) {
-        Q_EMIT failed(
-            QStringLiteral("\"%1\" is not an action file (%2); nothing was changed.").arg(aFileName, doc.error));
+        Q_EMIT failed(text("FileNotAction").arg(aFileName, doc.error));
         return false;
     }
     QStringList stored;
@@ -93,7 +116,8 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
-    Q_EMIT listMatchesFile();
+    Q_EMIT documentOpened(aFileName);
+    markSaved();
     return true;
 }
 
@@ -140,13 +164,12 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
 
     QSaveFile file(aFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Q_EMIT failed(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
-                          .arg(aFileName, file.errorString()));
+        Q_EMIT failed(text("FileCannotSave").arg(aFileName, file.errorString()));
         file.cancelWriting();
         return false;
     }
     qCInfo(lcPosing) << "saved" << aFileName << rows.size() << "rows";
-    Q_EMIT listMatchesFile();
+    markSaved();
     return true;
 }
 
@@ -197,7 +220,7 @@ bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
 void ActionFiles::CloseConfig() {
     setFileName(QString());
     m_model.clear();
-    Q_EMIT listMatchesFile();
+    markSaved();
 }
 
 void ActionFiles::MenucloseClick() {

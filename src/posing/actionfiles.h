@@ -1,30 +1,41 @@
 #pragma once
 
+#include "posing/easing.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 
 class CommandListModel;
+class Messages;
 class ServoChannels;
 class ServoReferenceTable;
 
 // Action files of the editor: open (completely or relatively), text imports, save, save as and close, with
 // the current file name FFileName and the window caption. Dialogs stay with the caller: it passes the path
 // the user chose. Every failure leaves the list, the panel, the file name and the caption as they were and
-// is announced through failed() with a text naming the file and the reason.
+// is announced through failed() with a text naming the file and the reason, in the catalogue's current
+// language (English when no catalogue is given). It also knows whether the list differs from its file.
 class ActionFiles : public QObject {
     Q_OBJECT
 public:
     enum class SaveResult { Saved, Cancelled, Failed };
 
     ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
-                QObject *parent = nullptr);
+                const Messages *messages = nullptr, QObject *parent = nullptr);
+    ~ActionFiles() override;
 
     QString FFileName() const { return m_fileName; }
     QString maincaption() const { return m_maincaption; }
     void setMaincaption(const QString &caption); // also makes it the current caption
     QString caption() const { return m_caption; }
+    // The list differs from the one last opened from or saved to FFileName (or, without a file, is not
+    // empty): replacing it now would lose work.
+    bool isModified() const;
 
     // OpenConfig: an action document (by name, see ToxDocument::isActionDocumentName) replaces the list;
     // completely (wanzheng true) it also moves the channels to the file's reference pose (Servocankao) and
@@ -62,8 +73,13 @@ Q_SIGNALS:
     // The list now matches the action file (saved, opened completely or relatively) or is the empty list of
     // no file (closed): the undo history's clean state.
     void listMatchesFile();
+    // An action document replaced the list: edits made before belong to another file, so their undo
+    // history must not reach this one.
+    void documentOpened(const QString &fileName);
 
 private:
+    QString text(const char *key) const; // a catalogue text
+    void markSaved();                    // the list now matches the file: remember it, tell listMatchesFile
     bool readFile(const QString &path, QByteArray *bytes);
     // Whether every row converts between absolute and relative form; otherwise failed() names the first
     // row that does not.
@@ -76,6 +92,10 @@ private:
     ServoChannels &m_channels;
     CommandListModel &m_model;
     ServoReferenceTable &m_servocankao;
+    const Messages *m_messages;
+    mutable std::unique_ptr<Messages> m_fallbackMessages; // English, made on the first text without a catalogue
+    QStringList m_savedRows;                              // the list as the file holds it
+    QVector<Easing> m_savedEasings;
     QString m_fileName;
     QString m_maincaption;
     QString m_caption;

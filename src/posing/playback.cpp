@@ -31,8 +31,10 @@ void Playback::toggle(bool loop) {
         Q_EMIT message(QStringLiteral("Listisempty"));
         return;
     }
-    if (!m_editor.linkOpen())
+    if (!m_editor.linkOpen()) {
+        Q_EMIT message(QStringLiteral("Notonline")); // a press that cannot play says why
         return;
+    }
     if (isRunning())
         stop();
     else

@@ -36,7 +36,7 @@ Q_SIGNALS:
     // Caption keys: the button that starts a run shows "Stop"; a stop restores "Play" and "CyclePlay".
     void playCaptionChanged(const QString &key);
     void cyclePlayCaptionChanged(const QString &key);
-    void message(const QString &key); // "Listisempty", "PlayFinish"
+    void message(const QString &key); // "Listisempty", "Notonline", "PlayFinish"
     void runningChanged(bool running);
     // The line just sent belongs to list row `row` and starts offsetMs into it; nextMs later the next goes.
     void positionChanged(int row, int offsetMs, int nextMs);

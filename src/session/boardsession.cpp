@@ -6,7 +6,7 @@
 
 BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent)
     : QObject(parent), m_servos(servos), m_editor(servos, m_model, m_sink),
-      m_downloadRows(m_editor), m_playback(m_editor), m_files(servos, m_model, m_servocankao),
+      m_downloadRows(m_editor), m_playback(m_editor), m_files(servos, m_model, m_servocankao, &messages),
       m_dispatcher(&m_transport, m_sink, &m_editor, nullptr, &messages),
       m_senders(m_sink, &servos, &m_editor, nullptr) {
     // A download sends the list with its eased rows expanded.

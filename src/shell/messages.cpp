@@ -26,7 +26,10 @@ const char *const kExtraKeys[] = {
     "UpdateFileUnreachable", "UpdateDigestMismatch", "UpdateTooLarge", "UpdateCannotWrite", "UpdateStopped",
     "UpdateReadOnlyFolder", "UpgradeNotRestored", "UpgradeNextStart", "UpgradeStartByHand",
     "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
-    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView"
+    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView",
+    // Action files: failures, the question before unsaved work is replaced, the file association.
+    "FileCannotOpen", "FileCannotRead", "FileNotAction", "FileRowCannotOpen", "FileRowCannotSave", "FileCannotSave",
+    "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -378,7 +378,11 @@ private Q_SLOTS:
         prompt()->findChild<QPushButton *>("Button1")->click();
 
         // The list survives a restart; a read with no transport open sends nothing and leaves no read running.
+        // The rows loaded from the board are in no file: leaving asks first.
         m_window->close();
+        QCOMPARE(prompt()->kind(), PromptKind::SaveChanges);
+        prompt()->findChild<QPushButton *>("btndiscard")->click();
+        QVERIFY(!m_window->isVisible());
         m_window.reset();
         m_prompts.clear();
         openWindow();

@@ -139,7 +139,8 @@ private Q_SLOTS:
         closed.sink.open = false;
         closed.play.btnplayClick();
         QVERIFY(!closed.play.isRunning());
-        QVERIFY(closed.messages.isEmpty());
+        QCOMPARE(closed.messages.count(), 1);
+        QCOMPARE(Fixture::last(closed.messages), QString("Notonline"));
         QVERIFY(closed.playCaption.isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +219,8 @@ Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
         m_keys[i]->setObjectName(QStringLiteral("nrfkey%1").arg(i + 1));
         m_keys[i]->setGeometry(44 + col * 160, 50 + row * 50, 110, 26);
     }
-    auto *ok = button(this, "Button8", QString::fromUtf8("确定"), QRect(380, 255, 100, 30));
+    m_ok = button(this, "Button8", QString::fromUtf8("确定"), QRect(380, 255, 100, 30));
+    QPushButton *ok = m_ok;
     auto *close = closeButton(this, "Button9");
     connect(ok, &QPushButton::clicked, this, &Nrf24Panel::Button8Click);
     connect(close, &QPushButton::clicked, this, &Nrf24Panel::Button9Click);
@@ -227,6 +229,13 @@ Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
 QString Nrf24Panel::mapCommand(const QStringList &keys) { return Protocol::remoteMap(keys); }
 
 void Nrf24Panel::Menunrf24l01Click() { bringToFront(); }
+
+void Nrf24Panel::changeEvent(QEvent *event) {
+    // Button8 is outside the caption table: it follows the language itself.
+    if (event->type() == QEvent::LanguageChange)
+        m_ok->setText(qtTrId("win.OK"));
+    FloatingPanel::changeEvent(event);
+}
 
 void Nrf24Panel::Button8Click() {
     QStringList keys;

@@ -87,8 +87,12 @@ public Q_SLOTS:
     void Button8Click();
     void Button9Click();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QLineEdit *m_keys[12];
+    QPushButton *m_ok = nullptr; // Button8
     ProfileFile &m_config;
     CommandSink &m_sink;
 };

@@ -3,6 +3,7 @@
 #include "posing/actionfiles.h"
 #include "posing/fileassociation.h"
 #include "posing/posinglog.h"
+#include "posing/toxdocument.h"
 #include "shell/messages.h"
 
 #include <QAction>
@@ -81,10 +82,19 @@ void ActionFileController::showCaption() {
     m_window->setWindowTitle((m_modified ? QStringLiteral("*") : QString()) + m_files.caption());
 }
 
+void ActionFileController::guarded(std::function<void()> replace) {
+    if (m_guard)
+        m_guard(std::move(replace));
+    else
+        replace();
+}
+
 void ActionFileController::MenuopenClick() {
-    const QString path = m_dialogs.openAction ? m_dialogs.openAction() : QString();
-    if (!path.isEmpty())
-        m_files.MenuopenClick(path);
+    guarded([this] {
+        const QString path = m_dialogs.openAction ? m_dialogs.openAction() : QString();
+        if (!path.isEmpty())
+            m_files.MenuopenClick(path);
+    });
 }
 
 bool ActionFileController::MenusaveClick() {
@@ -98,13 +108,15 @@ void ActionFileController::MenusaveasClick() {
 }
 
 void ActionFileController::MenucloseClick() {
-    m_files.MenucloseClick();
+    guarded([this] { m_files.MenucloseClick(); });
 }
 
 void ActionFileController::importText(bool wanzheng) {
-    const QString path = m_dialogs.openText ? m_dialogs.openText() : QString();
-    if (!path.isEmpty())
-        m_files.MenuinputtxtClick(path, wanzheng);
+    guarded([this, wanzheng] {
+        const QString path = m_dialogs.openText ? m_dialogs.openText() : QString();
+        if (!path.isEmpty())
+            m_files.MenuinputtxtClick(path, wanzheng);
+    });
 }
 
 void ActionFileController::MenuinputtxtxdClick() {
@@ -114,7 +126,11 @@ void ActionFileController::MenuinputtxtwzClick() {
     importText(true);
 }
 void ActionFileController::MenuItem11Click() {
-    m_files.MenuItem11Click();
+    // Without a current action document nothing is re-read, so there is nothing to ask about.
+    const QString current = m_files.FFileName();
+    if (current.isEmpty() || !ToxDocument::isActionDocumentName(current))
+        return;
+    guarded([this] { m_files.MenuItem11Click(); });
 }
 
 void ActionFileController::MenufileguanlianClick() {
@@ -128,6 +144,6 @@ void ActionFileController::MenufileguanlianClick() {
     if (result.ok) {
         qCInfo(lcPosing) << "file association written:" << result.written << "refreshed:" << result.refreshed;
     } else if (m_showTip) {
-        m_showTip(QStringLiteral("The file association could not be registered: %1").arg(result.error));
+        m_showTip(m_messages.GetText(QStringLiteral("AssociationFailed")).arg(result.error));
     }
 }

@@ -13,7 +13,8 @@ class QWidget;
 // Action files in the window: the File menu's Open, Save, Save As and Close, the two text imports of the
 // command list's menu, Load file as the relative value (MenuItem11), the file association, and the
 // window caption naming the open file. The dialogs are a seam (FileDialogs) so that tests give paths.
-// A failed open or save shows its text in the prompt panel and changes nothing.
+// A failed open or save shows its text in the prompt panel and changes nothing. Every entry that replaces
+// the list goes through the replace guard first (the Save changes question), before its dialog.
 class ActionFileController : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
         std::function<QString()> saveAction; // SaveDialogXml: .tox
     };
     using ShowText = std::function<void(const QString &text)>;
+    // Runs proceed when the list may be replaced (at once, or after the user answered), or never.
+    using ReplaceGuard = std::function<void(std::function<void()> proceed)>;
 
     // window: the dialogs' parent and the widget whose caption names the file.
     ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages, ShowText showTip, ShowText eero,
@@ -31,6 +34,7 @@ public:
 
     ActionFiles &files() const { return m_files; }
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
+    void setReplaceGuard(ReplaceGuard guard) { m_guard = std::move(guard); }
     static FileDialogs standardDialogs(QWidget *parent);
     // Filters of the dialogs, the same in both languages.
     static QString openFilter();
@@ -60,11 +64,13 @@ public Q_SLOTS:
 private:
     void importText(bool wanzheng);
     void showCaption();
+    void guarded(std::function<void()> replace); // replace, once the guard lets it
 
     ActionFiles &m_files;
     QWidget *m_window;
     const Messages &m_messages;
     ShowText m_showTip;
     FileDialogs m_dialogs;
+    ReplaceGuard m_guard;
     bool m_modified = false;
 };

@@ -39,6 +39,18 @@ PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m
     m_yes->setGeometry(56, 115, 80, 24);
     StyleBook::setStyleLookup(m_yes, QStringLiteral("btnstyle"));
 
+    // The two answers of the Save changes question; Cancel is the panel's own.
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("btnsave"));
+    m_save->setGeometry(56, 115, 100, 24);
+    StyleBook::setStyleLookup(m_save, QStringLiteral("btnstyle"));
+    m_discard = new QPushButton(this);
+    m_discard->setObjectName(QStringLiteral("btndiscard"));
+    m_discard->setGeometry(206, 115, 100, 24);
+    StyleBook::setStyleLookup(m_discard, QStringLiteral("btnstyle"));
+    m_save->hide();
+    m_discard->hide();
+
     m_tipsedit = new QSpinBox(this);
     m_tipsedit->setObjectName(QStringLiteral("tipsedit"));
     m_tipsedit->setRange(0, 999);
@@ -56,6 +68,8 @@ PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m
     connect(m_close, &QPushButton::clicked, this, &PromptPanel::Button1Click);
     connect(m_cancel, &QPushButton::clicked, this, &PromptPanel::btnCancelClick);
     connect(m_yes, &QPushButton::clicked, this, &PromptPanel::btnyesClick);
+    connect(m_save, &QPushButton::clicked, this, &PromptPanel::btnsaveClick);
+    connect(m_discard, &QPushButton::clicked, this, &PromptPanel::btndiscardClick);
     hide();
 }
 
@@ -65,6 +79,14 @@ void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str
     m_cancel->move((width() - m_cancel->width()) / 2, 115);
     m_tipsedit->hide();
     m_yes->hide();
+    m_save->hide();
+    m_discard->hide();
+    m_onSave = nullptr;
+    m_onDiscard = nullptr;
+    const std::function<void()> dropped = std::move(m_onCancel);
+    m_onCancel = nullptr;
+    if (dropped)
+        dropped(); // the save question this prompt replaces was never answered
     switch (lei) {
     case PromptKind::Message:
         m_labtip->setAlignment(Qt::AlignCenter);
@@ -84,6 +106,12 @@ void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str
         m_labtip->setAlignment(Qt::AlignCenter);
         m_cancel->move(377, 115);
         m_yes->show();
+        break;
+    case PromptKind::SaveChanges:
+        m_labtip->setAlignment(Qt::AlignCenter);
+        m_cancel->move(377, 115);
+        m_save->show();
+        m_discard->show();
         break;
     }
     if (m_workArea)
@@ -107,11 +135,44 @@ void PromptPanel::ask(int action, PromptKind lei, const QString &str, const QStr
     showtip(lei, str, str1);
 }
 
+void PromptPanel::askSaveChanges(const QString &question, const QString &saveText, const QString &discardText,
+                                 std::function<void()> onSave, std::function<void()> onDiscard,
+                                 std::function<void()> onCancel) {
+    m_save->setText(saveText);
+    m_discard->setText(discardText);
+    showtip(PromptKind::SaveChanges, question);
+    m_onSave = std::move(onSave);
+    m_onDiscard = std::move(onDiscard);
+    m_onCancel = std::move(onCancel);
+}
+
+void PromptPanel::btnsaveClick() {
+    const std::function<void()> run = std::move(m_onSave);
+    m_onCancel = nullptr;
+    closeshowtip();
+    if (run)
+        run();
+}
+
+void PromptPanel::btndiscardClick() {
+    const std::function<void()> run = std::move(m_onDiscard);
+    m_onCancel = nullptr;
+    closeshowtip();
+    if (run)
+        run();
+}
+
 void PromptPanel::closeshowtip() {
+    m_onSave = nullptr;
+    m_onDiscard = nullptr;
+    const std::function<void()> cancelled = std::move(m_onCancel);
+    m_onCancel = nullptr;
     hide();
     if (m_workArea)
         m_workArea->setEnabled(true);
     Q_EMIT closed();
+    if (cancelled)
+        cancelled();
 }
 
 void PromptPanel::Button1Click() { closeshowtip(); }

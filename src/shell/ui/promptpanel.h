@@ -27,6 +27,13 @@ public:
     // Ask: sets the pending action, then shows the panel.
     void ask(int action, PromptKind lei, const QString &str, const QString &str1 = QStringLiteral("1"));
 
+    // The Save / Discard / Cancel question (buttons btnsave, btndiscard, btnCancel). Save and Discard close
+    // the panel, then run their handler; Cancel and "X" close, then run onCancel. Another prompt shown meanwhile
+    // counts as Cancel, so a stale Save or Discard never runs and a waiting caller always hears an answer.
+    void askSaveChanges(const QString &question, const QString &saveText, const QString &discardText,
+                        std::function<void()> onSave, std::function<void()> onDiscard,
+                        std::function<void()> onCancel = {});
+
     // The handler of a pending action; it receives the number box text. Codes without one just close.
     using Action = std::function<void(const QString &number)>;
     void setAction(int code, Action action);
@@ -39,6 +46,8 @@ public Q_SLOTS:
     void Button1Click();
     void btnCancelClick();
     void btnyesClick();
+    void btnsaveClick();
+    void btndiscardClick();
 
 Q_SIGNALS:
     void shown();
@@ -54,6 +63,11 @@ private:
     QPushButton *m_close;
     QPushButton *m_cancel;
     QPushButton *m_yes;
+    QPushButton *m_save;
+    QPushButton *m_discard;
+    std::function<void()> m_onSave;
+    std::function<void()> m_onDiscard;
+    std::function<void()> m_onCancel;
     QSpinBox *m_tipsedit;
     int m_tipsgotonum = 0;
     PromptKind m_kind = PromptKind::Message;

@@ -102,14 +102,18 @@ private Q_SLOTS:
         QCOMPARE(title(), "*" + path + " - " + main);
         QTest::keyClick(w->window.get(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(title(), path + " - " + main);
-        // Opening a file is clean; undoing the open brings the earlier list back.
+        // Opening a file is clean and starts a new history: undo cannot bring the earlier list back under
+        // the opened file's name.
         w->fillRows({"#3P900T10"});
         settle();
         QTRY_COMPARE(title(), "*" + path + " - " + main);
         QVERIFY(w->posing->files().MenuopenClick(path));
         QCOMPARE(title(), path + " - " + main);
+        const QStringList opened = w->rows();
+        QVERIFY(!w->posing->editController()->MenuUndo->isEnabled());
         QTest::keyClick(w->window.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->rows(), (QStringList{"#3P900T10"}));
+        QCOMPARE(w->rows(), opened);
+        QCOMPARE(title(), path + " - " + main);
     }
 };
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         w->tab->btncplay->click();
         QVERIFY(!playback().isRunning());
         QCOMPARE(w->tab->btncplay->text(), text("CyclePlay"));
-        QCOMPARE(w->promptText(), QString());
+        QCOMPARE(w->promptText(), text("Notonline")); // says why nothing starts
     }
 
     void lostLinkStopsRunAndRestoresCaptions() {

@@ -34,6 +34,11 @@ class TestPosingFiles : public QObject {
     MainMenu *menu() const { return w->window->menu(); }
     ActionFiles &files() const { return w->posing->files(); }
     QString maincaption() const { return w->window->maincaption(); }
+    // Answers the Save changes question with Discard.
+    void discardChanges() {
+        QCOMPARE(w->window->prompt()->kind(), PromptKind::SaveChanges);
+        QTest::mouseClick(w->window->prompt()->findChild<QPushButton *>("btndiscard"), Qt::LeftButton);
+    }
 
     void makeWindow(const QStringList &args = {}) {
         w.reset();
@@ -114,20 +119,25 @@ private Q_SLOTS:
         w->panel->setReference(1, 1400);
         w->fillRows({"unsaved edit"});
         w->panel->menu()->MenuItem11->trigger();
+        QCOMPARE(w->rows(), QStringList{"unsaved edit"}); // asked first
+        discardChanges();
         QCOMPARE(w->rows(), QStringList{"#1P1600T1000"});
         QCOMPARE(w->panel->reference(1), 1400); // the panel is not touched
     }
 
     void loadAsRelativeNeedsAnActionDocument() {
         w->fillRows({"kept"});
-        w->panel->menu()->MenuItem11->trigger(); // no current file
+        w->panel->menu()->MenuItem11->trigger(); // no current file: nothing to do, nothing asked
         QCOMPARE(w->rows(), QStringList{"kept"});
+        QVERIFY(!w->window->prompt()->isVisible());
         QVERIFY(writeAll(path("walk.txt"), "#1P0T100\r\n"));
         m_textAnswers << path("walk.txt");
         w->tab->Menuinputtxtwz->trigger();
+        discardChanges();
         w->fillRows({"kept"});
         w->panel->menu()->MenuItem11->trigger(); // a text file is current
         QCOMPARE(w->rows(), QStringList{"kept"});
+        QVERIFY(!w->window->prompt()->isVisible());
     }
 
     void failedOpenChangesNothing_data() {
@@ -155,6 +165,33 @@ private Q_SLOTS:
         QCOMPARE(w->window->windowTitle(), caption);
         QCOMPARE(files().FFileName(), path("good.tox"));
         QCOMPARE(w->panel->pulse(1), 2000);
+    }
+
+    // The failures of open and save read in the language of the window.
+    void failureTextsFollowLanguage_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("open, Chinese") << false << false << QString::fromUtf8("无法打开“");
+        QTest::newRow("open, English") << true << false << "Could not open \"";
+        QTest::newRow("save, Chinese") << false << true << QString::fromUtf8("无法保存“");
+        QTest::newRow("save, English") << true << true << "Could not save \"";
+    }
+    void failureTextsFollowLanguage() {
+        QFETCH(bool, english);
+        QFETCH(bool, saving);
+        QFETCH(QString, start);
+        if (english)
+            menu()->MenuEnglish->trigger();
+        const QString target = path(saving ? "no/such/dir/a.tox" : "missing.tox");
+        if (saving) {
+            m_saveAnswers << target;
+            menu()->Menusaveas->trigger();
+        } else {
+            m_openAnswers << target;
+            menu()->Menuopen->trigger();
+        }
+        QVERIFY2(w->promptText().startsWith(start + target), qPrintable(w->promptText()));
     }
 
     void failedSaveChangesNothing() {

@@ -104,6 +104,46 @@ private Q_SLOTS:
         QCOMPARE(m_panel->tipsgotonum(), 100);
         QVERIFY(!ran);
     }
+
+    void saveChangesAnswers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("ran"); // which handler ran: "save", "discard" or ""
+        QTest::newRow("Save") << "btnsave" << "save";
+        QTest::newRow("Discard") << "btndiscard" << "discard";
+        QTest::newRow("Cancel") << "btnCancel" << "";
+        QTest::newRow("X") << "Button1" << "";
+    }
+    void saveChangesAnswers() {
+        QFETCH(QString, button);
+        QFETCH(QString, ran);
+        QString got;
+        m_panel->askSaveChanges("Save changes?", "Save", "Discard", [&] { got += "save"; }, [&] { got += "discard"; });
+        QCOMPARE(m_panel->kind(), PromptKind::SaveChanges);
+        QCOMPARE(m_panel->text(), QString("Save changes?"));
+        QCOMPARE(this->button("btnsave")->text(), QString("Save"));
+        QCOMPARE(this->button("btndiscard")->text(), QString("Discard"));
+        QVERIFY(this->button("btnCancel")->isVisible());
+        QVERIFY(!this->button("btnyes")->isVisible());
+        QVERIFY(!m_work->isEnabled());
+        QTest::mouseClick(this->button(qPrintable(button)), Qt::LeftButton);
+        QCOMPARE(got, ran);
+        QVERIFY(!m_panel->isVisible());
+        QVERIFY(m_work->isEnabled());
+        // An answered question runs nothing again.
+        m_panel->showtip(PromptKind::Message, "next");
+        QVERIFY(!this->button("btnsave")->isVisible() && !this->button("btndiscard")->isVisible());
+        QCOMPARE(got, ran);
+    }
+
+    void saveChangesReplacedByAnotherPromptRunsNothing() {
+        bool ran = false;
+        m_panel->askSaveChanges("Save changes?", "Save", "Discard", [&] { ran = true; }, [&] { ran = true; });
+        m_panel->showtip(PromptKind::Message, "board says hello");
+        QVERIFY(!button("btnsave")->isVisible() && !button("btndiscard")->isVisible());
+        m_panel->btnsaveClick();
+        m_panel->btndiscardClick();
+        QVERIFY(!ran);
+    }
 };
 
 QTEST_MAIN(TestPromptPanel)

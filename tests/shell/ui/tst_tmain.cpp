@@ -192,6 +192,7 @@ private Q_SLOTS:
         for (auto it = english.cbegin(); it != english.cend(); ++it)
             QCOMPARE(it.value(), reference.caption(it.key()));
         QCOMPARE(w->TabControl1()->tabText(2), QString("Cloud"));
+        QTRY_COMPARE(w->findChild<QPushButton *>("Button8")->text(), QString("OK")); // the nRF24 panel's OK
         QCOMPARE(w->menu()->Menumpu6050->text(), untranslated);
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(w->menu()->MenuEnglish->isChecked() && !w->menu()->MenuChinese->isChecked());
@@ -199,6 +200,7 @@ private Q_SLOTS:
         w->menu()->MenuChinese->trigger();
         QCOMPARE(readConfig(configPath(), "Lang"), QString("Chinese"));
         QCOMPARE(captionTexts(*w), chinese);
+        QTRY_COMPARE(w->findChild<QPushButton *>("Button8")->text(), QString::fromUtf8("确定"));
     }
 
     void messageFollowsLanguage() {

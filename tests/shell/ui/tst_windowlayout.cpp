@@ -209,11 +209,11 @@ private Q_SLOTS:
         }
     }
 
-    // Styled buttons look different when disabled (rendered pixels): nothing frozen looks clickable.
+    // Styled buttons look different when disabled (rendered pixels): nothing frozen looks clickable. (STOP is
+    // never disabled: tst_stopbutton.)
     void disabledLookDiffers_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("look"); // empty: the button's own
-        QTest::newRow("STOP") << "btnstop" << "";
         QTest::newRow("Connect") << "ButtonOpenClose" << "Connectbtn";
         QTest::newRow("DisConnect") << "ButtonOpenClose" << "disConnectbtn";
         QTest::newRow("tool bar of the list") << "btnplay" << "";
