@@ -62,6 +62,8 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
             [this] { m_window.statusBar()->setActivityText(QString()); });
     connect(dispatcher, &ReceiveDispatcher::fileReadFinished, this,
             [this] { m_window.statusBar()->setActivityText(QString()); });
+    connect(dispatcher, &ReceiveDispatcher::readAbandoned, this,
+            [this] { m_window.statusBar()->setActivityText(QString()); });
 
     // The File tab says when there is no board to list.
     const auto linkState = [this] { m_window.fileTab()->setConnected(m_session.transport().isOpen()); };
