@@ -140,13 +140,15 @@ private Q_SLOTS:
         qputenv("ZELTRIX_CONFIG_DIR", dir.path().toUtf8());
         Messages catalogue;
         catalogue.setLanguage(Messages::English, false);
-        // The read time-out of config.ini, as --timeout gives it to the CLI.
+        // The window in English, as the CLI's --lang; the read time-out of config.ini, as --timeout gives it to
+        // the CLI.
         const QString config = dir.filePath(QStringLiteral("config.ini"));
-        if (kind == QLatin1String("read-stall")) {
-            QFile f(config);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[Config]\r\nReadTimeout=500\r\n");
-        }
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\r\nLang=English\r\n");
+        if (kind == QLatin1String("read-stall"))
+            f.write("ReadTimeout=500\r\n");
+        f.close();
 
         // The window.
         ScriptedPeer windowPeer;

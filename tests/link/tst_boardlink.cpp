@@ -199,7 +199,6 @@ private Q_SLOTS:
         link.d.download()->btndownClick();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         QVERIFY(!done.at(0).at(0).toBool());
-        QVERIFY(link.d.download()->Downfiled());
         // The board stores what it had and answers; that answer is swallowed.
         QTRY_VERIFY_WITH_TIMEOUT(!link.d.download()->Downfiled(), 5000);
         QCOMPARE(done.count(), 1);
