@@ -871,6 +871,30 @@
         <source>校验失败：控制板没有返回动作组 %1</source>
         <translation>校验失败：控制板没有返回动作组 %1</translation>
     </message>
+    <message id="msg.VerifyMismatchSubRow">
+        <source>校验失败：动作组 %1 的第 %2 行（第 %5 个子行，共 %6 个）不一致。发送：%3 控制板：%4</source>
+        <translation>校验失败：动作组 %1 的第 %2 行（第 %5 个子行，共 %6 个）不一致。发送：%3 控制板：%4</translation>
+    </message>
+    <message id="msg.DownEarlyAnswer">
+        <source>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</source>
+        <translation>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</translation>
+    </message>
+    <message id="msg.ReadStalled">
+        <source>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</source>
+        <translation>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</translation>
+    </message>
+    <message id="msg.ReadLinkLost">
+        <source>读取已放弃：连接已断开，已读到的行不完整</source>
+        <translation>读取已放弃：连接已断开，已读到的行不完整</translation>
+    </message>
+    <message id="msg.ReadIncomplete">
+        <source>读取没有完成：这些行不完整，不会导入到命令列表</source>
+        <translation>读取没有完成：这些行不完整，不会导入到命令列表</translation>
+    </message>
+    <message id="msg.FileListSkipped">
+        <source>%1 个控制板文件的名称含控制字符，未列出：%2</source>
+        <translation>%1 个控制板文件的名称含控制字符，未列出：%2</translation>
+    </message>
     <message id="msg.MotionTip">
         <source>舵机 %1：%2 ms，%3</source>
         <translation>舵机 %1：%2 ms，%3</translation>

@@ -294,6 +294,7 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_session, &BoardSession::setEaseStep);
     m_verifier = new DownloadVerifier(
         *dispatcher.download(), dispatcher, [this] { return m_session->downloadRows().lines(); }, this);
+    m_verifier->setSourceRows([this] { return m_session->downloadRows().sourceRows(); });
     m_verifier->setEnabled(m_downloadOptions->verify());
     connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
     connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {

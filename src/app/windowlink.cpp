@@ -62,6 +62,8 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
             [this] { m_window.statusBar()->setActivityText(QString()); });
     connect(dispatcher, &ReceiveDispatcher::fileReadFinished, this,
             [this] { m_window.statusBar()->setActivityText(QString()); });
+    connect(dispatcher, &ReceiveDispatcher::readAbandoned, this,
+            [this] { m_window.statusBar()->setActivityText(QString()); });
 
     // A moved slider without a link says so in the status bar, until a link is open.
     const auto notOnline = [this] {

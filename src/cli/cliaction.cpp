@@ -114,6 +114,7 @@ int download(CliSession &session, const CliArgs::Options &options) {
     session.session().setEaseStep(options.easeStepMs);
     DownloadRows &lines = session.session().downloadRows();
     DownloadVerifier verifier(*download, session.dispatcher(), [&lines] { return lines.lines(); });
+    verifier.setSourceRows([&lines] { return lines.sourceRows(); });
     verifier.setEnabled(options.verify);
     verifier.setTimeoutInterval(session.timeout(3000));
     bool finished = false;
@@ -142,23 +143,27 @@ int download(CliSession &session, const CliArgs::Options &options) {
         return Failed;
     }
     // The download's own 3 s step time-out ends a board that stops acknowledging.
-    const CliSession::Wait wait = session.waitFor([&finished] { return finished; }, 0);
+    const CliSession::Wait wait =
+        session.waitFor([&finished] { return finished; }, download->downchaoshi()->interval() + CliSession::BackstopMs);
     session.view().finishProgress();
     if (wait != CliSession::Wait::Done) {
         download->downchaoshi()->stop();
         return session.failure(wait);
     }
-    if (!success)
-        return Failed; // "DownTimeOut" was shown
-    printOut(number);
-    std::fflush(stdout);
-    if (!options.verify)
-        return Done;
-    // The verifier's own time-out ends a read-back that stops arriving.
-    const CliSession::Wait verifyWait = session.waitFor([&verified] { return verified.has_value(); }, 0);
+    if (success) {
+        printOut(number);
+        std::fflush(stdout);
+    }
+    // A board that answered early named a group all the same: --verify shows what it holds.
+    if (!options.verify || (!success && number.isEmpty()))
+        return success ? int(Done) : int(Failed); // a failure's prompt was shown
+    // The verifier's and the walk's own time-outs end a read-back that stops arriving.
+    const int limit = qMax(session.timeout(3000), session.dispatcher().readTimeout()) + CliSession::BackstopMs;
+    const CliSession::Wait verifyWait = session.waitFor([&verified] { return verified.has_value(); }, limit);
     if (verifyWait != CliSession::Wait::Done)
         return session.failure(verifyWait);
-    return reportVerify(session, *verified);
+    const int verifyStatus = reportVerify(session, *verified);
+    return success ? verifyStatus : int(Failed);
 }
 
 int precheck(CliSession &session, const CliArgs::Options &options) {

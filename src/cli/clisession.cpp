@@ -77,6 +77,8 @@ bool CliSession::open() {
             printError(m_texts.text(QStringLiteral("cannotOpenSerial"),
                                     {device, SerialDevices::openFailure(device, transport().serialErrorString())}));
     }
+    if (m_options.timeoutMs > 0)
+        dispatcher().setReadTimeout(m_options.timeoutMs);
     qCDebug(lcCli) << "link open:" << m_open;
     return m_open;
 }

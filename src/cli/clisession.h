@@ -21,12 +21,16 @@ class CliSession : public QObject {
     Q_OBJECT
 public:
     enum class Wait { Done, TimedOut, Interrupted, LinkLost };
+    // Added to the time-out of a wait that the walk, the download or the verifier end on their own: the wait's
+    // own limit only backs theirs up.
+    static constexpr int BackstopMs = 1000;
 
     CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
                InterruptNotifier *interrupt, QObject *parent = nullptr);
     ~CliSession() override;
 
-    // Opens the link of the options; prints why and answers false when it cannot be opened.
+    // Opens the link of the options; prints why and answers false when it cannot be opened. --timeout also
+    // becomes the read time-out of the walk.
     bool open();
     // Waits until everything sent has left, then closes the link.
     void close();
@@ -40,7 +44,8 @@ public:
     bool sendLine(const QString &line);
 
     // Runs the event loop until done() holds (tested after every walked chunk, prompt, and recheck()), the link
-    // drops, Ctrl-C, or idleMs pass without anything arriving from the board (idleMs <= 0: no limit).
+    // drops, Ctrl-C, or idleMs pass without anything arriving from the board. Every wait for the board has a
+    // limit; idleMs <= 0 (no limit) is for play, which waits for its own timer, not for the board.
     Wait waitFor(const std::function<bool()> &done, int idleMs);
     // Makes a running waitFor() test its condition again (connect any signal that may end a wait).
     void recheck();

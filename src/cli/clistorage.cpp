@@ -17,6 +17,7 @@ namespace {
 
 constexpr int ReplyTimeoutMs = 3000;    // as the download's step time-out
 constexpr int FormatTimeoutMs = 180000; // the board formats for about a minute
+constexpr int RunTimeoutMs = 600000;    // a group runs silently until its "AGF"; --timeout changes it
 
 // Sends a command and waits until the poll has acted on the board's answer `reply` (and shown its prompt).
 int exchange(CliSession &session, const QString &command, Protocol::ReplyKind reply, int idleMs) {
@@ -58,12 +59,14 @@ int read(CliSession &session, const CliArgs::Options &options) {
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
     }
-    const CliSession::Wait wait = session.waitFor(
-        [&] { return !dispatcher.Freadbtn() || session.view().readBackOverflow(); }, session.timeout(ReplyTimeoutMs));
+    // The walk abandons a read that stops (the read time-out, or --timeout); this limit only backs it up.
+    const CliSession::Wait wait =
+        session.waitFor([&] { return !dispatcher.Freadbtn() || session.view().readBackOverflow(); },
+                        dispatcher.readTimeout() + CliSession::BackstopMs);
     if (wait != CliSession::Wait::Done)
         return session.failure(wait);
     if (dispatcher.readFailed())
-        return Failed; // too long or a line without end; the prompt said so
+        return Failed; // too long, a line without end, stalled or the link lost; the prompt said so
     if (session.view().readBackOverflow())
         return session.failure(CliSession::Wait::TimedOut); // no end line among more rows than a board holds
     for (const QString &row : session.view().readBack())
@@ -80,8 +83,8 @@ int run(CliSession &session, const CliArgs::Options &options) {
         }
         return Done;
     }
-    // A group may run for a long time: no limit unless --timeout asks for one.
-    return exchange(session, command, Protocol::ReplyKind::GroupFinished, session.timeout(0));
+    // A group may run for a long time, but not for ever.
+    return exchange(session, command, Protocol::ReplyKind::GroupFinished, session.timeout(RunTimeoutMs));
 }
 
 int offline(CliSession &session, const CliArgs::Options &options) {
@@ -124,11 +127,11 @@ int settings(CliSession &session, const CliArgs::Options &) {
         return Failed;
     }
     const CliSession::Wait wait =
-        session.waitFor([&] { return !dispatcher.readsetbtn(); }, session.timeout(ReplyTimeoutMs));
+        session.waitFor([&] { return !dispatcher.readsetbtn(); }, dispatcher.readTimeout() + CliSession::BackstopMs);
     if (wait != CliSession::Wait::Done)
         return session.failure(wait);
     if (dispatcher.readFailed())
-        return Failed; // too long or a line without end; the prompt said so
+        return Failed; // too long, a line without end, stalled or the link lost; the prompt said so
     if (saved.isEmpty())
         return session.failure(CliSession::Wait::TimedOut); // the read was abandoned without its end line
     QFile file(saved);

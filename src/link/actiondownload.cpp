@@ -33,29 +33,30 @@ ActionDownload::Start ActionDownload::btndownClick() {
     if (!m_sink->isOpen())
         return Start::NotConnected;
     Q_EMIT workAreaEnabled(false);
+    Q_EMIT starting();
     if (!m_sink->sendData(Protocol::downloadStart())) {
         // Nothing started: give the work area back instead of leaving the window frozen.
         Q_EMIT workAreaEnabled(true);
         return Start::SendFailed;
     }
-    // A new download starts fresh: an old stray-"A" answer must not swallow this download's result.
+    // A new download starts fresh: an old abandoned download must not swallow this download's result.
     m_state = State::Sending;
     m_downhang = 0;
+    m_acks = 0;
     setProgress(0, QStringLiteral("0%"));
     m_downchaoshi.start();
     qCDebug(lcLink) << "download started," << m_rows->rowCount() << "rows";
     return Start::Started;
 }
 
-void ActionDownload::strayAck() {
-    m_state = State::StrayAnswered;
-    m_downhang = 0;
-    qCDebug(lcLink) << "stray acknowledgement, ending the board's download";
-    m_downchaoshi.start();
-    m_sink->sendData(Protocol::downloadStop());
-}
-
 bool ActionDownload::ack() {
+    if (m_state == State::AwaitingResult) {
+        ++m_acks; // the board took the last row
+        return true;
+    }
+    if (m_state != State::Sending)
+        return false;
+    ++m_acks;
     m_downchaoshi.stop();
     const int count = m_rows ? m_rows->rowCount() : 0;
     if (count > 0) {
@@ -63,7 +64,7 @@ bool ActionDownload::ack() {
             return false;
         const int percent = m_downhang * 100 / count;
         setProgress(percent, QString::number(percent) + QLatin1Char('%'));
-        // Started before the send: a failed write ends the poll, and the time-out then ends the download.
+        // Started before the send: a failed write ends the walk, and the time-out then ends the download.
         m_downchaoshi.start();
         if (!m_sink->sendData(m_rows->rowText(m_downhang) + Protocol::crlf()))
             return false;
@@ -81,13 +82,29 @@ bool ActionDownload::ack() {
 }
 
 bool ActionDownload::downOk(const QString &buffer) {
-    if (m_state == State::StrayAnswered) {
+    if (m_state == State::Abandoned) {
         m_state = State::Idle;
+        return false;
+    }
+    const QString number = Protocol::downOkNumber(buffer);
+    const int count = m_rows ? m_rows->rowCount() : 0;
+    const bool ours = m_state == State::Sending || m_state == State::AwaitingResult;
+    if (ours && (m_state == State::Sending || rowsAcknowledged() < count)) {
+        // The board reports the group stored while rows are unsent or unacknowledged: whatever it holds is
+        // not the list.
+        m_downchaoshi.stop();
+        m_state = State::Idle;
+        m_downhang = 0;
+        Q_EMIT progressChanged(0);
+        Q_EMIT prompt(PromptKind::Message,
+                      text("DownEarlyAnswer").arg(QString::number(rowsAcknowledged()), QString::number(count)));
+        qCWarning(lcLink) << "download answered early:" << rowsAcknowledged() << "of" << count
+                          << "rows acknowledged, group" << number;
+        Q_EMIT finished(false, number);
         return false;
     }
     m_downchaoshi.stop();
     m_state = State::Idle;
-    const QString number = Protocol::downOkNumber(buffer);
     setProgress(100, QStringLiteral("100%"));
     Q_EMIT workAreaEnabled(true);
     Q_EMIT prompt(PromptKind::Message, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
@@ -98,9 +115,14 @@ bool ActionDownload::downOk(const QString &buffer) {
 
 void ActionDownload::downchaoshiTimer() {
     m_downchaoshi.stop();
-    // After a stray acknowledgement the board's late "Down+OK+" is still swallowed.
-    if (m_state != State::StrayAnswered)
+    const bool sending = m_state == State::Sending;
+    // The board may still wait for rows: "#Stop" ends its side, and its answer to that is no success.
+    if (sending) {
+        m_state = State::Abandoned;
+        m_sink->sendData(Protocol::downloadStop());
+    } else if (m_state != State::Abandoned) {
         m_state = State::Idle;
+    }
     m_downhang = 0;
     Q_EMIT progressChanged(0);
     Q_EMIT prompt(PromptKind::Message, text("DownTimeOut"));

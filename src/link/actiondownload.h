@@ -10,16 +10,17 @@ class CommandRows;
 class Messages;
 
 // Storing the command list in the board as an action group: "#Down", one row per "A" from the board,
-// "#Stop" right after the last row, then the board's "Down+OK+" and its group number. The receive walk feeds
-// the board's replies in; the 3 s time-out downchaoshi ends a download whose acknowledgements stop.
+// "#Stop" right after the last row, then the board's "A" for that row and its "Down+OK+" with the group
+// number. The receive walk feeds the board's replies in; the 3 s time-out downchaoshi ends a download whose
+// acknowledgements stop, and ends the board's side of it with "#Stop".
 class ActionDownload : public QObject {
     Q_OBJECT
 public:
     enum class Start { Started, EmptyList, NotConnected, SendFailed };
     Q_ENUM(Start)
-    // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; StrayAnswered: a lone "A" was answered
-    // with "#Stop" and the board's next "Down+OK+" is not ours (Downfiled).
-    enum class State { Idle, Sending, AwaitingResult, StrayAnswered };
+    // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; Abandoned: a timed-out download was ended
+    // with "#Stop", and the board's next "Down+OK+" answers that, not a stored list (Downfiled).
+    enum class State { Idle, Sending, AwaitingResult, Abandoned };
     Q_ENUM(State)
 
     ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent = nullptr);
@@ -33,30 +34,34 @@ public:
     State state() const { return m_state; }
     bool DownStart() const { return m_state == State::Sending; }
     int Downhang() const { return m_downhang; }
-    bool Downfiled() const { return m_state == State::StrayAnswered; }
-    // After the last row and "#Stop": the board's "Down+OK+" (possibly preceded by its last "A") is due.
+    bool Downfiled() const { return m_state == State::Abandoned; }
+    // After the last row and "#Stop": the board's last "A" and its "Down+OK+" are due.
     bool awaitingResult() const { return m_state == State::AwaitingResult; }
+    // Rows of the running (or last) download the board has acknowledged with its "A".
+    int rowsAcknowledged() const { return qMax(0, m_acks - 1); }
 
     // btndownClick: starts a download of every row of the command list.
     Start btndownClick();
 
-    // Stray acknowledgement: a lone "A" while no download runs; the board still waits for lines. Answers
-    // "#Stop" and swallows the board's following "Down+OK+".
-    void strayAck();
-    // The board asks for the next row. False when the row could not be selected or sent.
+    // The board's "A": the next row (or, after the last row, the acknowledgement of that row). False when
+    // the row could not be selected or sent, or no download waits for it.
     bool ack();
-    // The complete "Down+OK+" line. False when it was swallowed after a stray acknowledgement.
+    // The complete "Down+OK+" line. True only for the result of a download that sent every row and "#Stop"
+    // and had every row acknowledged; an answer that comes earlier fails the download.
     bool downOk(const QString &buffer);
 
 public Q_SLOTS:
     void downchaoshiTimer();
 
 Q_SIGNALS:
-    void progressChanged(int percent);            // ProgressBar
+    // btndownClick is about to send "#Down": what the board sent before is no answer to it.
+    void starting();
+    void progressChanged(int percent);              // ProgressBar
     void progressLabelChanged(const QString &text); // Label2
     void workAreaEnabled(bool enabled);             // Rectangleall: frozen while rows go out
     void prompt(PromptKind kind, const QString &text);
-    // The download ended: success with the board's group number, or time-out.
+    // The download ended: success with the board's group number; failure by time-out (no number) or by an
+    // answer before every row was acknowledged (the number the board named, which may hold part of the list).
     void finished(bool success, const QString &number);
 
 private:
@@ -69,4 +74,5 @@ private:
     QTimer m_downchaoshi;
     State m_state = State::Idle;
     int m_downhang = 0;
+    int m_acks = 0; // "A"s taken since "#Down" (the first answers "#Down" itself)
 };

@@ -21,10 +21,12 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     connect(&download, &ActionDownload::finished, this, [this](bool success, const QString &number) {
         const bool armed = m_armed;
         m_armed = false;
-        if (!m_enabled || !success || m_running || !armed)
+        // A board that answered before every row was acknowledged still named a group: what it holds is
+        // shown too. A time-out names none.
+        if (!m_enabled || m_running || !armed || (!success && number.isEmpty()))
             return;
         const QString group = groupNumber(number);
-        // The poll that saw "Down+OK" is still walking its buffer: the read starts after it.
+        // The walk that saw "Down+OK" is still going through its buffer: the read starts after it.
         QTimer::singleShot(0, this, [this, group] { begin(group); });
     });
     connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &, const QString &line) {
@@ -36,7 +38,7 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     });
     connect(&dispatcher, &ReceiveDispatcher::fileReadFinished, this, [this] {
         if (m_running)
-            end(Outcome::Match);
+            end(m_dispatcher.readFailed() ? Outcome::NoAnswer : Outcome::Match);
     });
 }
 
@@ -57,19 +59,32 @@ QString DownloadVerifier::groupNumber(const QString &reply) {
     return ok ? QString::number(n) : QString();
 }
 
-std::optional<int> DownloadVerifier::firstDifference(const QStringList &sent, const QStringList &stored) {
-    const int common = qMin(sent.size(), stored.size());
-    for (int i = 0; i < common; ++i)
-        if (sent.at(i).trimmed() != stored.at(i).trimmed())
-            return i;
-    if (sent.size() != stored.size())
-        return common;
+std::optional<DownloadVerifier::Difference> DownloadVerifier::firstDifference(const QStringList &sent,
+                                                                              const QStringList &stored) {
+    const auto nextLine = [](const QStringList &lines, int from) {
+        while (from < lines.size() && lines.at(from).trimmed().isEmpty())
+            ++from;
+        return from;
+    };
+    int s = nextLine(sent, 0);
+    int b = nextLine(stored, 0);
+    while (s < sent.size() && b < stored.size()) {
+        if (sent.at(s).trimmed() != stored.at(b).trimmed())
+            return Difference{s, b};
+        s = nextLine(sent, s + 1);
+        b = nextLine(stored, b + 1);
+    }
+    if (s < sent.size())
+        return Difference{s, -1};
+    if (b < stored.size())
+        return Difference{-1, b};
     return std::nullopt;
 }
 
 void DownloadVerifier::begin(const QString &group) {
     m_group = group;
     m_sent = m_sentLines ? m_sentLines() : QStringList();
+    m_sentRows = m_sourceRows ? m_sourceRows() : QVector<int>();
     m_stored.clear();
     if (group.isEmpty()) {
         end(Outcome::NoAnswer);
@@ -84,6 +99,28 @@ void DownloadVerifier::begin(const QString &group) {
     m_timeout.start();
 }
 
+// The list row of the differing line, and its place among the lines of that row.
+void DownloadVerifier::nameRow(Result &r, const Difference &diff) const {
+    const auto rowOf = [this](int line) { return line < m_sentRows.size() ? m_sentRows.at(line) : line; };
+    if (diff.sent < 0) {
+        // The board holds more: the line after the last one sent.
+        r.row = m_sent.isEmpty() ? 1 : rowOf(int(m_sent.size()) - 1) + 2;
+        return;
+    }
+    const int row = rowOf(diff.sent);
+    r.row = row + 1;
+    int first = diff.sent;
+    while (first > 0 && rowOf(first - 1) == row)
+        --first;
+    int last = diff.sent;
+    while (last + 1 < m_sent.size() && rowOf(last + 1) == row)
+        ++last;
+    if (last > first) {
+        r.subRow = diff.sent - first + 1;
+        r.subRows = last - first + 1;
+    }
+}
+
 void DownloadVerifier::end(Outcome outcome) {
     m_timeout.stop();
     m_running = false;
@@ -93,12 +130,12 @@ void DownloadVerifier::end(Outcome outcome) {
     if (outcome == Outcome::Match) {
         if (const auto diff = firstDifference(m_sent, m_stored)) {
             r.outcome = Outcome::Mismatch;
-            r.row = *diff + 1;
-            r.sent = m_sent.value(*diff);
-            r.stored = m_stored.value(*diff);
+            nameRow(r, *diff);
+            r.sent = diff->sent < 0 ? QString() : m_sent.at(diff->sent);
+            r.stored = diff->stored < 0 ? QString() : m_stored.at(diff->stored);
         }
     }
-    qCInfo(lcLink) << "verify of group" << m_group << "ended:" << r.outcome << "row" << r.row;
+    qCInfo(lcLink) << "verify of group" << m_group << "ended:" << r.outcome << "row" << r.row << "sub-row" << r.subRow;
     Q_EMIT finished(r);
 }
 
@@ -108,9 +145,13 @@ QString DownloadVerifier::describe(const Result &r, const Messages &m) {
         return m.GetText(QStringLiteral("VerifyOK")).arg(r.group);
     case Outcome::Mismatch: {
         const QString none = m.GetText(QStringLiteral("VerifyMissing"));
-        return m.GetText(QStringLiteral("VerifyMismatch"))
-            .arg(r.group, QString::number(r.row), r.sent.isEmpty() ? none : r.sent,
-                 r.stored.isEmpty() ? none : r.stored);
+        const QString sent = r.sent.trimmed().isEmpty() ? none : r.sent;
+        const QString stored = r.stored.trimmed().isEmpty() ? none : r.stored;
+        if (r.subRow > 0)
+            return m.GetText(QStringLiteral("VerifyMismatchSubRow"))
+                .arg(r.group, QString::number(r.row), sent, stored, QString::number(r.subRow),
+                     QString::number(r.subRows));
+        return m.GetText(QStringLiteral("VerifyMismatch")).arg(r.group, QString::number(r.row), sent, stored);
     }
     case Outcome::NoAnswer:
         break;

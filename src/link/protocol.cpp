@@ -171,6 +171,25 @@ bool hasControlCharacter(const QString &text) {
     return false;
 }
 
+QString escapedControls(const QString &text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            out += c;
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 QString downOkNumber(const QString &buffer) {
     const int p = buffer.indexOf(QLatin1String(Reply::DownOk));
     if (p < 0)

@@ -108,6 +108,8 @@ enum class ReplyKind {
 // True when text holds a control character (below U+0020, DEL, or another Unicode control). Board fields that
 // reach config.ini or the board's own commands must hold none: a CR or LF would add keys or lines.
 bool hasControlCharacter(const QString &text);
+// text with every control character written as a visible escape ("\x01", "\r", "\n", "\u0085"), for messages.
+QString escapedControls(const QString &text);
 
 // "Down+OK+005" -> "5": the text after "Down+OK" up to the next CR LF (or the end), with every "+00" and
 // then every "+0" removed. Null when the marker is absent.

@@ -36,12 +36,17 @@ ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, C
       m_messages(messages) {
     m_download = new ActionDownload(sink, rows, messages, this);
     connect(m_download, &ActionDownload::prompt, this, &ReceiveDispatcher::prompt);
+    // An "A" left waiting before "#Down" goes out is no answer to it.
+    connect(m_download, &ActionDownload::starting, this, [this] {
+        if (m_usbrxdata == QLatin1String(Protocol::Reply::Ack))
+            m_usbrxdata.clear();
+    });
     m_delayreadset = makeTimer(this, "delayreadset", 1000, true);
-    m_strayack = makeTimer(this, "strayack", 100, true);
+    m_readchaoshi = makeTimer(this, "readchaoshi", DefaultReadTimeoutMs, true);
     if (m_source)
         m_source->setReceiver([this](const QString &chunk) { processChunk(chunk); });
     connect(m_delayreadset, &QTimer::timeout, this, &ReceiveDispatcher::delayreadsetTimer);
-    connect(m_strayack, &QTimer::timeout, this, &ReceiveDispatcher::strayackTimer);
+    connect(m_readchaoshi, &QTimer::timeout, this, &ReceiveDispatcher::readchaoshiTimer);
 }
 
 ReceiveDispatcher::~ReceiveDispatcher() {
@@ -76,8 +81,15 @@ bool ReceiveDispatcher::storeSettings(const QList<QPair<QString, QString>> &pair
 
 void ReceiveDispatcher::setIntervals(const DispatcherIntervals &iv) {
     m_delayreadset->setInterval(iv.applySettings);
-    m_strayack->setInterval(iv.loneAck);
     m_download->setTimeoutInterval(iv.downloadTimeout);
+}
+
+void ReceiveDispatcher::setReadTimeout(int ms) {
+    m_readchaoshi->setInterval(ms > 0 ? ms : DefaultReadTimeoutMs);
+}
+
+int ReceiveDispatcher::readTimeout() const {
+    return m_readchaoshi->interval();
 }
 
 QString ReceiveDispatcher::settingsPath() const {
@@ -86,7 +98,7 @@ QString ReceiveDispatcher::settingsPath() const {
 
 QTimer *ReceiveDispatcher::timer(const char *objectName) const {
     const QLatin1String name(objectName);
-    for (QTimer *t : {m_delayreadset, m_strayack}) {
+    for (QTimer *t : {m_delayreadset, m_readchaoshi}) {
         if (t->objectName() == name)
             return t;
     }
@@ -95,9 +107,24 @@ QTimer *ReceiveDispatcher::timer(const char *objectName) const {
     return nullptr;
 }
 
-void ReceiveDispatcher::promptKey(const char *key) {
+QString ReceiveDispatcher::text(const char *key, const QStringList &args) const {
     const QString k = QLatin1String(key);
-    Q_EMIT prompt(PromptKind::Message, m_messages ? m_messages->GetText(k) : k);
+    if (!m_messages)
+        return args.isEmpty() ? k : k + QStringLiteral(": ") + args.join(QLatin1Char(' '));
+    const QString out = m_messages->GetText(k);
+    // One pass: a board's text holding "%1" is not filled in again.
+    switch (args.size()) {
+    case 0:
+        return out;
+    case 1:
+        return out.arg(args.at(0));
+    default:
+        return out.arg(args.at(0), args.at(1));
+    }
+}
+
+void ReceiveDispatcher::promptKey(const char *key) {
+    Q_EMIT prompt(PromptKind::Message, text(key));
 }
 
 bool ReceiveDispatcher::readFile(const QString &name) {
@@ -109,6 +136,7 @@ bool ReceiveDispatcher::readFile(const QString &name) {
     m_readsetbtn = false;
     m_readStarted = false;
     m_readFailed = false;
+    m_readchaoshi->start();
     return true;
 }
 
@@ -124,6 +152,7 @@ bool ReceiveDispatcher::readSettings() {
         m_readsetbtn = false;
         return false;
     }
+    m_readchaoshi->start();
     return true;
 }
 
@@ -179,7 +208,7 @@ void ReceiveDispatcher::processChunk(const QString &chunk) {
     // What is left is one unfinished line; only a line that never ends is cut.
     if (m_usbrxdata.size() > MaxBuffer) {
         if (m_freadbtn || m_readsetbtn) {
-            failRead("line without end");
+            failRead("line without end", text("ReadTooLong"));
             return;
         }
         qCDebug(lcLink) << "dropping" << m_usbrxdata.size() - MaxBuffer << "characters of a line without end";
@@ -217,6 +246,8 @@ void ReceiveDispatcher::walk() {
         }
         const QString line = b.left(end);
         b.remove(0, end + 2);
+        if (m_freadbtn || m_readsetbtn)
+            m_readchaoshi->start(); // the board is still sending
         if ((m_freadbtn || m_readsetbtn) && !unaskedDuringRead(line))
             readLine(line);
         else
@@ -224,52 +255,34 @@ void ReceiveDispatcher::walk() {
     }
 }
 
-// An "A" at the head of the buffer: the board's request for the next download row, its last request before
-// the result, or a lone "A" of a download the board still believes open. True when it was taken.
+// An "A" at the head of the buffer: the board's request for the next download row, or its acknowledgement of
+// the last row before the result. True when it was taken. A lone "A" outside a download is never answered:
+// it may be the start of "AGF" that comes a byte at a time.
 bool ReceiveDispatcher::takeLeadingAck() {
     QString &b = m_usbrxdata;
     const bool alone = b.size() == 1;
     const QChar next = alone ? QChar() : b.at(1);
     const bool lineStart = !alone && (next == QLatin1Char('\r') || next == QLatin1Char('\n'));
     const bool maybeAgf = !alone && next == QLatin1Char('G') && (b.size() == 2 || b.at(2) == QLatin1Char('F'));
-    if (maybeAgf || lineStart) {
-        m_strayack->stop();
+    if (maybeAgf || lineStart)
         return false; // "AGF", or a line "A": handled as lines
-    }
     if (m_download->DownStart()) {
-        m_strayack->stop();
         b.remove(0, 1);
         m_download->ack();
         return true;
     }
-    if (alone) {
-        // Could still become "AGF": decided by the next text or, when none comes, by strayack.
-        if (!m_strayack->isActive())
-            m_strayack->start();
-        return false;
+    if (alone)
+        return false; // decided by the text that follows
+    if (m_download->awaitingResult()) {
+        b.remove(0, 1);
+        m_download->ack();
+        return true;
     }
-    if (m_download->awaitingResult() || m_freadbtn || m_readsetbtn) {
-        m_strayack->stop();
+    if (m_freadbtn || m_readsetbtn) {
         b.remove(0, 1); // the board's own last "A" before its result: nothing to answer
         return true;
     }
-    if (m_strayack->isActive()) {
-        // The "A" came alone and other text followed: a stray acknowledgement.
-        m_strayack->stop();
-        b.remove(0, 1);
-        m_download->strayAck();
-        return true;
-    }
     return false; // an "A" that arrived together with other text begins a line
-}
-
-void ReceiveDispatcher::strayackTimer() {
-    m_strayack->stop();
-    if (m_usbrxdata != QLatin1String(Protocol::Reply::Ack) || m_download->DownStart())
-        return;
-    m_usbrxdata.clear();
-    if (!m_download->awaitingResult() && !m_freadbtn && !m_readsetbtn)
-        m_download->strayAck();
 }
 
 // While a read runs, unasked board traffic between its lines is still acted on: no stored row or settings
@@ -297,14 +310,13 @@ void ReceiveDispatcher::readLine(const QString &line) {
     }
     m_readChars += line.size() + 2;
     if (m_readChars > m_readLimit) {
-        failRead("too long");
+        failRead("too long", text("ReadTooLong"));
         return;
     }
     const bool end = line.contains(QLatin1String(Protocol::Reply::ReadEnd));
     if (m_freadbtn) {
         if (end) {
-            m_freadbtn = false; // the end line itself is not shown
-            m_readStarted = false;
+            endRead(); // the end line itself is not shown
             Q_EMIT fileReadFinished();
             return;
         }
@@ -316,24 +328,47 @@ void ReceiveDispatcher::readLine(const QString &line) {
         finishSettingsRead();
 }
 
-void ReceiveDispatcher::failRead(const char *why) {
-    qCWarning(lcLink) << (m_freadbtn ? "file read" : "settings read") << "abandoned:" << why << "after" << m_readChars
-                      << "characters";
-    const bool fileRead = m_freadbtn;
+void ReceiveDispatcher::endRead() {
     m_freadbtn = false;
     m_readsetbtn = false;
     m_readStarted = false;
+    m_readchaoshi->stop();
+}
+
+// The read ends without its end line: nothing of it is saved, and rows already shown are marked incomplete.
+void ReceiveDispatcher::failRead(const char *why, const QString &message) {
+    qCWarning(lcLink) << (m_freadbtn ? "file read" : "settings read") << "abandoned:" << why << "after" << m_readChars
+                      << "characters";
+    const bool fileRead = m_freadbtn;
+    const bool rowsShown = fileRead && m_readStarted;
+    endRead();
     m_readFailed = true;
     m_readsetfilestr.clear();
     m_usbrxdata.clear();
-    promptKey("ReadTooLong");
+    if (rowsShown)
+        Q_EMIT readBackIncomplete();
+    Q_EMIT readAbandoned();
+    Q_EMIT prompt(PromptKind::Message, message);
     if (fileRead)
         Q_EMIT fileReadFinished();
 }
 
+void ReceiveDispatcher::readchaoshiTimer() {
+    m_readchaoshi->stop();
+    if (!m_freadbtn && !m_readsetbtn)
+        return;
+    const int seconds = qMax(1, (m_readchaoshi->interval() + 500) / 1000);
+    failRead("no line for the time-out", text("ReadStalled", {QString::number(seconds)}));
+}
+
+void ReceiveDispatcher::linkClosed() {
+    if (m_freadbtn || m_readsetbtn)
+        failRead("link closed", text("ReadLinkLost"));
+    m_usbrxdata.clear();
+}
+
 bool ReceiveDispatcher::finishSettingsRead() {
-    m_readsetbtn = false;
-    m_readStarted = false;
+    endRead();
     const QString path = settingsPath();
     QSaveFile file(path);
     // UTF-8, as the profile files are read: board text in another encoding is already decoded.
@@ -441,19 +476,28 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onTiltValues(const QString &line) {
     return Acted::Quiet;
 }
 
-// The file list. Names and sizes are kept in config.ini and sent back in commands: a list holding a
-// control character anywhere is ignored as a whole.
+// The file list. Names and sizes are kept in config.ini and sent back in commands: an entry holding a control
+// character is left out (it could add keys there or lines on the wire), the others are shown, and the prompt
+// names what was left out.
 ReceiveDispatcher::Acted ReceiveDispatcher::onFileList(const QString &line) {
     bool ok = false;
-    const QList<Protocol::BoardFile> files = Protocol::readfilename(line + Protocol::crlf(), &ok);
+    QList<Protocol::BoardFile> files = Protocol::readfilename(line + Protocol::crlf(), &ok);
     if (!ok)
         return Acted::Refused;
-    for (const Protocol::BoardFile &f : files) {
-        if (Protocol::hasControlCharacter(f.name) || Protocol::hasControlCharacter(f.size)) {
-            qCWarning(lcLink) << "file list with control characters ignored:" << line.toUtf8().toPercentEncoding(" +:-.");
-            return Acted::Refused;
+    QStringList skipped;
+    for (auto it = files.begin(); it != files.end();) {
+        if (Protocol::hasControlCharacter(it->name) || Protocol::hasControlCharacter(it->size)) {
+            skipped << Protocol::escapedControls(it->name);
+            it = files.erase(it);
+        } else {
+            ++it;
         }
     }
     Q_EMIT fileListReceived(files);
+    if (!skipped.isEmpty()) {
+        qCWarning(lcLink) << "file list entries with control characters left out:" << skipped;
+        Q_EMIT prompt(PromptKind::Message,
+                      text("FileListSkipped", {QString::number(skipped.size()), skipped.join(QStringLiteral(", "))}));
+    }
     return Acted::Quiet;
 }

@@ -20,7 +20,6 @@ class ReceiveSource;
 struct DispatcherIntervals {
     int downloadTimeout = 3000; // downchaoshi
     int applySettings = 1000;   // delayreadset
-    int loneAck = 100;          // strayack: how long a lone "A" may wait to become "AGF"
 };
 
 // The receive walk. What arrives is appended to usbrxdata and walked at once: every complete line is acted
@@ -36,6 +35,10 @@ public:
     static constexpr int MaxBuffer = 64 * 1024;
     // A file or settings read longer than this ends as a failure with a message ("ReadTooLong").
     static constexpr int DefaultReadLimit = 16 * 1024 * 1024;
+    // A file or settings read that gets no line from the board for this long is abandoned with a message;
+    // config.ini ReadTimeout (milliseconds) changes it.
+    static constexpr int DefaultReadTimeoutMs = 3000;
+    static QString readTimeoutKey() { return QStringLiteral("ReadTimeout"); }
 
     ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
                       const Messages *messages, QObject *parent = nullptr);
@@ -51,6 +54,9 @@ public:
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
     void setReadLimit(int chars) { m_readLimit = chars; }
+    // ms <= 0: DefaultReadTimeoutMs.
+    void setReadTimeout(int ms);
+    int readTimeout() const;
     QString settingsPath() const;
 
     // Stops taking received text (the window is closing); detach() cannot be undone.
@@ -62,7 +68,8 @@ public:
     const QString &usbrxdata() const { return m_usbrxdata; }
     bool Freadbtn() const { return m_freadbtn; }
     bool readsetbtn() const { return m_readsetbtn; }
-    // The last file or settings read ended without its end line (too long, or its line never ended).
+    // The last file or settings read ended without its end line: too long, a line that never ended, no line
+    // for the read time-out, or the link dropped.
     bool readFailed() const { return m_readFailed; }
     const QStringList &readsetfilestr() const { return m_readsetfilestr; }
 
@@ -72,7 +79,7 @@ public:
     // btnreadallsetClick: "#FRead-desktop.ini"; the walk collects the lines into set.ini.
     bool readSettings();
 
-    // "delayreadset", "strayack", "downchaoshi"
+    // "delayreadset", "readchaoshi", "downchaoshi"
     QTimer *timer(const char *objectName) const;
 
 public Q_SLOTS:
@@ -80,7 +87,10 @@ public Q_SLOTS:
     void processChunk(const QString &chunk);
 
     void delayreadsetTimer();
-    void strayackTimer();
+    // The read time-out: no line of a running read came for readTimeout() ms.
+    void readchaoshiTimer();
+    // The link went down: a running read is abandoned, and an unfinished line is no start of the next reply.
+    void linkClosed();
 
 Q_SIGNALS:
     // set.ini was written at path after a settings read; delayreadset applies it a second later.
@@ -93,6 +103,10 @@ Q_SIGNALS:
     // A file read began (the read-back grid StringGrid1 empties), and one content line of it with its number.
     void readBackCleared();
     void readBackRow(const QString &number, const QString &command);
+    // The file read whose rows are in the read-back grid was abandoned: those rows are not the whole file.
+    void readBackIncomplete();
+    // A file or settings read ended without its end line (its message is in the prompt).
+    void readAbandoned();
 
     // What the front end shows. prompt also carries the download's prompts.
     void prompt(PromptKind kind, const QString &text);
@@ -116,9 +130,12 @@ private:
     void replyLine(const QString &line);
     void readLine(const QString &line);
     bool unaskedDuringRead(const QString &line) const;
-    void failRead(const char *why);
+    void failRead(const char *why, const QString &message);
+    void endRead();
     bool finishSettingsRead();
-    void promptKey(const char *key); // a catalogue message in the prompt
+    // A catalogue message in the current language with its %1 and %2 filled in.
+    QString text(const char *key, const QStringList &args = {}) const;
+    void promptKey(const char *key); // shown in the prompt
 
     Acted onDownOk(const QString &line);
     Acted onBaud1(const QString &line);
@@ -143,7 +160,7 @@ private:
     ActionDownload *m_download;
 
     QTimer *m_delayreadset;
-    QTimer *m_strayack;
+    QTimer *m_readchaoshi;
 
     QString m_usbrxdata;
     bool m_walking = false;

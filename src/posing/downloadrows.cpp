@@ -35,6 +35,13 @@ QStringList DownloadRows::lines() const {
     return out;
 }
 
+QVector<int> DownloadRows::sourceRows() const {
+    QVector<int> out;
+    for (const EaseExpand::Line &line : expanded())
+        out.append(line.sourceRow);
+    return out;
+}
+
 int DownloadRows::rowCount() const {
     return expanded().size();
 }

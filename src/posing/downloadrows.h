@@ -20,6 +20,8 @@ public:
     int easeStep() const { return m_step; }
     // The lines a download sends now.
     QStringList lines() const;
+    // The 0-based list row each of those lines came from.
+    QVector<int> sourceRows() const;
 
     int rowCount() const override;
     QString rowText(int row) const override;

@@ -11,6 +11,13 @@ BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObj
       m_senders(m_sink, &servos, &m_editor, nullptr) {
     // A download sends the list with its eased rows expanded.
     m_dispatcher.download()->setRows(&m_downloadRows);
+    // A read cannot end once the link is gone: the walk abandons it.
+    const auto linkChanged = [this] {
+        if (!m_transport.isOpen())
+            m_dispatcher.linkClosed();
+    };
+    connect(&m_transport, &Transport::serialStateChanged, &m_dispatcher, linkChanged);
+    connect(&m_transport, &Transport::tcpStateChanged, &m_dispatcher, linkChanged);
 }
 
 BoardSession::~BoardSession() {
@@ -23,6 +30,7 @@ void BoardSession::loadLinkSettings(const ProfileFile &config) {
     m_transport.setTextEncoding(
         config.readString(section, Transport::encodingKey(), Transport::defaultEncoding()));
     m_transport.setConnectTimeout(config.readString(section, Transport::connectTimeoutKey()).trimmed().toInt());
+    m_dispatcher.setReadTimeout(config.readString(section, ReceiveDispatcher::readTimeoutKey()).trimmed().toInt());
 }
 
 void BoardSession::setView(DispatcherView *view) {

@@ -27,7 +27,8 @@ public:
     BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent = nullptr);
     ~BoardSession() override;
 
-    // Reads the link's settings of config.ini: the board's text encoding and the TCP connect time-out.
+    // Reads the link's settings of config.ini: the board's text encoding, the TCP connect time-out and the read
+    // time-out.
     void loadLinkSettings(const ProfileFile &config);
     // What the walk and the senders ask of the front end (debug mode, the AGF prompt); nullptr: the defaults.
     // What they do shows through their signals.

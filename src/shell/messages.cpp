@@ -29,7 +29,8 @@ const char *const kExtraKeys[] = {
     "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView",
     // Action files: failures, the question before unsaved work is replaced, the file association.
     "FileCannotOpen", "FileCannotRead", "FileNotAction", "FileRowCannotOpen", "FileRowCannotSave", "FileCannotSave",
-    "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed"
+    "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed",
+    "VerifyMismatchSubRow", "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

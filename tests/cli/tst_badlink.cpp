@@ -2,7 +2,6 @@
 // pushed through a real TCP connection into the transport and the receive dispatcher, walked on arrival
 // as the window and the CLI both do.
 
-#include "link/protocol.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 
@@ -67,8 +66,8 @@ private Q_SLOTS:
         QVERIFY(dispatcher.usbrxdata().size() <= ReceiveDispatcher::MaxBuffer);
         // The loop stayed responsive: other events were served while the flood came in.
         QVERIFY(ticks > 0);
-        // A lone "A" is answered with "#Stop" at most once per "A": no amplification.
-        QVERIFY(answered <= qint64(Protocol::downloadStop().size()) * total);
+        // Nothing outside a download is answered: not even a flood of "A".
+        QCOMPARE(answered, qint64(0));
     }
 };
 

@@ -151,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(f.traced(), QByteArray("#Down\n#1P1500#2P1600T300\n#1P900T200\n#Stop\n"));
     }
 
-    // A board that stops acknowledging: the 3 s step time-out ends the download with status 1.
+    // A board that stops acknowledging: the 3 s step time-out ends the download with status 1, and the board's
+    // side of it with "#Stop".
     void downloadTimeout_data() { transports_data(); }
     void downloadTimeout() {
         QFETCH(QString, kind);
@@ -163,7 +164,7 @@ private Q_SLOTS:
         CHECK_EXIT(r, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains("Download timeout"), r.err.constData());
-        QCOMPARE(f.traced(), QByteArray("#Down\n#1P1000T100\n#1P1100T100\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.traced(), QByteArray("#Down\n#1P1000T100\n#1P1100T100\n#Stop\n"), 5000);
     }
 
     // Files that are not usable action lists are refused before any link is opened.
@@ -276,9 +277,9 @@ private Q_SLOTS:
             QTest::addRow("Chinese file name, %s", how)
                 << QStringList{"files"} << QByteArray("Name:\xbb\xb6.txt--Size:9--\r\n") << 0
                 << QByteArray("\xe6\xac\xa2.txt\t9\n");
-            QTest::addRow("file name with a lone LF is refused, %s", how)
-                << QStringList{"--timeout", "500", "files"} << QByteArray("Name:0.txt\nTcpHost=x--Size:1--\r\n") << 1
-                << QByteArray();
+            QTest::addRow("file name with a lone LF is left out, the others listed, %s", how)
+                << QStringList{"files"} << QByteArray("Name:0.txt\nTcpHost=x--Size:1--Name:1.txt--Size:2--\r\n") << 0
+                << QByteArray("1.txt\t2\n");
         }
         QTest::addRow("read larger than 64 KiB") << QStringList{"read", "2.txt"} << big << 0 << bigOut;
     }

@@ -75,7 +75,9 @@ private Q_SLOTS:
         const Result r = f.cli(kind, {"download", f.tox, "--step", "100", "--verify"});
         QVERIFY2(!r.crashed && r.exitCode == 1, qPrintable(describe(r)));
         QCOMPARE(r.out.trimmed(), QByteArray("0")); // the download itself succeeded
-        QVERIFY2(r.err.contains("Verify failed: row 3 of action group 0 differs. Sent: #1P2000T100 Board: #1P2000T101"),
+        // The third line sent is the second sub-row of the eased list row 2.
+        QVERIFY2(r.err.contains("Verify failed: row 2 (sub-row 2 of 2) of action group 0 differs. Sent: #1P2000T100 "
+                                "Board: #1P2000T101"),
                  qPrintable(describe(r)));
     }
 

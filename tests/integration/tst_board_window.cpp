@@ -242,8 +242,10 @@ private Q_SLOTS:
         QString expected = text("VerifyOK").arg("0");
         if (wrongRow > 0) {
             QVERIFY(stored.at(wrongRow - 1) != sent.at(wrongRow - 1));
-            expected = text("VerifyMismatch")
-                           .arg("0", QString::number(wrongRow), sent.at(wrongRow - 1), stored.at(wrongRow - 1));
+            // Lines 2 and 3 are the two sub-rows of list row 2.
+            expected =
+                text("VerifyMismatchSubRow")
+                    .arg("0", "2", sent.at(wrongRow - 1), stored.at(wrongRow - 1), QString::number(wrongRow - 1), "2");
         }
         QCOMPARE(prompt()->text(), expected);
         QCOMPARE(m_prompts, (QStringList{text("DownOKtis") + " : 0\r\n", expected}));
@@ -292,29 +294,29 @@ private Q_SLOTS:
         prompt()->findChild<QPushButton *>("Button1")->click();
         QVERIFY(m_window->Rectangleall()->isEnabled());
         syncWithBoard();
-        QCOMPARE(boardReceived(), QStringList({"#Down", "#1P1100T100", "#1P1200T100"}));
+        // The time-out also ended the board's side of the download.
+        QCOMPARE(boardReceived(), QStringList({"#Down", "#1P1100T100", "#1P1200T100", "#Stop"}));
     }
 
-    // After the time-out the board still waits and says so with a lone "A": the window ends the board's download
-    // with "#Stop", swallows the board's "Down+OK+" and reports the time-out once more 3 s later.
-    void lateLoneAckIsAnsweredWithStop_data() {
+    // After the time-out the board may still wait for rows: the window ends its download with "#Stop" at once,
+    // swallows the board's answer to that and reports the time-out once; the board's late "A" never comes.
+    void timeoutEndsTheBoardsDownload_data() {
         QTest::addColumn<QString>("via");
         QTest::newRow("tcp") << "tcp";
         QTest::newRow("pty") << "pty";
     }
-    void lateLoneAckIsAnsweredWithStop() {
+    void timeoutEndsTheBoardsDownload() {
         QFETCH(QString, via);
         QVERIFY(connectWindow(via, {"--no-ack-after", "1", "--late-ack", "3600"}));
         m_window->posing()->model().setTexts({"#1P1100T100", "#1P1200T100", "#1P1300T100"});
         m_window->posing()->commandTab()->btndown->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_prompts, QStringList{text("DownTimeOut")}, 5000);
-        prompt()->findChild<QPushButton *>("Button1")->click();
         QTRY_VERIFY_WITH_TIMEOUT(boardReceived().contains("#Stop"), 5000);
         QCOMPARE(boardReceived(), QStringList({"#Down", "#1P1100T100", "#1P1200T100", "#Stop"}));
         QVERIFY(!dispatcher()->download()->DownStart());
         // The board's answer to that "#Stop" is no success.
         QTRY_VERIFY_WITH_TIMEOUT(!dispatcher()->download()->Downfiled(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_prompts, QStringList({text("DownTimeOut"), text("DownTimeOut")}), 5000);
+        QCOMPARE(m_prompts, QStringList{text("DownTimeOut")});
         QVERIFY(!m_window->Rectangleall()->isEnabled());
         prompt()->findChild<QPushButton *>("Button1")->click();
         QVERIFY(m_window->Rectangleall()->isEnabled());

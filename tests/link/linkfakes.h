@@ -69,6 +69,8 @@ public:
             readBack.clear();
             events << QStringLiteral("readback:clear");
         });
+        QObject::connect(&d, &ReceiveDispatcher::readBackIncomplete, &m_context,
+                         [this] { events << QStringLiteral("readback:incomplete"); });
         QObject::connect(&d, &ReceiveDispatcher::readBackRow, &m_context,
                          [this](const QString &number, const QString &command) {
                              readBack << number + QLatin1Char(' ') + command;

@@ -13,7 +13,6 @@ struct Rig {
         messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;
-        iv.loneAck = 20;
         d.setIntervals(iv);
         rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
     }
@@ -104,41 +103,82 @@ private Q_SLOTS:
         QCOMPARE(rig.view.events, events);
     }
 
-    void timeoutThenLateAck() {
+    // The time-out ends the board's side of the download with "#Stop" at once; the board's answer to that is
+    // swallowed, and a late lone "A" is no request any more.
+    void timeoutEndsTheBoardsDownload() {
         Rig rig(40);
         QSignalSpy finished(rig.dl(), &ActionDownload::finished);
         rig.dl()->btndownClick();
         rig.feed(QStringLiteral("A"));
         QVERIFY(finished.wait(2000));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(finished.at(0).at(1).toString(), QString());
         QVERIFY(!rig.dl()->DownStart());
+        QVERIFY(rig.dl()->Downfiled());
+        QCOMPARE(rig.sink.sent, (QStringList{"#Down\r\n", "#1P1500T1000\r\n", "#Stop\r\n"}));
         QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download timeout"));
         QVERIFY(rig.view.events.contains(QStringLiteral("progress:0")));
 
-        // The board still waits for lines: its next lone "A" is answered with "#Stop" and its result swallowed.
         rig.view.events.clear();
         rig.feed(QStringLiteral("A"));
-        QTRY_COMPARE(rig.sink.sent.last(), QStringLiteral("#Stop\r\n"));
-        QVERIFY(rig.dl()->Downfiled());
         rig.feed(QStringLiteral("Down+OK+002\r\n"));
         QVERIFY(!rig.dl()->Downfiled());
-        QVERIFY(rig.view.events.filter(QStringLiteral("Success")).isEmpty());
-        QVERIFY(finished.wait(2000));
-        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download timeout"));
-        QCOMPARE(rig.d.usbrxdata(), QString());
+        QCOMPARE(rig.sink.sent.size(), 3);
+        QVERIFY(rig.view.events.isEmpty());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!rig.dl()->downchaoshi()->isActive());
     }
 
-    // A stray answer whose "Down+OK+" never came must not swallow the next download's result.
-    void newDownloadForgetsOldStrayAck() {
-        Rig rig;
-        rig.feed(QStringLiteral("A"));
-        QTRY_VERIFY(rig.dl()->Downfiled());
+    // An abandoned download whose "Down+OK+" never came must not swallow the next download's result.
+    void newDownloadForgetsAbandonedOne() {
+        Rig rig(40);
+        QSignalSpy finished(rig.dl(), &ActionDownload::finished);
+        rig.dl()->btndownClick();
+        QVERIFY(finished.wait(2000));
+        QVERIFY(rig.dl()->Downfiled());
         rig.dl()->btndownClick();
         QVERIFY(!rig.dl()->Downfiled());
         for (int i = 0; i < 3; ++i)
             rig.feed(QStringLiteral("A"));
         rig.feed(QStringLiteral("ADown+OK+009\r\n"));
         QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download Success : 9\r\n"));
+    }
+
+    // The board reports the group stored before every row went out and was acknowledged: a failure, with the
+    // number it named, and nothing more is sent.
+    void earlyAnswerFails_data() {
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<int>("acknowledged");
+        QTest::addColumn<int>("rowsSent");
+        QTest::newRow("after the first row") << QStringList{"A", "A", "Down+OK+007\r\n"} << 1 << 2;
+        QTest::newRow("before any row") << QStringList{"Down+OK+007\r\n"} << 0 << 0;
+        QTest::newRow("merged with the request for row 1") << QStringList{"ADown+OK+007\r\n"} << 0 << 1;
+        QTest::newRow("after #Stop, last row unacknowledged")
+            << QStringList{"A", "A", "A", "Down+OK+007\r\n"} << 2 << 3;
+    }
+    void earlyAnswerFails() {
+        QFETCH(QStringList, chunks);
+        QFETCH(int, acknowledged);
+        QFETCH(int, rowsSent);
+        Rig rig;
+        QSignalSpy finished(rig.dl(), &ActionDownload::finished);
+        QCOMPARE(rig.dl()->btndownClick(), ActionDownload::Start::Started);
+        for (const QString &c : chunks)
+            rig.feed(c);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("7"));
+        QCOMPARE(rig.view.events.last(),
+                 QStringLiteral("tip1:") + rig.messages.GetText("DownEarlyAnswer").arg(acknowledged).arg(3));
+        QVERIFY(rig.view.events.filter(QStringLiteral("Success")).isEmpty());
+        QVERIFY(!rig.dl()->DownStart());
+        QVERIFY(!rig.dl()->downchaoshi()->isActive());
+        const int sentBefore = int(rig.sink.sent.size());
+        QCOMPARE(sentBefore, 1 + rowsSent + (rowsSent == 3 ? 1 : 0));
+        // The board's further "A"s ask for nothing: no row and no "#Stop" follow.
+        rig.feed(QStringLiteral("A"));
+        rig.feed(QStringLiteral("AKey=L_1U\r\n"));
+        QCOMPARE(rig.sink.sent.size(), sentBefore);
     }
 
     void failedRowWriteEndsInTimeout() {

@@ -182,7 +182,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!link.view.events.filter(event).isEmpty(), 10000);
     }
 
-    // The board stops acknowledging: time-out, then its late lone "A" is answered with "#Stop".
+    // The board stops acknowledging: the time-out ends its download with "#Stop" at once, and its answer to
+    // that is no success.
     void timeoutAndLateAck() {
         Board board(QStringList{"--tcp", "0", "--no-ack-after", "1", "--late-ack", "700"});
         if (!board.ready || board.port.isEmpty())
@@ -198,10 +199,11 @@ private Q_SLOTS:
         link.d.download()->btndownClick();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         QVERIFY(!done.at(0).at(0).toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(link.d.download()->Downfiled() || done.count() > 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
-        QVERIFY(!done.at(1).at(0).toBool());
+        // The board stores what it had and answers; that answer is swallowed.
+        QTRY_VERIFY_WITH_TIMEOUT(!link.d.download()->Downfiled(), 5000);
+        QCOMPARE(done.count(), 1);
         QVERIFY(link.view.events.filter(QStringLiteral("Success")).isEmpty());
+        QCOMPARE(link.view.events.filter(QStringLiteral("timeout")).size(), 1);
     }
 };
 

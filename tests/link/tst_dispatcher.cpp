@@ -155,17 +155,31 @@ private Q_SLOTS:
             << "" << QStringList{"Baud1+115200\rHelpUrl=x+OK\r\n"} << none << QStringList{} << "";
         QTest::newRow("baud rate with a lone LF is refused")
             << "" << QStringList{"Baud2+9600\nTcpHost=h+OK\r\n"} << none << QStringList{} << "";
-        QTest::newRow("file name with a lone LF refuses the list")
-            << "" << QStringList{"Name:0.txt\nTcpHost=h--Size:1--\r\n"} << none << QStringList{} << "";
-        QTest::newRow("file size with a control character refuses the list")
-            << "" << QStringList{"Name:0.txt--Size:1\x01--Name:1.txt--Size:2--\r\n"} << none << QStringList{} << "";
+        QTest::newRow("file name with a lone LF is left out")
+            << "" << QStringList{"Name:0.txt\nTcpHost=h--Size:1--\r\n"} << none
+            << QStringList{"files:", "tip1:1 board file(s) not listed: their names hold control characters: "
+                                     "0.txt\\nTcpHost=h"}
+            << "";
+        QTest::newRow("file size with a control character leaves that file out")
+            << "" << QStringList{"Name:0.txt--Size:1\x01--Name:1.txt--Size:2--\r\n"} << none
+            << QStringList{"files:1.txt/2",
+                           "tip1:1 board file(s) not listed: their names hold control characters: 0.txt"}
+            << "";
+        QTest::newRow("one control character in one name hides no other file")
+            << ""
+            << QStringList{"Name:0.txt--Size:1--Name:b\x01"
+                           "d.txt--Size:2--Name:2.txt--Size:3--Name:\x7f--Size:4--\r\n"}
+            << none
+            << QStringList{"files:0.txt/1;2.txt/3",
+                           "tip1:2 board file(s) not listed: their names hold control characters: b\\x01d.txt, \\x7f"}
+            << "";
         QTest::newRow("Chinese file names are kept")
             << "" << QStringList{QString::fromUtf8("Name:动作.txt--Size:12--\r\n")} << none
             << QStringList{QString::fromUtf8("files:动作.txt/12")} << "";
         QTest::newRow("A with other text is no stray acknowledgement")
             << "" << QStringList{"A\r\n"} << none << QStringList{} << "";
-        QTest::newRow("stray A answered with #Stop, next result swallowed")
-            << "" << QStringList{"A", "Down+OK+003\r\n"} << QStringList{"#Stop\r\n"} << QStringList{} << "";
+        QTest::newRow("lone A outside a download is not answered")
+            << "" << QStringList{"A", "Key=L_1U\r\n"} << none << QStringList{"key:L_1U"} << "";
         QTest::newRow("AGF split after its A is no stray acknowledgement")
             << "" << QStringList{"A", "GF\r\n"} << none << QStringList{"tip1:Action group has finished running"} << "";
         QTest::newRow("AGF split after AG")
@@ -308,6 +322,132 @@ private Q_SLOTS:
         QCOMPARE(rig.view.events.size(), 1);
         QVERIFY(rig.view.events.first().startsWith(QLatin1String("tip1:")));
         QVERIFY(!rig.d.timer("delayreadset")->isActive());
+    }
+
+    // "AGF" whose "A" came alone, however long before the rest: nothing the walk holds may act on that "A". Every
+    // timer the walk and its download have running fires before the rest arrives, as if any time had passed.
+    void loneAckOutsideADownload_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("idle") << "";
+        QTest::newRow("after a finished download") << "download";
+        QTest::newRow("after a timed-out download") << "timeout";
+        QTest::newRow("file read asked, not begun") << "fread";
+    }
+    void loneAckOutsideADownload() {
+        QFETCH(QString, before);
+        Rig rig;
+        DispatcherIntervals iv;
+        iv.downloadTimeout = 20;
+        rig.d.setIntervals(iv);
+        rig.rows.rows = QStringList{"#1P1500T100"};
+        if (before == QLatin1String("download")) {
+            rig.d.download()->btndownClick();
+            rig.pollAll({"A", "A", "Down+OK+001\r\n"});
+        } else if (before == QLatin1String("timeout")) {
+            QSignalSpy finished(rig.d.download(), &ActionDownload::finished);
+            rig.d.download()->btndownClick();
+            QVERIFY(finished.wait(2000));
+            QVERIFY(rig.d.download()->Downfiled()); // the board's answer to its "#Stop" is still due
+        } else if (before == QLatin1String("fread")) {
+            QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
+            rig.d.setReadTimeout(60000);
+        }
+        const QStringList sentBefore = rig.sink.sent;
+        rig.view.events.clear();
+        rig.pollAll({"A"});
+        QList<QTimer *> timers = rig.d.findChildren<QTimer *>();
+        timers << rig.d.timer("downchaoshi");
+        for (QTimer *t : timers) {
+            if (t->isActive() && t != rig.d.timer("readchaoshi"))
+                t->start(0);
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.sink.sent, sentBefore);
+        QCOMPARE(rig.view.events, QStringList{});
+        rig.pollAll({"G", "F", "\r", "\n"});
+        QCOMPARE(rig.sink.sent, sentBefore);
+        QCOMPARE(rig.view.events, QStringList{"tip1:Action group has finished running"});
+    }
+
+    // A read that stops, or whose link drops, is abandoned with a message: the rows shown so far are marked
+    // incomplete, nothing is saved, and what follows is no read line.
+    void readAbandoned_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<QStringList>("events");
+        const QString stalled = QStringLiteral("tip1:Read abandoned: the board sent no line for 1 s; the rows read "
+                                               "so far are incomplete");
+        const QString lost =
+            QStringLiteral("tip1:Read abandoned: the link was lost; the rows read so far are incomplete");
+        QTest::newRow("file read, two rows, then silence")
+            << false << "stall" << QStringList{"#Start\r\n#1P1500T100\r\n#2P1600T100\r\n"}
+            << QStringList{"readback:clear", "readback:incomplete", stalled};
+        QTest::newRow("file read, half a row, then silence")
+            << false << "stall" << QStringList{"#Start\r\n#1P1500T100\r\n#2P16"}
+            << QStringList{"readback:clear", "readback:incomplete", stalled};
+        QTest::newRow("file read, no answer at all") << false << "stall" << QStringList{} << QStringList{stalled};
+        QTest::newRow("file read, two rows, link closed")
+            << false << "close" << QStringList{"#Start\r\n#1P1500T100\r\n#2P1600T100\r\n"}
+            << QStringList{"readback:clear", "readback:incomplete", lost};
+        QTest::newRow("settings read, then silence")
+            << true << "stall" << QStringList{"#Start\r\nBaud1=9600\r\n"} << QStringList{stalled};
+        QTest::newRow("settings read, link closed")
+            << true << "close" << QStringList{"#Start\r\nBaud1=9600\r\n"} << QStringList{lost};
+    }
+    void readAbandoned() {
+        QFETCH(bool, settings);
+        QFETCH(QString, how);
+        QFETCH(QStringList, chunks);
+        QFETCH(QStringList, events);
+        Rig rig;
+        rig.d.setReadTimeout(1000);
+        QCOMPARE(rig.d.readTimeout(), 1000);
+        QSignalSpy finished(&rig.d, &ReceiveDispatcher::fileReadFinished);
+        QVERIFY(settings ? rig.d.readSettings() : rig.d.readFile(QStringLiteral("3.txt")));
+        QVERIFY(rig.d.timer("readchaoshi")->isActive());
+        rig.pollAll(chunks);
+        QVERIFY(rig.d.Freadbtn() || rig.d.readsetbtn());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read abandoned")));
+        if (how == QLatin1String("close"))
+            rig.d.linkClosed();
+        else
+            QTRY_VERIFY(!rig.d.Freadbtn() && !rig.d.readsetbtn());
+        QVERIFY(!rig.d.Freadbtn() && !rig.d.readsetbtn());
+        QVERIFY(rig.d.readFailed());
+        QVERIFY(!rig.d.timer("readchaoshi")->isActive());
+        QCOMPARE(rig.view.events, events);
+        QCOMPARE(finished.count(), settings ? 0 : 1);
+        QVERIFY(!QFile::exists(rig.d.settingsPath()));
+        QCOMPARE(rig.d.usbrxdata(), QString());
+        // The rest of the file, should it come, is no read and no reply; the next download's "A" is its own.
+        rig.view.events.clear();
+        rig.rows.rows = QStringList{"#1P1500T100"};
+        rig.pollAll({"#3P1700T100\r\n#End\r\n"});
+        QCOMPARE(rig.view.readBack.size(), settings || chunks.isEmpty() ? 0 : chunks.first().count("\r\n") - 1);
+        QCOMPARE(rig.d.download()->btndownClick(), ActionDownload::Start::Started);
+        rig.pollAll({"A"});
+        QCOMPARE(rig.sink.sent.mid(rig.sink.sent.size() - 3),
+                 (QStringList{"#Down\r\n", "#1P1500T100\r\n", "#Stop\r\n"}));
+    }
+
+    // Lines keep a read alive: the time-out counts from the last line, not from the request.
+    void linesKeepTheReadAlive() {
+        Rig rig;
+        rig.d.setReadTimeout(60000);
+        QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
+        QTimer *t = rig.d.timer("readchaoshi");
+        t->stop();
+        rig.pollAll({"#Start\r\n"});
+        QVERIFY(t->isActive());
+        t->stop();
+        rig.pollAll({"#1P15"});
+        QVERIFY(!t->isActive()); // half a line is no line
+        rig.pollAll({"00T100\r\n#End\r\n"});
+        QVERIFY(!t->isActive()); // ended
+        QVERIFY(!rig.d.readFailed());
+        QCOMPARE(rig.view.readBack, QStringList{"01 #1P1500T100"});
     }
 
     void bufferIsBounded() {

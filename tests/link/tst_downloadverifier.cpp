@@ -7,7 +7,16 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(std::optional<int>)
+using Difference = DownloadVerifier::Difference;
+Q_DECLARE_METATYPE(std::optional<Difference>)
+
+namespace QTest {
+template <> inline char *toString(const std::optional<Difference> &d) {
+    if (!d)
+        return qstrdup("none");
+    return qstrdup(("sent " + QByteArray::number(d->sent) + ", stored " + QByteArray::number(d->stored)).constData());
+}
+} // namespace QTest
 
 // Verify after download: the group the board names is read back and compared with the lines sent, whatever
 // way the board's replies are cut into chunks and mixed with unasked traffic.
@@ -50,21 +59,29 @@ private Q_SLOTS:
     void firstDifference_data() {
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<std::optional<int>>("row");
-        QTest::newRow("same") << QStringList{"a", "b"} << QStringList{"a", "b"} << std::optional<int>();
-        QTest::newRow("blanks around ignored")
-            << QStringList{"a", "b"} << QStringList{" a", "b\t"} << std::optional<int>();
+        QTest::addColumn<std::optional<Difference>>("diff");
+        const std::optional<Difference> same;
+        QTest::newRow("same") << QStringList{"a", "b"} << QStringList{"a", "b"} << same;
+        QTest::newRow("blanks around ignored") << QStringList{"a", "b"} << QStringList{" a", "b\t"} << same;
         QTest::newRow("second differs") << QStringList{"a", "b", "c"} << QStringList{"a", "x", "y"}
-                                        << std::optional<int>(1);
-        QTest::newRow("board holds fewer") << QStringList{"a", "b"} << QStringList{"a"} << std::optional<int>(1);
-        QTest::newRow("board holds more") << QStringList{"a"} << QStringList{"a", "b"} << std::optional<int>(1);
-        QTest::newRow("board holds none") << QStringList{"a"} << QStringList{} << std::optional<int>(0);
+                                        << std::optional<Difference>({1, 1});
+        QTest::newRow("board holds fewer")
+            << QStringList{"a", "b"} << QStringList{"a"} << std::optional<Difference>({1, -1});
+        QTest::newRow("board holds more")
+            << QStringList{"a"} << QStringList{"a", "b"} << std::optional<Difference>({-1, 1});
+        QTest::newRow("board holds none") << QStringList{"a"} << QStringList{} << std::optional<Difference>({0, -1});
+        // The board keeps an empty row, but a read never returns one.
+        QTest::newRow("empty row inside the list") << QStringList{"a", "", "b"} << QStringList{"a", "b"} << same;
+        QTest::newRow("blank rows at both ends") << QStringList{" ", "a", "b", ""} << QStringList{"a", "b"} << same;
+        QTest::newRow("difference after an empty row")
+            << QStringList{"a", "", "b", "c"} << QStringList{"a", "b", "x"} << std::optional<Difference>({3, 2});
+        QTest::newRow("only empty rows sent") << QStringList{"", ""} << QStringList{} << same;
     }
     void firstDifference() {
         QFETCH(QStringList, sent);
         QFETCH(QStringList, stored);
-        QFETCH(std::optional<int>, row);
-        QCOMPARE(DownloadVerifier::firstDifference(sent, stored), row);
+        QFETCH(std::optional<Difference>, diff);
+        QCOMPARE(DownloadVerifier::firstDifference(sent, stored), diff);
     }
 
     void groupNumbers() {
@@ -120,6 +137,69 @@ private Q_SLOTS:
         QVERIFY(!rig.verifier.isRunning());
     }
 
+    // An eased row goes as sub-rows: a wrong sub-row is named by its list row and its place in that row; an empty
+    // list row, stored by the board but never read back, is no difference.
+    void listRowIsNamed_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second sub-row of row 2 stored wrong")
+            << QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T51", "#MP3=0001"}
+            << "Verify failed: row 2 (sub-row 2 of 2) of action group 7 differs. Sent: #1P2000T50 Board: #1P2000T51";
+        QTest::newRow("row after the empty row stored wrong")
+            << QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50", "#MP3=0002"}
+            << "Verify failed: row 4 of action group 7 differs. Sent: #MP3=0001 Board: #MP3=0002";
+        QTest::newRow("board misses the last row")
+            << QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50"}
+            << "Verify failed: row 4 of action group 7 differs. Sent: #MP3=0001 Board: (none)";
+        QTest::newRow("board holds one more line")
+            << QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50", "#MP3=0001", "#9P900T9"}
+            << "Verify failed: row 5 of action group 7 differs. Sent: (none) Board: #9P900T9";
+        QTest::newRow("all there") << QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50", "#MP3=0001"}
+                                   << "Verified: action group 7 on the board is what was sent";
+    }
+    void listRowIsNamed() {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, message);
+        Rig rig;
+        // List rows: 1 plain, 2 eased (two sub-rows), 3 empty, 4 an MP3 row.
+        rig.rows.rows = QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50", "", "#MP3=0001"};
+        rig.verifier.setSourceRows([] { return QVector<int>{0, 1, 1, 2, 3}; });
+        rig.download();
+        QTRY_COMPARE(rig.sink.sent.last(), QString("#FRead-7.txt\r\n"));
+        rig.feed("#Start\r\n" + stored.join("\r\n") + "\r\n#End\r\n");
+        QTRY_COMPARE(rig.results.size(), 1);
+        QCOMPARE(DownloadVerifier::describe(rig.result(), rig.messages), message);
+    }
+
+    // A board that reports the group stored early fails the download, and what it holds is still read back.
+    void earlyAnswerIsStillVerified() {
+        Rig rig;
+        QSignalSpy finished(rig.d.download(), &ActionDownload::finished);
+        QCOMPARE(rig.d.download()->btndownClick(), ActionDownload::Start::Started);
+        rig.feed("A");
+        rig.feed("ADown+OK+007\r\n");
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QTRY_COMPARE(rig.sink.sent.last(), QString("#FRead-7.txt\r\n"));
+        rig.feed("#Start\r\n#1P1500T1000\r\n#End\r\n");
+        QTRY_COMPARE(rig.results.size(), 1);
+        QCOMPARE(DownloadVerifier::describe(rig.result(), rig.messages),
+                 QString("Verify failed: row 2 of action group 7 differs. Sent: #MP3=0001 Board: (none)"));
+    }
+
+    // A read-back the walk abandons (the board stops, the link drops) is no answer, not a comparison of part.
+    void abandonedReadIsNoAnswer() {
+        Rig rig;
+        rig.verifier.setTimeoutInterval(60000);
+        rig.d.setReadTimeout(50);
+        rig.download();
+        QTRY_COMPARE(rig.sink.sent.last(), QString("#FRead-7.txt\r\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read abandoned")));
+        rig.feed("#Start\r\n#1P1500T1000\r\n#MP3=0001\r\n#2P900T500\r\n");
+        QTRY_COMPARE(rig.results.size(), 1);
+        QCOMPARE(int(rig.result().outcome), int(DownloadVerifier::Outcome::NoAnswer));
+    }
+
     void offDoesNothing() {
         Rig rig;
         rig.verifier.setEnabled(false);
@@ -147,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait());
         QCoreApplication::processEvents();
         QVERIFY(rig.results.isEmpty());
-        QCOMPARE(rig.sink.sent, QStringList{"#Down\r\n"});
+        QCOMPARE(rig.sink.sent, (QStringList{"#Down\r\n", "#Stop\r\n"}));
     }
 };
 

@@ -45,6 +45,11 @@ FileTab::FileTab(QWidget *parent) : QWidget(parent) {
 
     btnopenwithcmd = new QPushButton(QString::fromUtf8("导入到命令列表"), this);
     btnopenwithcmd->setObjectName(QStringLiteral("btnopenwithcmd"));
+    labReadState = new QLabel(this);
+    labReadState->setObjectName(QStringLiteral("labReadState"));
+    labReadState->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    labReadState->setWordWrap(true);
+    labReadState->hide();
 
     FileButtons = new QWidget(this);
     FileButtons->setObjectName(QStringLiteral("FileButtons"));
@@ -59,6 +64,7 @@ FileTab::FileTab(QWidget *parent) : QWidget(parent) {
 
     auto *right = new QVBoxLayout;
     right->addWidget(StringGrid1, 1);
+    right->addWidget(labReadState);
     right->addWidget(btnopenwithcmd, 0, Qt::AlignRight);
     auto *grids = new QHBoxLayout;
     grids->addWidget(GridFile);
@@ -85,8 +91,10 @@ void FileTab::setConnected(bool connected) {
 }
 
 void FileTab::changeEvent(QEvent *e) {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         setConnected(m_connected);
+        setReadBackIncomplete(m_readIncomplete);
+    }
     QWidget::changeEvent(e);
 }
 
@@ -117,6 +125,26 @@ void FileTab::appendReadBackRow(const QString &number, const QString &command) {
     StringGrid1->insertRow(r);
     StringGrid1->setItem(r, 0, new QTableWidgetItem(number));
     StringGrid1->setItem(r, 1, new QTableWidgetItem(command));
+}
+
+void FileTab::clearReadBack() {
+    StringGrid1->setRowCount(0);
+    setReadBackIncomplete(false);
+}
+
+void FileTab::setReadBackIncomplete(bool incomplete) {
+    m_readIncomplete = incomplete;
+    labReadState->setText(incomplete ? qtTrId("msg.ReadIncomplete") : QString());
+    labReadState->setVisible(incomplete);
+    const QBrush text = incomplete ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush();
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
+            if (QTableWidgetItem *item = StringGrid1->item(r, c)) {
+                item->setForeground(text);
+                item->setToolTip(labReadState->text());
+            }
+        }
+    }
 }
 
 void FileTab::RecalcColumnWidth() {

@@ -23,6 +23,7 @@ public:
     QPushButton *btnopenwithcmd;
     QWidget *FileButtons;   // the file operations as a row of buttons above the grids
     QLabel *labFileState;   // says why the grid is empty: no connection
+    QLabel *labReadState;   // says that the read-back rows are not the whole file
 
     // Adds a button for action (its caption and enabled state follow the action).
     void addOperation(QAction *action);
@@ -35,6 +36,12 @@ public:
     QList<Protocol::BoardFile> files() const;
     void setFiles(const QList<Protocol::BoardFile> &files);
     void appendReadBackRow(const QString &number, const QString &command);
+    // Empties the read-back grid; a new read starts complete.
+    void clearReadBack();
+    // The read that filled the read-back grid was abandoned: its rows are greyed and the note says why they
+    // cannot be loaded into the command list.
+    void setReadBackIncomplete(bool incomplete);
+    bool readBackIncomplete() const { return m_readIncomplete; }
     void RecalcColumnWidth();
 
 protected:
@@ -44,4 +51,5 @@ protected:
 private:
     QHBoxLayout *m_buttons;
     bool m_connected = false;
+    bool m_readIncomplete = false;
 };

@@ -171,11 +171,16 @@ void FileTabController::MenucopyClick() {
         QGuiApplication::clipboard()->setText(cmd->text());
 }
 
-void FileTabController::MenuItem13Click() { m_tab->StringGrid1->setRowCount(0); }
+void FileTabController::MenuItem13Click() { m_tab->clearReadBack(); }
 
 void FileTabController::btnopenwithcmdClick() {
     if (m_tab->StringGrid1->rowCount() == 0) {
         m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Listisempty")));
+        return;
+    }
+    // Part of a file is not the file: the list the user has stays.
+    if (m_tab->readBackIncomplete()) {
+        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("ReadIncomplete")));
         return;
     }
     QStringList rows;

@@ -32,6 +32,7 @@ void WindowDispatcherView::attach(ReceiveDispatcher &d, DelayedSenders &senders)
     connect(&d, &ReceiveDispatcher::fileListReceived, this, &WindowDispatcherView::setFileList);
     connect(&d, &ReceiveDispatcher::readBackCleared, this, &WindowDispatcherView::clearReadBack);
     connect(&d, &ReceiveDispatcher::readBackRow, this, &WindowDispatcherView::appendReadBackRow);
+    connect(&d, &ReceiveDispatcher::readBackIncomplete, this, [this] { m_w.fileTab->setReadBackIncomplete(true); });
     connect(download, &ActionDownload::workAreaEnabled, this, &WindowDispatcherView::setWorkAreaEnabled);
     connect(download, &ActionDownload::progressChanged, this, &WindowDispatcherView::setProgress);
     connect(download, &ActionDownload::progressLabelChanged, this, &WindowDispatcherView::setProgressLabel);
@@ -108,7 +109,7 @@ void WindowDispatcherView::showBoardSettings(const SetIniSnapshot &settings) {
 void WindowDispatcherView::setFileList(const QList<Protocol::BoardFile> &files) { m_w.fileTab->setFiles(files); }
 
 void WindowDispatcherView::clearReadBack() {
-    m_w.fileTab->StringGrid1->setRowCount(0);
+    m_w.fileTab->clearReadBack();
 }
 
 void WindowDispatcherView::appendReadBackRow(const QString &number, const QString &command) {

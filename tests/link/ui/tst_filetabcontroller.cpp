@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -176,6 +177,27 @@ private Q_SLOTS:
         QCOMPARE(m_loaded, QStringList({"#1P1500T1000", "#MP3=0001"}));
         action("MenuItem13")->trigger();
         QCOMPARE(m_tab->StringGrid1->rowCount(), 0);
+    }
+
+    // Rows of an abandoned read stay visible, marked, and never replace the command list; a new read (or
+    // Clear) starts over.
+    void incompleteReadBackIsNotLoaded() {
+        m_messages.setLanguage(Messages::English); // the tab's note comes from the installed catalogue
+        m_tab->appendReadBackRow("01", "#1P1500T1000");
+        m_tab->appendReadBackRow("02", "#2P1600T1000");
+        m_tab->setReadBackIncomplete(true);
+        QVERIFY(m_tab->labReadState->isVisible());
+        QCOMPARE(m_tab->labReadState->text(), m_messages.GetText("ReadIncomplete"));
+        QTest::mouseClick(m_tab->btnopenwithcmd, Qt::LeftButton);
+        QCOMPARE(m_prompt->text(), m_messages.GetText("ReadIncomplete"));
+        QVERIFY(m_loaded.isEmpty());
+        m_prompt->closeshowtip();
+        m_tab->clearReadBack();
+        QVERIFY(!m_tab->readBackIncomplete());
+        QVERIFY(!m_tab->labReadState->isVisible());
+        m_tab->appendReadBackRow("01", "#3P1700T1000");
+        QTest::mouseClick(m_tab->btnopenwithcmd, Qt::LeftButton);
+        QCOMPARE(m_loaded, QStringList{"#3P1700T1000"});
     }
 };
 
