@@ -203,8 +203,9 @@ void Tmain::buildLayout() {
     };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
-        m_session->model().setTexts(rows);
-        m_tabs->setCurrentIndex(0);
+        // A row holding a control character or a move time the board refuses loads nothing.
+        if (m_session->editor().loadRows(rows, QStringLiteral("SourceReadBack")))
+            m_tabs->setCurrentIndex(0);
     };
     m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, sink, fileHooks, this);
 }

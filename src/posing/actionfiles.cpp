@@ -4,9 +4,11 @@
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
 #include "posing/posinglog.h"
+#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 #include "seams/servochannels.h"
+#include "shell/messages.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -43,6 +45,15 @@ bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, b
     return true;
 }
 
+bool ActionFiles::allAccepted(const QString &fileName, const QStringList &rows) {
+    const RowCheck::Refusal refusal = RowCheck::firstFault(rows);
+    if (!refusal.refused())
+        return true;
+    qCWarning(lcPosing) << "refused" << fileName << "row" << refusal.row + 1;
+    Q_EMIT failed(RowCheck::describe(refusal, fileName, m_messages));
+    return false;
+}
+
 void ActionFiles::refuseRow(const QString &fileName, const QString &row, int index, bool saving) {
     // Sent or stored half converted, the row would move servos to its relative values.
     Q_EMIT failed(QStringLiteral("%1 \"%2\": row %3 \"%4\" cannot be converted at \"%5\" (a channel 1 to 32 "
@@ -57,7 +68,10 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     if (!readFile(aFileName, &bytes))
         return false;
     if (!ToxDocument::isActionDocumentName(aFileName)) {
-        m_model.setTexts(ToxDocument::textLines(bytes));
+        const QStringList lines = ToxDocument::textLines(bytes);
+        if (!allAccepted(aFileName, lines))
+            return false;
+        m_model.setTexts(lines);
         return true;
     }
     ToxDocument::ReadResult doc = ToxDocument::read(bytes);
@@ -71,16 +85,18 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     for (const ToxDocument::Table1 &table : doc.tables)
         if (table.hasCmd)
             stored.append(table.cmd);
-    if (!allConvert(aFileName, stored, false))
+    if (!allAccepted(aFileName, stored) || !allConvert(aFileName, stored, false))
         return false;
     stored = QStringList(); // it shares each row's stored text: let each go as its row is converted below
     QStringList rows;
     rows.reserve(doc.tables.size());
     QVector<Easing> easings;
     int missingRelative = 0;
+    QVector<int> clamped; // channels whose reference pose lay outside the servo range
     for (ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
-            missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
+            missingRelative +=
+                ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition, &clamped);
         if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
             table.cmd = QString(); // its room goes to the next rows rather than staying free behind them
@@ -93,6 +109,15 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
+    if (!clamped.isEmpty()) {
+        QStringList channels;
+        for (int n : clamped)
+            if (!channels.contains(QString::number(n)))
+                channels.append(QString::number(n));
+        const QString text = m_messages ? m_messages->GetText(QStringLiteral("ReferenceClamped"))
+                                        : QStringLiteral("ReferenceClamped %1 %2");
+        Q_EMIT notice(text.arg(aFileName, channels.join(QStringLiteral(", "))));
+    }
     Q_EMIT listMatchesFile();
     return true;
 }
@@ -104,6 +129,8 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
     QStringList lines = ToxDocument::textLines(bytes);
     for (QString &line : lines)
         line.remove(QLatin1Char(' '));
+    if (!allAccepted(aFileName, lines))
+        return false;
     if (wanzheng) {
         m_model.setTexts(lines);
         return true;

@@ -11,6 +11,9 @@ BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObj
       m_senders(m_sink, &servos, &m_editor, nullptr) {
     // A download sends the list with its eased rows expanded.
     m_dispatcher.download()->setRows(&m_downloadRows);
+    // Rows refused on their way into the list are worded in the catalogue's language.
+    m_editor.setMessages(&messages);
+    m_files.setMessages(&messages);
 }
 
 BoardSession::~BoardSession() {

@@ -23,7 +23,10 @@ const char *const kMessageKeys[] = {
 // Texts of features beyond the board's own software.
 const char *const kExtraKeys[] = {
     "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
-    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView"
+    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView",
+    // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
+    "RowControlChar", "RowMoveTime", "TimeControlChar", "TimeRange", "SourceEditor", "SourceReadBack",
+    "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
