@@ -807,6 +807,14 @@
         <source>正在读取控制板设置</source>
         <translation>Reading the board settings</translation>
     </message>
+    <message id="win.EditorOK">
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message id="win.EditorCancel">
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
     <message id="win.HelpAt">
         <source>无法启动浏览器。帮助页面在：%1</source>
         <translation>No web browser could be started. The help is at: %1</translation>
@@ -826,6 +834,54 @@
     <message id="msg.Redo">
         <source>重做</source>
         <translation>Redo</translation>
+    </message>
+    <message id="msg.RowControlChar">
+        <source>%1 第 %2 行含有控制字符，已拒绝，列表未改动：%3</source>
+        <translation>%1, row %2: holds a control character; refused, the list is unchanged: %3</translation>
+    </message>
+    <message id="msg.RowMoveTime">
+        <source>%1 第 %2 行的运动时间超出 0..%3 ms，已拒绝，列表未改动：%4</source>
+        <translation>%1, row %2: the move time lies outside 0..%3 ms; refused, the list is unchanged: %4</translation>
+    </message>
+    <message id="msg.TimeControlChar">
+        <source>时间框含有控制字符，未添加或修改任何行：%1</source>
+        <translation>The time box holds a control character; no row was added or changed: %1</translation>
+    </message>
+    <message id="msg.TimeRange">
+        <source>运动时间须在 0..%1 ms 之间，未添加或修改任何行：%2</source>
+        <translation>The move time must lie within 0..%1 ms; no row was added or changed: %2</translation>
+    </message>
+    <message id="msg.SourceEditor">
+        <source>文本编辑器</source>
+        <translation>Text editor</translation>
+    </message>
+    <message id="msg.SourceReadBack">
+        <source>读回的动作组</source>
+        <translation>Rows read from the board</translation>
+    </message>
+    <message id="msg.SourceClipboard">
+        <source>剪贴板</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message id="msg.LineControlChar">
+        <source>含有控制字符的命令未发送。</source>
+        <translation>A command holding a control character was not sent.</translation>
+    </message>
+    <message id="msg.LinePulseRange">
+        <source>脉宽超出 500..2500 的命令未发送。</source>
+        <translation>A command with a pulse width outside 500..2500 was not sent.</translation>
+    </message>
+    <message id="msg.ReferenceClamped">
+        <source>%1：通道 %2 的参考位置超出 500..2500，已限制到范围内。</source>
+        <translation>%1: the reference pose of channels %2 lay outside 500..2500 and was clamped into range.</translation>
+    </message>
+    <message id="msg.EaseStepWidened">
+        <source>较长的缓动行已按更宽的步长分段。</source>
+        <translation>Long eased rows were cut into wider steps.</translation>
+    </message>
+    <message id="msg.EaseListLimit">
+        <source>缓动子行已达上限，其余缓动行按线性发送。</source>
+        <translation>The eased sub-rows reached their limit; the remaining eased rows are sent linearly.</translation>
     </message>
     <message id="msg.Easing">
         <source>缓动</source>

@@ -807,6 +807,14 @@
         <source>正在读取控制板设置</source>
         <translation>正在读取控制板设置</translation>
     </message>
+    <message id="win.EditorOK">
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message id="win.EditorCancel">
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
     <message id="win.HelpAt">
         <source>无法启动浏览器。帮助页面在：%1</source>
         <translation>无法启动浏览器。帮助页面在：%1</translation>
@@ -826,6 +834,54 @@
     <message id="msg.Redo">
         <source>重做</source>
         <translation>重做</translation>
+    </message>
+    <message id="msg.RowControlChar">
+        <source>%1 第 %2 行含有控制字符，已拒绝，列表未改动：%3</source>
+        <translation>%1 第 %2 行含有控制字符，已拒绝，列表未改动：%3</translation>
+    </message>
+    <message id="msg.RowMoveTime">
+        <source>%1 第 %2 行的运动时间超出 0..%3 ms，已拒绝，列表未改动：%4</source>
+        <translation>%1 第 %2 行的运动时间超出 0..%3 ms，已拒绝，列表未改动：%4</translation>
+    </message>
+    <message id="msg.TimeControlChar">
+        <source>时间框含有控制字符，未添加或修改任何行：%1</source>
+        <translation>时间框含有控制字符，未添加或修改任何行：%1</translation>
+    </message>
+    <message id="msg.TimeRange">
+        <source>运动时间须在 0..%1 ms 之间，未添加或修改任何行：%2</source>
+        <translation>运动时间须在 0..%1 ms 之间，未添加或修改任何行：%2</translation>
+    </message>
+    <message id="msg.SourceEditor">
+        <source>文本编辑器</source>
+        <translation>文本编辑器</translation>
+    </message>
+    <message id="msg.SourceReadBack">
+        <source>读回的动作组</source>
+        <translation>读回的动作组</translation>
+    </message>
+    <message id="msg.SourceClipboard">
+        <source>剪贴板</source>
+        <translation>剪贴板</translation>
+    </message>
+    <message id="msg.LineControlChar">
+        <source>含有控制字符的命令未发送。</source>
+        <translation>含有控制字符的命令未发送。</translation>
+    </message>
+    <message id="msg.LinePulseRange">
+        <source>脉宽超出 500..2500 的命令未发送。</source>
+        <translation>脉宽超出 500..2500 的命令未发送。</translation>
+    </message>
+    <message id="msg.ReferenceClamped">
+        <source>%1：通道 %2 的参考位置超出 500..2500，已限制到范围内。</source>
+        <translation>%1：通道 %2 的参考位置超出 500..2500，已限制到范围内。</translation>
+    </message>
+    <message id="msg.EaseStepWidened">
+        <source>较长的缓动行已按更宽的步长分段。</source>
+        <translation>较长的缓动行已按更宽的步长分段。</translation>
+    </message>
+    <message id="msg.EaseListLimit">
+        <source>缓动子行已达上限，其余缓动行按线性发送。</source>
+        <translation>缓动子行已达上限，其余缓动行按线性发送。</translation>
     </message>
     <message id="msg.Easing">
         <source>缓动</source>

@@ -1,10 +1,13 @@
 // Figures for the posing core on a long action document: 10,000 rows of 18 channels (about 1.9 MB), written,
-// read and converted to absolute rows, as the window's open and save do, and applying layout strings.
+// read and converted to absolute rows, as the window's open and save do, and applying layout strings; the
+// check every row passes on its way in, and the bounded expansion of long eased rows.
 // Prints each figure beside its goal and the ratio to it.
 // Usage: bench_actionfiles [ROWS] [RUNS]
 #include "posing/cmdrows.h"
+#include "posing/easing.h"
 #include "posing/layoutstring.h"
 #include "posing/presetlayouts.h"
+#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 #include "seams/servochannels.h"
@@ -112,6 +115,34 @@ int main(int argc, char **argv) {
                    ServoLayout::XMLtoServoXY(channels, cankao, true, layout);
            }),
            0);
+    int refused = 0;
+    report("RowCheck over every row (open, import)",
+           median(runs, [&] { refused = RowCheck::firstFault(absolute).row; }), 5 * scale);
+    // A 50-minute eased row at a 13 ms step once became 231,000 sub-rows and stalled the window for 12 s.
+    std::array<int, 33> start{};
+    start[2] = 2000;
+    qsizetype subRows = 0;
+    report("expand a 50-minute eased row (13 ms)", median(runs, [&] {
+               subRows = EaseExpand::expandRow("#2P700T3010001", Easing::EaseInOut, start, 13).size();
+           }),
+           5);
+    std::printf("%-40s %8lld sub-rows   goal <= %d\n", "  sub-rows of it", qlonglong(subRows),
+                EaseExpand::MaxSubRowsPerRow);
+    QStringList longRows{"#2P1500T100"};
+    for (int i = 0; i < 100; ++i)
+        longRows << QStringLiteral("#2P%1T60000").arg(i % 2 ? 1500 : 2500);
+    const QVector<Easing> eased(longRows.size(), Easing::EaseInOut);
+    qsizetype lines = 0;
+    report("expand 100 eased 60 s rows (10 ms)", median(runs, [&] {
+               lines = EaseExpand::expandList(longRows, eased, 10).size();
+           }),
+           100);
+    std::printf("%-40s %8lld lines      goal <= %lld\n", "  lines of it", qlonglong(lines),
+                qlonglong(EaseExpand::MaxSubRowsPerList + longRows.size()));
+    if (refused >= 0) {
+        std::printf("error: row %d refused\n", refused + 1);
+        return 1;
+    }
     if (converted != rowCount) {
         std::printf("error: %d rows read back, %d written\n", converted, rowCount);
         return 1;

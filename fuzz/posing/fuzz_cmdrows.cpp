@@ -1,7 +1,9 @@
 // Command rows come from action files, text imports and the text editor.
 #include "posing/cmdrows.h"
-#include "seams/servochannels.h"
+#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
+#include "seams/servochannels.h"
+#include "seams/wireline.h"
 
 #include <QString>
 
@@ -20,5 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CmdRows::CmdtoServoPosition(channels, row);
     CmdRows::rowTime(row);
     CmdRows::parseInteger(row);
+    // A row the list takes is one line on the wire: the transport finds no control character in it.
+    const RowCheck::Fault fault = RowCheck::fault(row);
+    const WireLine::Refusal wire = WireLine::check(row + QStringLiteral("\r\n"));
+    if (fault != RowCheck::Fault::ControlCharacter && wire == WireLine::Refusal::ControlCharacter)
+        __builtin_trap();
+    if (fault == RowCheck::Fault::ControlCharacter && wire != WireLine::Refusal::ControlCharacter)
+        __builtin_trap();
+    WireLine::shown(row);
     return 0;
 }

@@ -37,7 +37,8 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     CommandEditor *const editor = &session.editor();
     m_tab = new CommandTab(*editor, parts.tabcmd);
     parts.tabcmd->layout()->addWidget(m_tab);
-    m_textPanel = new CommandTextPanel(parts.window);
+    m_textPanel = new CommandTextPanel(parts.window, *parts.messages);
+    m_textPanel->setKeepClear(panel.stopButton());
 
     const auto showMessage = parts.showMessage;
     connect(editor, &CommandEditor::message, this, [showMessage](const QString &key) {
@@ -45,8 +46,16 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
             showMessage(key);
     });
     connect(m_tab, &CommandTab::textEditorRequested, this, [this, editor] { m_textPanel->open(editor->editorText()); });
-    connect(m_textPanel, &CommandTextPanel::closedWithText, editor, &CommandEditor::Button4Click);
+    m_textPanel->setApply([editor](const QString &text) { return editor->Button4Click(text); });
+    connect(editor, &CommandEditor::refused, this, [showText = parts.showText](const QString &text) {
+        if (showText)
+            showText(text);
+    });
 
+    connect(&session.downloadRows(), &DownloadRows::message, this, [showMessage](const QString &key) {
+        if (showMessage)
+            showMessage(key);
+    });
     m_playbackController = new PlaybackController(session.playback(), m_tab->btnplay, m_tab->btncplay, panel.stopButton(),
                                                   *parts.messages, parts.showMessage, this);
 

@@ -220,9 +220,10 @@ void Tmain::buildLayout() {
     };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
+        // A row holding a control character or a move time the board refuses loads nothing.
         m_unsaved->confirm([this, rows] {
-            m_session->model().setTexts(rows);
-            m_tabs->setCurrentIndex(0);
+            if (m_session->editor().loadRows(rows, QStringLiteral("SourceReadBack")))
+                m_tabs->setCurrentIndex(0);
         });
     };
     m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, sink, fileHooks, this);

@@ -36,9 +36,11 @@ int loadAction(CliSession &session, const QString &path) {
     const auto failed = QObject::connect(&files, &ActionFiles::failed, [&error](const QString &text) { error = text; });
     const auto eero =
         QObject::connect(&files, &ActionFiles::eeroMessage, [](const QString &text) { printError(text); });
+    const auto notice = QObject::connect(&files, &ActionFiles::notice, [](const QString &text) { printError(text); });
     const bool ok = ToxDocument::isActionDocumentName(path) ? files.OpenConfig(path, true) : files.Opentxt(path, true);
     QObject::disconnect(failed);
     QObject::disconnect(eero);
+    QObject::disconnect(notice);
     if (!ok) {
         printError(error.isEmpty() ? session.texts().text(QStringLiteral("cannotReadFile"), {path, QString()}) : error);
         return Usage;
@@ -101,7 +103,7 @@ int play(CliSession &session, const CliArgs::Options &options) {
     if (wait == CliSession::Wait::Done)
         return Done;
     if (playback.isRunning())
-        playback.btnplayClick(); // stops the run: either button stops any run
+        playback.btnstopClick(); // ends the run and sends the board's stop command
     // Ctrl-C is the way to end a loop; it cuts a single run short.
     if (wait == CliSession::Wait::Interrupted && options.loop)
         return Done;
@@ -113,6 +115,8 @@ int download(CliSession &session, const CliArgs::Options &options) {
     // Eased rows go as their sub-rows.
     session.session().setEaseStep(options.easeStepMs);
     DownloadRows &lines = session.session().downloadRows();
+    QObject::connect(&lines, &DownloadRows::message, &session,
+                     [&session](const QString &key) { printError(session.messages().GetText(key)); });
     DownloadVerifier verifier(*download, session.dispatcher(), [&lines] { return lines.lines(); });
     verifier.setSourceRows([&lines] { return lines.sourceRows(); });
     verifier.setEnabled(options.verify);

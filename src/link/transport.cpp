@@ -2,6 +2,7 @@
 
 #include "link/linklog.h"
 #include "link/serialdevices.h"
+#include "seams/wireline.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPortInfo>
@@ -283,6 +284,17 @@ bool Transport::sendMove(const QString &line) {
 }
 
 qint64 Transport::writeNow(const QString &text) {
+    // Every line leaves here: one line of printable text, no pulse width outside the servo range.
+    if (const WireLine::Refusal refusal = WireLine::check(text); refusal != WireLine::Refusal::None) {
+        const bool control = refusal == WireLine::Refusal::ControlCharacter;
+        qCWarning(lcLink) << (control ? "refused a line holding a control character:"
+                                      : "refused a line with a pulse width outside 500..2500:")
+                          << WireLine::shown(text, 200);
+        Q_EMIT promptRequested(PromptKind::Message,
+                               control ? QStringLiteral("LineControlChar") : QStringLiteral("LinePulseRange"),
+                               QString());
+        return -1;
+    }
     bool sent = false;
     qint64 size = 0;
     if (m_serial.isOpen()) {

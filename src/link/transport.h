@@ -91,7 +91,8 @@ public:
 
     // ---- CommandSink ----
     // SendData: to the serial port and to TCP when open, in the board text encoding. False when a write
-    // failed or nothing is open; the calling operation then stops.
+    // failed or nothing is open; the calling operation then stops. A line WireLine refuses (a control
+    // character before its CR LF, a pulse width outside 500..2500) is not written: false, a prompt.
     bool sendData(const QString &text) override;
     bool isOpen() const override;
     // A move line paced to the wire's speed (the baud rate; over TCP, the board's rate behind the bridge):

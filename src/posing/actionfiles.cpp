@@ -4,6 +4,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
 #include "posing/posinglog.h"
+#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 #include "seams/servochannels.h"
@@ -70,6 +71,15 @@ bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, b
     return true;
 }
 
+bool ActionFiles::allAccepted(const QString &fileName, const QStringList &rows) {
+    const RowCheck::Refusal refusal = RowCheck::firstFault(rows);
+    if (!refusal.refused())
+        return true;
+    qCWarning(lcPosing) << "refused" << fileName << "row" << refusal.row + 1;
+    Q_EMIT failed(RowCheck::describe(refusal, fileName, m_messages));
+    return false;
+}
+
 void ActionFiles::refuseRow(const QString &fileName, const QString &row, int index, bool saving) {
     // Sent or stored half converted, the row would move servos to its relative values.
     Q_EMIT failed(text(saving ? "FileRowCannotSave" : "FileRowCannotOpen")
@@ -81,7 +91,10 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     if (!readFile(aFileName, &bytes))
         return false;
     if (!ToxDocument::isActionDocumentName(aFileName)) {
-        m_model.setTexts(ToxDocument::textLines(bytes));
+        const QStringList lines = ToxDocument::textLines(bytes);
+        if (!allAccepted(aFileName, lines))
+            return false;
+        m_model.setTexts(lines);
         return true;
     }
     ToxDocument::ReadResult doc = ToxDocument::read(bytes);
@@ -94,16 +107,18 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     for (const ToxDocument::Table1 &table : doc.tables)
         if (table.hasCmd)
             stored.append(table.cmd);
-    if (!allConvert(aFileName, stored, false))
+    if (!allAccepted(aFileName, stored) || !allConvert(aFileName, stored, false))
         return false;
     stored = QStringList(); // it shares each row's stored text: let each go as its row is converted below
     QStringList rows;
     rows.reserve(doc.tables.size());
     QVector<Easing> easings;
     int missingRelative = 0;
+    QVector<int> clamped; // channels whose reference pose lay outside the servo range
     for (ToxDocument::Table1 &table : doc.tables) {
         if (table.hasServoPosition && wanzheng)
-            missingRelative += ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition);
+            missingRelative +=
+                ServoLayout::XMLtoServoXY(m_channels, m_servocankao, false, table.servoPosition, &clamped);
         if (table.hasCmd) {
             rows.append(CmdRows::XDtocmd(wanzheng, table.cmd, m_channels, m_servocankao));
             table.cmd = QString(); // its room goes to the next rows rather than staying free behind them
@@ -116,6 +131,13 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
+    if (!clamped.isEmpty()) {
+        QStringList channels;
+        for (int n : clamped)
+            if (!channels.contains(QString::number(n)))
+                channels.append(QString::number(n));
+        Q_EMIT notice(text("ReferenceClamped").arg(aFileName, channels.join(QStringLiteral(", "))));
+    }
     Q_EMIT documentOpened(aFileName);
     markSaved();
     return true;
@@ -128,6 +150,8 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
     QStringList lines = ToxDocument::textLines(bytes);
     for (QString &line : lines)
         line.remove(QLatin1Char(' '));
+    if (!allAccepted(aFileName, lines))
+        return false;
     if (wanzheng) {
         m_model.setTexts(lines);
         return true;

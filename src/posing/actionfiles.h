@@ -36,6 +36,8 @@ public:
     // The list differs from the one last opened from or saved to FFileName (or, without a file, is not
     // empty): replacing it now would lose work.
     bool isModified() const;
+    // The catalogue that words refused rows and the clamped reference pose (their keys without one).
+    void setMessages(const Messages *messages) { m_messages = messages; }
 
     // OpenConfig: an action document (by name, see ToxDocument::isActionDocumentName) replaces the list;
     // completely (wanzheng true) it also moves the channels to the file's reference pose (Servocankao) and
@@ -70,6 +72,8 @@ Q_SIGNALS:
     void failed(const QString &text);
     // Once per layout entry without its "D" field while opening; the window shows a box with text.
     void eeroMessage(const QString &text);
+    // The file opened, with something changed on the way in (a reference pose clamped into the servo range).
+    void notice(const QString &text);
     // The list now matches the action file (saved, opened completely or relatively) or is the empty list of
     // no file (closed): the undo history's clean state.
     void listMatchesFile();
@@ -84,6 +88,8 @@ private:
     // Whether every row converts between absolute and relative form; otherwise failed() names the first
     // row that does not.
     bool allConvert(const QString &fileName, const QStringList &rows, bool saving);
+    // Whether every row may go into the list (RowCheck); otherwise failed() names the file and the row.
+    bool allAccepted(const QString &fileName, const QStringList &rows);
     void refuseRow(const QString &fileName, const QString &row, int index, bool saving); // failed() for it
     void setFileName(const QString &name);
     void setCaption(const QString &caption);

@@ -3,8 +3,10 @@
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/posinglog.h"
+#include "posing/rowcheck.h"
 #include "seams/commandsink.h"
 #include "seams/servochannels.h"
+#include "shell/messages.h"
 
 #include <QRegularExpression>
 
@@ -31,12 +33,27 @@ void CommandEditor::setTimeText(const QString &text) {
     Q_EMIT timeTextChanged(text);
 }
 
+bool CommandEditor::timeAccepted() {
+    const RowCheck::Fault fault = RowCheck::timeFault(m_timeText);
+    if (fault == RowCheck::Fault::None)
+        return true;
+    Q_EMIT refused(RowCheck::describeTime(fault, m_timeText, m_messages));
+    return false;
+}
+
+QString CommandEditor::sourceText(const QString &key) const {
+    const QString text = m_messages ? m_messages->GetText(key) : QString();
+    return text.isEmpty() ? key : text;
+}
+
 void CommandEditor::btnaddcmdClick() {
     addtocmd(m_model.isEmpty());
     m_model.selectLast();
 }
 
 bool CommandEditor::addtocmd(bool yesorno) {
+    if (!timeAccepted())
+        return false;
     QString text;
     for (int n = 1; n <= ServoChannels::Count; ++n) {
         m_servopointtemp1[n] = m_channels.pulse(n);
@@ -54,6 +71,8 @@ bool CommandEditor::addtocmd(bool yesorno) {
 }
 
 void CommandEditor::btncmdInsertClick() {
+    if (!timeAccepted())
+        return;
     const QString row = CmdRows::visibleMoveRow(m_channels, m_timeText);
     // Without a selection the row goes to the end; nothing is overwritten.
     const int at = m_model.hasSelection() ? m_model.selectedRow() + 1 : m_model.count();
@@ -65,7 +84,7 @@ void CommandEditor::btnchangcmdClick() {
     if (!m_model.hasSelection())
         return;
     const QString pairs = CmdRows::visiblePairs(m_channels);
-    if (pairs.isEmpty())
+    if (pairs.isEmpty() || !timeAccepted())
         return;
     m_model.setRowText(m_model.selectedRow(), pairs + QLatin1Char('T') + m_timeText);
 }
@@ -82,8 +101,14 @@ void CommandEditor::ItemTagClick(int tag, const QString &clipboardText) {
         m_model.removeRowAt(row);
         break;
     case TagReplace:
-        if (!clipboardText.isEmpty())
-            m_model.setRowText(row, clipboardText);
+        if (clipboardText.isEmpty())
+            break;
+        if (const RowCheck::Fault fault = RowCheck::fault(clipboardText); fault != RowCheck::Fault::None) {
+            Q_EMIT refused(RowCheck::describe({row, fault, clipboardText},
+                                              sourceText(QStringLiteral("SourceClipboard")), m_messages));
+            break;
+        }
+        m_model.setRowText(row, clipboardText);
         break;
     default:
         break;
@@ -98,12 +123,21 @@ QString CommandEditor::editorText() const {
     return m_model.texts().join(QLatin1Char('\n'));
 }
 
-void CommandEditor::Button4Click(const QString &memoText) {
+bool CommandEditor::Button4Click(const QString &memoText) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList rows;
-    for (const QString &line : memoText.split(lineEnd)) {
-        if (!line.trimmed().isEmpty())
-            rows.append(line);
+    const QStringList lines = memoText.split(lineEnd);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (const RowCheck::Fault fault = RowCheck::fault(line); fault != RowCheck::Fault::None) {
+            // Named by its line in the memo, where the user finds it.
+            Q_EMIT refused(
+                RowCheck::describe({i, fault, line}, sourceText(QStringLiteral("SourceEditor")), m_messages));
+            return false;
+        }
+        rows.append(line);
     }
     // A row left as it was in its place keeps its easing; an edited or moved row is linear.
     QVector<Easing> easings(rows.size(), Easing::Linear);
@@ -111,6 +145,17 @@ void CommandEditor::Button4Click(const QString &memoText) {
         if (rows.at(i) == m_model.rowText(i))
             easings[i] = m_model.rowEasing(i);
     m_model.setRows(rows, easings);
+    return true;
+}
+
+bool CommandEditor::loadRows(const QStringList &rows, const QString &sourceKey) {
+    const RowCheck::Refusal refusal = RowCheck::firstFault(rows);
+    if (refusal.refused()) {
+        Q_EMIT refused(RowCheck::describe(refusal, sourceText(sourceKey), m_messages));
+        return false;
+    }
+    m_model.setTexts(rows);
+    return true;
 }
 
 void CommandEditor::setSelectedEasing(Easing easing) {

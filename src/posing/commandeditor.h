@@ -10,12 +10,14 @@
 
 class CommandListModel;
 class CommandSink;
+class Messages;
 class ServoChannels;
 
 // Recording and editing of the action list: Add, Insert, Change, Copy/Delete/Replace, Clear, the text
 // editor, the row click and the MP3 and LED groups. Works on the channels, the list model and the link;
 // owns the time box text and the Add baseline (Servopointtemp1/2). Messages go out as catalogue keys
-// through message(); the clipboard and the dialogs stay with the window.
+// through message(), refused rows (RowCheck) as whole texts through refused(); the clipboard and the
+// dialogs stay with the window.
 class CommandEditor : public QObject, public CommandRows {
     Q_OBJECT
 public:
@@ -27,11 +29,14 @@ public:
     CommandListModel &model() const { return m_model; }
     CommandSink *sink() const { return m_sink; }
     void setSink(CommandSink *sink) { m_sink = sink; }
+    // The catalogue refusals are worded from; without one they name their keys.
+    void setMessages(const Messages *messages) { m_messages = messages; }
     bool linkOpen() const;
     // Sends one command line (CR LF appended); false when no link is open or the write failed.
     bool sendLine(const QString &text);
 
-    // The time box Edittime. Rows take it without validation; the key filter is CmdRows::acceptsTypedChar.
+    // The time box Edittime; the key filter is CmdRows::acceptsTypedChar. Add, Insert and Change refuse a
+    // time text holding a control character or a number outside 0..RowCheck::MaxMoveTimeMs (refused()).
     QString timeText() const { return m_timeText; }
     void setTimeText(const QString &text);
 
@@ -45,18 +50,22 @@ public:
     void btncmdInsertClick();
     // Change: the selected row becomes a row of every visible channel, if at least one is visible.
     void btnchangcmdClick();
-    // Copy (tag 1: copyToClipboard), Delete (tag 2), Replace (tag 3, by clipboardText when not empty).
-    // Nothing happens without a selected row.
+    // Copy (tag 1: copyToClipboard), Delete (tag 2), Replace (tag 3, by clipboardText when not empty and
+    // RowCheck accepts it: clipboard text of several lines is refused). Nothing happens without a selected row.
     void ItemTagClick(int tag, const QString &clipboardText = QString());
     void ItemCopyClick() { ItemTagClick(TagCopy); }
     void ItemDeleteClick() { ItemTagClick(TagDelete); }
     void ItemReplaceClick(const QString &clipboardText) { ItemTagClick(TagReplace, clipboardText); }
     void itemclearClick();
 
-    // Text editor: the rows one per line (GridCmdDblClick) and the list rebuilt from the memo text on close
-    // (Button4Click), blank lines dropped, every other line kept as typed.
+    // Text editor: the rows one per line (GridCmdDblClick) and the list rebuilt from the memo text when it is
+    // applied (Button4Click), blank lines dropped, every other line kept as typed. A line RowCheck refuses
+    // changes nothing: false, and refused() names its memo line.
     QString editorText() const;
-    void Button4Click(const QString &memoText);
+    bool Button4Click(const QString &memoText);
+    // Replaces the list with rows from elsewhere ("Load to Command list" of the rows read back); false, with
+    // refused() naming the source (a catalogue key such as "SourceReadBack") and the row, when one is refused.
+    bool loadRows(const QStringList &rows, const QString &sourceKey);
     // The easing of the selected row; nothing without a selection.
     void setSelectedEasing(Easing easing);
 
@@ -79,16 +88,20 @@ public:
     QString moveTime() const override { return m_timeText; }
 
 Q_SIGNALS:
-    void message(const QString &key); // "CMDnochange", "mp3nameerro"
+    void message(const QString &key);  // "CMDnochange", "mp3nameerro"
+    void refused(const QString &text); // a row or time text RowCheck refused, and where it came from
     void copyToClipboard(const QString &text);
     void timeTextChanged(const QString &text);
 
 private:
     bool mp3Action(const QString &soundNumber, bool play, bool add);
+    bool timeAccepted(); // the time box text, for a new or changed row
+    QString sourceText(const QString &key) const;
 
     ServoChannels &m_channels;
     CommandListModel &m_model;
     CommandSink *m_sink;
+    const Messages *m_messages = nullptr;
     QString m_timeText = QStringLiteral("1000");
     std::array<int, 33> m_servopointtemp1{}; // pulse widths at this Add, index 1..32
     std::array<int, 33> m_servopointtemp2{}; // and at the previous Add

@@ -22,8 +22,14 @@ void DownloadRows::setEaseStep(int ms) {
 const QVector<EaseExpand::Line> &DownloadRows::expanded() const {
     if (m_stale) {
         const CommandListModel &model = m_editor.model();
-        m_lines = EaseExpand::expandList(model.texts(), model.easings(), m_step);
+        m_lines = EaseExpand::expandList(model.texts(), model.easings(), m_step, &m_limits);
         m_stale = false;
+        // Said once per expansion; the lines a download sends are worked out on its first question.
+        auto *self = const_cast<DownloadRows *>(this);
+        if (m_limits.linearFrom >= 0)
+            Q_EMIT self->message(QStringLiteral("EaseListLimit"));
+        else if (m_limits.stepWidened)
+            Q_EMIT self->message(QStringLiteral("EaseStepWidened"));
     }
     return m_lines;
 }
@@ -64,6 +70,11 @@ int DownloadRows::selectedRow() const {
 
 void DownloadRows::applyRowToServos(const QString &rowText) {
     m_editor.applyRowToServos(rowText);
+}
+
+EaseExpand::Limits DownloadRows::limits() const {
+    expanded();
+    return m_limits;
 }
 
 QString DownloadRows::moveTime() const {

@@ -10,7 +10,8 @@ class CommandEditor;
 
 // The command list as a download sends it: every eased row expanded into its sub-rows at the easing step,
 // every other row as it stands. Selecting a line selects the list row it came from; the row click and the
-// time box are the list's own. The expansion is kept until the list changes.
+// time box are the list's own. The expansion is kept until the list changes; when its bounds changed it
+// (EaseExpand::Limits), message() says so once per expansion.
 class DownloadRows : public QObject, public CommandRows {
     Q_OBJECT
 public:
@@ -29,6 +30,11 @@ public:
     int selectedRow() const override;
     void applyRowToServos(const QString &rowText) override;
     QString moveTime() const override;
+    // What the bounds changed in the expansion now kept.
+    EaseExpand::Limits limits() const;
+
+Q_SIGNALS:
+    void message(const QString &key); // "EaseListLimit", "EaseStepWidened"
 
 private:
     const QVector<EaseExpand::Line> &expanded() const;
@@ -37,4 +43,5 @@ private:
     int m_step = Easings::DefaultStepMs;
     mutable QVector<EaseExpand::Line> m_lines;
     mutable bool m_stale = true;
+    mutable EaseExpand::Limits m_limits;
 };

@@ -96,6 +96,11 @@ std::array<int, 33> poseBefore(const QStringList &rows, int row) {
     return pose;
 }
 
+qint64 rowStep(qint64 timeMs, int stepMs) {
+    const qint64 widest = (timeMs + MaxSubRowsPerRow - 1) / MaxSubRowsPerRow;
+    return qMax<qint64>(stepMs, widest);
+}
+
 QStringList expandRow(const QString &row, Easing easing, const std::array<int, 33> &start, int stepMs) {
     if (easing == Easing::Linear || stepMs <= 0)
         return {row};
@@ -105,13 +110,14 @@ QStringList expandRow(const QString &row, Easing easing, const std::array<int, 3
     for (const MoveRow::Pair &p : move.pairs)
         if (start[size_t(p.channel)] == 0)
             return {row};
-    const int total = *move.timeMs;
-    const int count = (total + stepMs - 1) / stepMs;
+    const qint64 total = *move.timeMs;
+    const qint64 step = rowStep(total, stepMs);
+    const int count = int((total + step - 1) / step);
     QStringList lines;
     lines.reserve(count);
-    int done = 0;
+    qint64 done = 0;
     for (int k = 1; k <= count; ++k) {
-        const int until = int(qRound64(double(total) * k / count));
+        const qint64 until = qRound64(double(total) * k / count);
         const double share = Easings::apply(easing, double(k) / count);
         QVector<MoveRow::Pair> pairs = move.pairs;
         if (k < count) {
@@ -120,22 +126,38 @@ QStringList expandRow(const QString &row, Easing easing, const std::array<int, 3
                 p.pulse = from + int(qRound64((p.pulse - from) * share));
             }
         }
-        lines.append(MoveRows::write(pairs, until - done));
+        lines.append(MoveRows::write(pairs, int(until - done)));
         done = until;
     }
     return lines;
 }
 
-QVector<Line> expandList(const QStringList &rows, const QVector<Easing> &easings, int stepMs) {
+QVector<Line> expandList(const QStringList &rows, const QVector<Easing> &easings, int stepMs, Limits *limits) {
+    Limits found;
     QVector<Line> out;
     out.reserve(rows.size());
     std::array<int, 33> pose{};
+    qint64 subRows = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const Easing e = easings.value(i, Easing::Linear);
-        for (const QString &line : expandRow(rows.at(i), e, pose, stepMs))
-            out.append({line, i});
+        QStringList lines = expandRow(rows.at(i), e, pose, stepMs);
+        if (lines.size() > 1) {
+            if (subRows + lines.size() > MaxSubRowsPerList) {
+                if (found.linearFrom < 0)
+                    found.linearFrom = i;
+                lines = QStringList{rows.at(i)};
+            } else {
+                subRows += lines.size();
+                if (const auto t = MoveRows::read(rows.at(i)).timeMs; t && rowStep(*t, stepMs) > stepMs)
+                    found.stepWidened = true;
+            }
+        }
+        for (QString &line : lines)
+            out.append({std::move(line), i});
         applyRow(pose, rows.at(i));
     }
+    if (limits)
+        *limits = found;
     return out;
 }
 

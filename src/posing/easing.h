@@ -50,14 +50,22 @@ QString write(const QVector<MoveRow::Pair> &pairs, int timeMs);
 } // namespace MoveRows
 
 // Expansion of eased rows into the sub-rows that Play and Download send. Pure functions of the list.
+// Bounded whatever the times: a row gets at most MaxSubRowsPerRow sub-rows (its step widened for a long
+// row), a list at most MaxSubRowsPerList (eased rows past that go as they stand, linearly).
 namespace EaseExpand {
+
+constexpr int MaxSubRowsPerRow = 1000;
+constexpr int MaxSubRowsPerList = 20000;
+
+// The step a row of timeMs is cut into: stepMs, or wider where that would give more than MaxSubRowsPerRow.
+qint64 rowStep(qint64 timeMs, int stepMs);
 
 // Pulse widths after the rows before `row` (index 1..32; 0 where no earlier row set the channel).
 std::array<int, 33> poseBefore(const QStringList &rows, int row);
 
 // The lines that stand for one row: the row itself when it is linear, not a move row, has no whole-number
 // time, or names a channel no earlier row set (its start is unknown), or when the step covers the whole
-// time; otherwise ceil(time / step) sub-rows with every channel of the row at the eased share of its way,
+// time; otherwise ceil(time / rowStep) sub-rows with every channel of the row at the eased share of its way,
 // whose times add up to the row's time, the last one at the row's own pulse widths.
 QStringList expandRow(const QString &row, Easing easing, const std::array<int, 33> &start, int stepMs);
 
@@ -66,6 +74,11 @@ struct Line {
     QString text;
     int sourceRow = 0;
 };
-QVector<Line> expandList(const QStringList &rows, const QVector<Easing> &easings, int stepMs);
+// What the bounds changed in an expansion, for a message.
+struct Limits {
+    bool stepWidened = false; // some row was cut into wider steps than asked
+    int linearFrom = -1;      // the first eased row sent linearly once the list's sub-rows ran out; -1 none
+};
+QVector<Line> expandList(const QStringList &rows, const QVector<Easing> &easings, int stepMs, Limits *limits = nullptr);
 
 } // namespace EaseExpand

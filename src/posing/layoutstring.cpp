@@ -104,7 +104,8 @@ QString ServoXYtoXML(const ServoChannels &channels) {
     return text;
 }
 
-int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp) {
+int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
+                 QVector<int> *clamped) {
     DonotsendGuard quiet(channels);
     int missingRelative = 0;
     for (const Entry &e : parse(temp)) {
@@ -118,7 +119,13 @@ int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool
             qCWarning(lcPosing) << "layout entry for channel" << n << "has no relative value";
             continue;
         }
-        const int reference = clampToInt(qint64(e.pulse) - e.relative);
+        const int written = clampToInt(qint64(e.pulse) - e.relative);
+        const int reference = ServoValues::clamp(written);
+        if (reference != written) {
+            qCWarning(lcPosing) << "reference of channel" << n << "was" << written << "- clamped to" << reference;
+            if (clamped)
+                clamped->append(n);
+        }
         if (setxd) {
             channels.setReference(n, reference);
             channels.setPulse(n, e.pulse);

@@ -36,7 +36,10 @@ QString ServoXYtoXML(const ServoChannels &channels);
 //   setxd false: pulse := p - d, Servocankao[n] := p - d; the reference stays.
 // With setxd true the relative value is left at pulse - reference. Entries without "D" keep their pulse
 // width; answers how many there were, each of which the window announces with eeroText().
-int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp);
+// A reference p - d outside 500..2500 is clamped into it (rows are made absolute against it, so it must be a
+// pulse width the servos take); the channels where that happened are appended to *clamped.
+int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
+                 QVector<int> *clamped = nullptr);
 
 // The text of the plain message box raised once per entry without "D" (not from the message catalogue).
 inline QString eeroText() {

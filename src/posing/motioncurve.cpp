@@ -16,8 +16,8 @@ MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings
     m_poses.reserve(count / PoseStride + 1);
     Pose pose{};
     quint32 everMoved = 0;
-    int t = 0;
-    int lastWait = 0;
+    qint64 t = 0;
+    qint64 lastWait = 0;
     for (int i = 0; i < count; ++i) {
         if (i % PoseStride == 0)
             m_poses.append(pose);
@@ -29,7 +29,7 @@ MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings
         span.mp3 = !span.move && text.contains(u"MP3"); // a move row names no MP3 command
         // The same waits as playback: the row's time, 1000 ms after an MP3 row, otherwise the previous wait.
         if (const auto time = span.move ? move.timeMs : CmdRows::rowTime(text))
-            lastWait = qMax(0, *time);
+            lastWait = qMax(0, *time); // an int each; their sum is kept in 64 bits
         if (span.mp3)
             lastWait = 1000;
         span.durationMs = lastWait;
@@ -97,24 +97,25 @@ int MotionCurve::rowAt(double tMs) const {
     return qMin(firstEndingAfter(tMs), rowCount() - 1);
 }
 
-QVector<QPointF> MotionCurve::points(int channel, int sampleMs) const {
+QVector<QPointF> MotionCurve::points(int channel, qint64 sampleMs) const {
     QVector<QPointF> out;
     if (channel < 1 || channel > 32)
         return out;
-    sampleMs = qMax(1, sampleMs);
+    sampleMs = qMax<qint64>(1, sampleMs);
     int from = 0; // 0: not known yet
     for (int i = 0; i < rowCount(); ++i) {
         if (!sets(i, channel))
             continue;
         const RowSpan &span = m_spans.at(i);
-        const int end = span.startMs + span.durationMs;
+        const qint64 end = span.startMs + span.durationMs;
         const int to = pulse(i, channel);
         if (from != 0) {
             if (out.isEmpty() || out.last().x() < span.startMs)
                 out.append(QPointF(span.startMs, from)); // held since its previous row
             const Easing easing = m_easings.at(i);
+            const qint64 step = qMax(sampleMs, (span.durationMs + MaxSamplesPerRow - 1) / MaxSamplesPerRow);
             if (easing != Easing::Linear)
-                for (int t = span.startMs + sampleMs; t < end; t += sampleMs)
+                for (qint64 t = span.startMs + step; t < end; t += step)
                     out.append(QPointF(t, from + (to - from) * Easings::apply(easing, double(t - span.startMs) /
                                                                                         span.durationMs)));
         }

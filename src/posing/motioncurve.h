@@ -16,9 +16,10 @@
 // pulse widths, with the whole pose kept every few rows so that a value at any time is found quickly.
 class MotionCurve {
 public:
+    // Times are 64-bit: a list of rows near the largest int time adds up far beyond it.
     struct RowSpan {
-        int startMs = 0;
-        int durationMs = 0;
+        qint64 startMs = 0;
+        qint64 durationMs = 0;
         bool move = false; // a move row (MP3, LED and other rows are markers)
         bool mp3 = false;  // the row names an MP3 command
     };
@@ -28,7 +29,7 @@ public:
 
     int rowCount() const { return m_spans.size(); }
     const RowSpan &span(int row) const { return m_spans.at(row); }
-    int totalMs() const { return m_totalMs; }
+    qint64 totalMs() const { return m_totalMs; }
 
     // The pulse width of a channel at time t, or nothing before the end of the first row that sets it (where
     // it comes from is not known) and for channels no row sets. After the last row it keeps its last value.
@@ -39,8 +40,11 @@ public:
     // The row playing at time t: the first row whose span holds t; before 0 the first row, after the end
     // the last. -1 for an empty list.
     int rowAt(double tMs) const;
-    // The points to draw a channel's curve with: at every row edge and, inside eased rows, every sampleMs.
-    QVector<QPointF> points(int channel, int sampleMs = 20) const;
+    // The points to draw a channel's curve with: at every row edge and, inside eased rows, every sampleMs,
+    // but never more than MaxSamplesPerRow inside one row (the samples then spread over it), so the count
+    // follows the rows and the pixels asked for, never the length of a time.
+    static constexpr int MaxSamplesPerRow = 4096;
+    QVector<QPointF> points(int channel, qint64 sampleMs = 20) const;
 
 private:
     static constexpr int PoseStride = 64; // rows between two kept poses
@@ -59,5 +63,5 @@ private:
     QVector<quint16> m_pulses;     // the pulse widths of every row's set channels, by channel
     QVector<Pose> m_poses;         // the pose before row k * PoseStride, for k = 0 .. rowCount() / PoseStride
     QVector<int> m_channels;
-    int m_totalMs = 0;
+    qint64 m_totalMs = 0;
 };

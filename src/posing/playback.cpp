@@ -9,7 +9,9 @@
 #include <limits>
 
 Playback::Playback(CommandEditor &editor, QObject *parent) : QObject(parent), m_editor(editor) {
+    m_elapsed.start();
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     m_timer.setInterval(1);
     connect(&m_timer, &QTimer::timeout, this, &Playback::TMplayTimer);
 }
@@ -22,7 +24,21 @@ void Playback::btncplayClick() {
 }
 
 void Playback::btnstopClick() {
+    // The run ends first: no row may follow the board's stop command.
+    stop();
     m_editor.sendLine(CmdRows::stopCommand());
+}
+
+qint64 Playback::now() const {
+    return m_clock ? m_clock() : m_elapsed.elapsed();
+}
+
+void Playback::armNextTick() {
+    const qint64 t = now();
+    if (t - m_dueMs > MaxCatchUpMs) // this tick came after a stall: the run goes on from here
+        m_dueMs = t;
+    m_dueMs += m_wait;
+    m_timer.start(int(qBound(qint64(0), m_dueMs - t, qint64(std::numeric_limits<int>::max()))));
 }
 
 void Playback::toggle(bool loop) {
@@ -46,8 +62,10 @@ void Playback::start(bool loop) {
     m_lines.clear();
     m_line = 0;
     m_playxh = loop;
-    m_timer.setInterval(1);
-    m_timer.start();
+    m_running = true;
+    m_wait = 1;
+    m_dueMs = now() + m_wait;
+    m_timer.start(m_wait);
     if (loop)
         Q_EMIT cyclePlayCaptionChanged(QStringLiteral("Stop"));
     else
@@ -56,7 +74,8 @@ void Playback::start(bool loop) {
 }
 
 void Playback::stop() {
-    const bool wasRunning = isRunning();
+    const bool wasRunning = m_running;
+    m_running = false;
     m_timer.stop();
     m_playhang = 0;
     m_lines.clear();
@@ -89,39 +108,45 @@ void Playback::TMplayTimer() {
         const QString line = m_lines.value(m_line, text);
         model.setSelectedRow(row);
         m_editor.applyRowToServos(line);
-        m_editor.sendLine(line);
+        if (!m_editor.sendLine(line)) {
+            // The link would not take it (a refused line, a failed write): the run ends here.
+            qCWarning(lcPosing) << "playback stopped: row" << row + 1 << "was not sent";
+            stop();
+            return;
+        }
         if (const auto t = CmdRows::rowTime(text)) {
             m_editor.setTimeText(QString::number(*t));
-            const qint64 wait = qint64(*t) + 5;
-            m_timer.setInterval(int(qBound(qint64(0), wait, qint64(std::numeric_limits<int>::max()))));
+            m_wait = int(qBound(qint64(0), qint64(*t) + 5, qint64(std::numeric_limits<int>::max())));
         }
         if (text.contains(QLatin1String("MP3")))
-            m_timer.setInterval(1000);
+            m_wait = 1000;
         if (m_lines.size() > 1) {
             // A sub-row of an eased row: its own time, the row's 5 ms after the last one.
             const int lineTime = CmdRows::rowTime(line).value_or(0);
             ++m_line;
             rowDone = m_line >= m_lines.size();
-            m_timer.setInterval(lineTime + (rowDone ? 5 : 0));
+            m_wait = lineTime + (rowDone ? 5 : 0);
             Q_EMIT positionChanged(row, m_lineOffset, lineTime);
             m_lineOffset += lineTime;
         } else {
-            Q_EMIT positionChanged(row, 0, m_timer.interval());
+            Q_EMIT positionChanged(row, 0, m_wait);
         }
         if (rowDone) {
             m_line = 0;
             m_lines.clear();
         }
     }
-    if (!rowDone)
-        return;
-    ++m_playhang;
-    if (m_playhang >= model.count()) {
-        if (m_playxh) {
-            m_playhang = 0;
-        } else {
-            stop();
-            Q_EMIT message(QStringLiteral("PlayFinish"));
+    if (rowDone) {
+        ++m_playhang;
+        if (m_playhang >= model.count()) {
+            if (m_playxh) {
+                m_playhang = 0;
+            } else {
+                stop();
+                Q_EMIT message(QStringLiteral("PlayFinish"));
+            }
         }
     }
+    if (m_running)
+        armNextTick();
 }

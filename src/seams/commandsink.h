@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where board command lines go: the transport in the window and the CLI, a recorder in tests.
-// sendData() answers false when the write failed; the calling operation then stops.
+// sendData() answers false when the write failed; the calling operation then stops. The transport writes
+// nothing that WireLine::check() refuses (see seams/wireline.h).
 class CommandSink {
 public:
     virtual ~CommandSink() = default;

@@ -18,6 +18,9 @@ BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObj
     };
     connect(&m_transport, &Transport::serialStateChanged, &m_dispatcher, linkChanged);
     connect(&m_transport, &Transport::tcpStateChanged, &m_dispatcher, linkChanged);
+    // Rows refused on their way into the list are worded in the catalogue's language.
+    m_editor.setMessages(&messages);
+    m_files.setMessages(&messages);
 }
 
 BoardSession::~BoardSession() {

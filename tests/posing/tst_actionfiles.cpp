@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void rowsTypedByHandSurvive() {
         Fixture f;
-        const QStringList rows{"#STOP", "a<b>&c", "#5P900T3\r\n#6P800T4", QString::fromUtf8("#1P1500T1000 左")};
+        const QStringList rows{"#STOP", "a<b>&c", "#5P900T3'\"#6P800T4", QString::fromUtf8("#1P1500T1000 左")};
         for (const QString &r : rows)
             f.model.AddCmd(r);
         QVERIFY(f.files.SaveConfig(path("typed.tox")));
@@ -141,6 +141,17 @@ private Q_SLOTS:
         QCOMPARE(g.model.rowText(1), rows[1]);
         QCOMPARE(g.model.rowText(2), rows[2]);
         QCOMPARE(g.model.rowText(3), rows[3]);
+
+        // A row holding a line break (a list of an older version) is written as character references, but
+        // opening the file refuses it: played or downloaded it would be two commands.
+        Fixture h;
+        h.model.AddCmd("#5P900T3\r\n#6P800T4");
+        QVERIFY(h.files.SaveConfig(path("typed2.tox")));
+        QVERIFY(readRaw(path("typed2.tox")).contains("T3&#13;&#10;#6P800T4"));
+        Fixture k;
+        QVERIFY(!k.files.OpenConfig(path("typed2.tox"), true));
+        QCOMPARE(k.failures.count(), 1);
+        QVERIFY(k.model.isEmpty());
     }
 
     void kindByName_data() {

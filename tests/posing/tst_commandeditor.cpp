@@ -145,8 +145,8 @@ private Q_SLOTS:
         QCOMPARE(copied.value(0).value(0).toString(), QString("#1P1002T10"));
         f.editor.ItemReplaceClick(QString());
         QCOMPARE(f.model.rowText(1), QString("#1P1002T10"));
-        f.editor.ItemReplaceClick("#5P900T3\n#6P800T4");
-        QCOMPARE(f.model.rowText(1), QString("#5P900T3\n#6P800T4"));
+        f.editor.ItemReplaceClick("#5P900T3");
+        QCOMPARE(f.model.rowText(1), QString("#5P900T3"));
         QCOMPARE(f.model.count(), 2);
         f.editor.itemclearClick();
         QVERIFY(f.model.isEmpty());

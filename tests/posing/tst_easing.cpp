@@ -6,6 +6,7 @@
 #include "seams/servochannels.h"
 #include "support/recordingsink.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Easing)
@@ -153,6 +154,62 @@ private Q_SLOTS:
         QCOMPARE(rows.rowCount(), 5);
         model.removeRowAt(0);
         QCOMPARE(rows.lines(), (QStringList{"#1P2500T100"})); // no start any more
+    }
+
+    // A 50-minute eased row at a 13 ms step: at most MaxSubRowsPerRow sub-rows, wider steps, the row's
+    // whole time, the row's own end.
+    void longRowsGetWiderSteps_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("count");
+        QTest::newRow("50 minutes at 13 ms") << "#2P700T3010001" << 13 << EaseExpand::MaxSubRowsPerRow;
+        QTest::newRow("near 2^31 at 10 ms") << "#2P700T2147483000" << 10 << EaseExpand::MaxSubRowsPerRow;
+        QTest::newRow("just at the limit") << "#2P700T13000" << 13 << 1000;
+        QTest::newRow("just above the limit: 14 ms steps") << "#2P700T13001" << 13 << 929;
+        QTest::newRow("short row keeps its step") << "#2P700T1300" << 13 << 100;
+    }
+    void longRowsGetWiderSteps() {
+        QFETCH(QString, row);
+        QFETCH(int, step);
+        QFETCH(int, count);
+        const QStringList lines = EaseExpand::expandRow(row, Easing::EaseInOut, pose({{2, 2000}}), step);
+        QCOMPARE(lines.size(), count);
+        qint64 total = 0;
+        for (const QString &line : lines)
+            total += MoveRows::read(line).timeMs.value_or(-1);
+        QCOMPARE(total, qint64(*MoveRows::read(row).timeMs));
+        QCOMPARE(lines.last().left(7), QString("#2P700T"));
+    }
+
+    // A whole list gets at most MaxSubRowsPerList sub-rows; the eased rows after that go linearly, and
+    // Download says so.
+    void listOfLongEasedRowsIsBounded() {
+        ServoValues ch;
+        CommandListModel model;
+        RecordingSink sink;
+        CommandEditor editor(ch, model, &sink);
+        DownloadRows rows(editor);
+        QSignalSpy messages(&rows, &DownloadRows::message);
+        QStringList texts{"#1P1500T100"};
+        for (int i = 0; i < 30; ++i)
+            texts << QStringLiteral("#1P%1T60000").arg(i % 2 ? 1500 : 2500);
+        model.setRows(texts, QVector<Easing>(texts.size(), Easing::EaseInOut));
+        rows.setEaseStep(10);
+        const QStringList lines = rows.lines();
+        const int perRow = EaseExpand::MaxSubRowsPerRow;
+        const int easedRows = EaseExpand::MaxSubRowsPerList / perRow;
+        QCOMPARE(lines.size(), 1 + easedRows * perRow + (30 - easedRows));
+        QCOMPARE(rows.limits().linearFrom, 1 + easedRows);
+        QCOMPARE(lines.last(), texts.last());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QString("EaseListLimit"));
+        QCOMPARE(rows.rowCount(), lines.size()); // kept: said once
+        QCOMPARE(messages.count(), 1);
+
+        model.setRows(texts.mid(0, 3), QVector<Easing>(3, Easing::EaseInOut));
+        QCOMPARE(rows.rowCount(), 1 + 2 * perRow);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.at(1).at(0).toString(), QString("EaseStepWidened"));
     }
 };
 

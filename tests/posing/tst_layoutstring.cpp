@@ -106,15 +106,23 @@ private Q_SLOTS:
         QCOMPARE(ch.relative(1), 100);
     }
 
+    // A reference outside the servo range is clamped both ways (rows are made absolute against it) and the
+    // channels where that happened are named.
     void referenceClampedInTable() {
         ServoValues ch;
         ServoReferenceTable cankao;
-        ServoLayout::XMLtoServoXY(ch, cankao, true, "#1SV1X0Y0P600D300");
+        QVector<int> clamped;
+        ServoLayout::XMLtoServoXY(ch, cankao, true, "#1SV1X0Y0P600D300", &clamped);
         QCOMPARE(ch.reference(1), 500);
         QCOMPARE(cankao.at(1), 500);
-        ServoLayout::XMLtoServoXY(ch, cankao, false, "#1SV1X0Y0P600D300");
-        QCOMPARE(cankao.at(1), 300); // not clamped: the file's own number
+        QCOMPARE(clamped, QVector<int>{1});
+        clamped.clear();
+        ServoLayout::XMLtoServoXY(ch, cankao, false, "#1SV1X0Y0P600D300#2SV1X0Y0P9000D0#3SV1X0Y0P1500D0", &clamped);
+        QCOMPARE(cankao.at(1), 500);
+        QCOMPARE(cankao.at(2), 2500);
+        QCOMPARE(cankao.at(3), 1500);
         QCOMPARE(ch.pulse(1), 500);
+        QCOMPARE(clamped, (QVector<int>{1, 2}));
     }
 
     void missingRelativeAndUnknownChannels() {

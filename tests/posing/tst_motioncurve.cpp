@@ -19,8 +19,8 @@ private Q_SLOTS:
     void spans() {
         const MotionCurve c = curve();
         QCOMPARE(c.rowCount(), 5);
-        QCOMPARE(c.totalMs(), 4400);
-        const QList<int> starts{0, 1000, 2000, 3000, 4000};
+        QCOMPARE(c.totalMs(), qint64(4400));
+        const QList<qint64> starts{0, 1000, 2000, 3000, 4000};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(c.span(i).startMs, starts[i]);
         QVERIFY(c.span(1).move);
@@ -117,10 +117,36 @@ private Q_SLOTS:
             QVERIFY(pts[i].x() >= pts[i - 1].x());
     }
 
+    // Move times near 2^31 ms add up beyond an int; the points stay bounded by the samples asked for, not by
+    // the length of the times (a 5 ms sampling over 2^31 ms would be 400 million points).
+    void hugeTimes_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("three rows near 2^31")
+            << QStringList{"#1P1500T2147483000", "#1P2500T2147483000", "#1P600T2147483000"} << qint64(3) * 2147483000;
+        QTest::newRow("largest int and more")
+            << QStringList{"#1P1500T2147483647", "#1P2500T2147483647", "#1P500T1"} << qint64(2) * 2147483647 + 1;
+    }
+    void hugeTimes() {
+        QFETCH(QStringList, rows);
+        QFETCH(qint64, total);
+        const MotionCurve c(rows, QVector<Easing>(rows.size(), Easing::EaseInOut));
+        QCOMPARE(c.totalMs(), total);
+        for (int i = 1; i < c.rowCount(); ++i)
+            QVERIFY(c.span(i).startMs > c.span(i - 1).startMs);
+        const QVector<QPointF> pts = c.points(1, 5);
+        QVERIFY(pts.size() <= rows.size() * (MotionCurve::MaxSamplesPerRow + 2));
+        QCOMPARE(pts.last().x(), double(total));
+        for (int i = 1; i < pts.size(); ++i)
+            QVERIFY(pts[i].x() >= pts[i - 1].x());
+        QVERIFY(c.valueAt(1, double(total) - 1).has_value());
+        QCOMPARE(c.rowAt(double(total) - 1), rows.size() - 1);
+    }
+
     void emptyList() {
         const MotionCurve c({}, {});
         QCOMPARE(c.rowAt(0), -1);
-        QCOMPARE(c.totalMs(), 0);
+        QCOMPARE(c.totalMs(), qint64(0));
         QVERIFY(c.points(1).isEmpty());
     }
 };

@@ -1,5 +1,6 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
+#include "posing/easing.h"
 #include "posing/playback.h"
 #include "seams/servochannels.h"
 #include "support/recordingsink.h"
@@ -144,15 +145,87 @@ private Q_SLOTS:
         QVERIFY(closed.playCaption.isEmpty());
     }
 
-    void stopButtonSendsAndRunContinues() {
-        Fixture f({"#1P1000T10", "#1P1100T10"});
-        f.play.btnplayClick();
+    // STOP ends Play and Cycle Play before the board's stop command goes out, and no row follows it.
+    void stopButtonEndsTheRun_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<int>("easeStep"); // 0: the rows linear
+        QTest::newRow("play") << false << 0;
+        QTest::newRow("cycle play") << true << 0;
+        QTest::newRow("cycle play, inside an eased row") << true << 10;
+    }
+    void stopButtonEndsTheRun() {
+        QFETCH(bool, loop);
+        QFETCH(int, easeStep);
+        Fixture f({"#1P1000T100", "#1P1100T100", "#1P1200T100"});
+        if (easeStep) {
+            f.model.setRowEasing(1, Easing::EaseInOut);
+            f.play.setEaseStep(easeStep);
+        }
+        loop ? f.play.btncplayClick() : f.play.btnplayClick();
+        f.play.TMplayTimer();
         f.play.TMplayTimer();
         f.play.btnstopClick();
         QCOMPARE(f.sink.sent.last(), QString("#STOP\r\n"));
-        QVERIFY(f.play.isRunning());
+        QVERIFY(!f.play.isRunning());
+        QVERIFY(!f.play.TMplay()->isActive());
+        QCOMPARE(Fixture::last(f.playCaption), QString("Play"));
+        QCOMPARE(Fixture::last(f.cycleCaption), QString("CyclePlay"));
+        const int sent = f.sink.sent.size();
+        // STOP with nothing running still stops the robot.
+        f.play.btnstopClick();
+        QCOMPARE(f.sink.sent.size(), sent + 1);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // The waits are kept against one clock from the start of the run: a timer that always fires late neither
+    // stretches an eased row (each of its sub-rows restarting a wait) nor the rows after it.
+    void oneClockForTheRun_data() {
+        QTest::addColumn<int>("lateMs"); // how late every tick of the timer fires
+        QTest::newRow("on time") << 0;
+        QTest::newRow("1 ms late") << 1;
+        QTest::newRow("4 ms late") << 4;
+        QTest::newRow("a 16 ms tick late") << 16;
+    }
+    void oneClockForTheRun() {
+        QFETCH(int, lateMs);
+        Fixture f({"#1P1000T100", "#1P2000T1000", "#1P1500T100", "#1P1600T100"});
+        f.model.setRowEasing(1, Easing::EaseInOut);
+        f.play.setEaseStep(50);
+        qint64 clock = 5000;
+        f.play.setClock([&clock] { return clock; });
+        QMap<int, qint64> firstSent; // row -> when its first line went out
+        f.play.btnplayClick();
+        const qint64 start = clock;
+        while (f.play.isRunning()) {
+            clock += f.play.TMplay()->interval() + lateMs;
+            const int before = f.sink.sent.size();
+            f.play.TMplayTimer();
+            if (f.sink.sent.size() > before && !firstSent.contains(f.model.selectedRow()))
+                firstSent.insert(f.model.selectedRow(), clock);
+        }
+        QCOMPARE(f.sink.sent.size(), 1 + 20 + 1 + 1);
+        // Row 1 lasts its 1000 ms + 5, though it went out as 20 sub-rows.
+        QCOMPARE(firstSent.value(2) - firstSent.value(1), qint64(1005));
+        // And the run as a whole, 1 + 105 + 1005 + 105 ms to the last row, within one late tick.
+        QVERIFY2(qAbs(firstSent.value(3) - start - 1216) <= lateMs,
+                 qPrintable(QString::number(firstSent.value(3) - start)));
+    }
+
+    // After a stall (the machine busy for seconds) the run goes on from where it woke, one row at its wait,
+    // instead of sending the rows it missed back to back.
+    void stallIsNotCaughtUp() {
+        Fixture f({"#1P1000T100", "#1P1100T100", "#1P1200T100"});
+        qint64 clock = 0;
+        f.play.setClock([&clock] { return clock; });
+        f.play.btnplayClick();
+        clock += 1;
         f.play.TMplayTimer();
-        QCOMPARE(f.sink.sent.last(), QString("#1P1100T10\r\n"));
+        clock += 5000; // the stall
+        f.play.TMplayTimer();
+        QCOMPARE(f.play.TMplay()->interval(), 105);
+        clock += 110;
+        f.play.TMplayTimer();
+        QCOMPARE(f.sink.sent.size(), 3);
     }
 
     void rowsRemovedDuringRun() {

@@ -16,10 +16,11 @@ ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, 
     : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
       m_dialogs(standardDialogs(window)) {
     connect(&files, &ActionFiles::captionChanged, this, &ActionFileController::showCaption);
-    connect(&files, &ActionFiles::failed, this, [this](const QString &text) {
-        if (m_showTip)
-            m_showTip(text);
-    });
+    for (auto signal : {&ActionFiles::failed, &ActionFiles::notice})
+        connect(&files, signal, this, [this](const QString &text) {
+            if (m_showTip)
+                m_showTip(text);
+        });
     connect(&files, &ActionFiles::eeroMessage, this, [eero = std::move(eero)](const QString &text) {
         if (eero)
             eero(text);

@@ -96,13 +96,13 @@ QRectF MotionView::plotRect() const {
 
 double MotionView::xOf(double tMs) const {
     const QRectF r = plotRect();
-    const double total = qMax(1, curve().totalMs());
+    const double total = double(qMax<qint64>(1, curve().totalMs()));
     return r.left() + r.width() * tMs / total;
 }
 
 double MotionView::timeAt(double x) const {
     const QRectF r = plotRect();
-    return (x - r.left()) / r.width() * qMax(1, curve().totalMs());
+    return (x - r.left()) / r.width() * double(qMax<qint64>(1, curve().totalMs()));
 }
 
 double MotionView::yOf(double pulse) const {
@@ -150,7 +150,7 @@ QString MotionView::hoverText(const QPoint &pos) const {
     const bool angles = m_channels.angles && m_channels.angles();
     const QString value = angles ? QString::number(shown, 'f', 1) + QStringLiteral("°")
                                  : QString::number(qRound(shown)) + QStringLiteral(" µs");
-    return m_messages.GetText(QStringLiteral("MotionTip")).arg(best).arg(qRound(t)).arg(value);
+    return m_messages.GetText(QStringLiteral("MotionTip")).arg(best).arg(qRound64(t)).arg(value);
 }
 
 double MotionView::playPositionMs() const {
@@ -163,7 +163,7 @@ double MotionView::playPositionMs() const {
 
 void MotionView::setPlayPosition(int row, int offsetMs, int nextMs) {
     m_playRow = row;
-    m_playStartMs = row >= 0 && row < curve().rowCount() ? curve().span(row).startMs + offsetMs : 0;
+    m_playStartMs = row >= 0 && row < curve().rowCount() ? double(curve().span(row).startMs + offsetMs) : 0;
     m_playNextMs = nextMs;
     m_playClock.start();
     if (!m_animate.isActive())
@@ -331,7 +331,8 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
     // span of the values the curve takes in it, as plain one-pixel lines (stroking a wide antialiased
     // polyline of thousands of points costs far more than the picture gains).
     p.setClipRect(r.adjusted(-2, -2, 2, 2));
-    const int sampleMs = qMax(5, c.totalMs() / qMax(1, int(r.width())));
+    // Sampled by the pixels drawn: about one point per column, whatever the times add up to.
+    const qint64 sampleMs = qMax<qint64>(5, c.totalMs() / qMax(1, int(r.width())));
     for (int ch : c.channels()) {
         if (m_channels.visible && !m_channels.visible(ch))
             continue;
@@ -339,7 +340,8 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
         if (pts.isEmpty())
             continue;
         // xOf and yOf, worked out once for all the points.
-        const double xScale = r.width() / qMax(1, c.totalMs()), yScale = -r.height() / (PulseHigh - PulseLow);
+        const double xScale = r.width() / double(qMax<qint64>(1, c.totalMs())),
+                     yScale = -r.height() / (PulseHigh - PulseLow);
         const double yAtLow = r.bottom();
         QPolygonF line;
         line.reserve(pts.size());

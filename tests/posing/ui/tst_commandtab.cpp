@@ -157,16 +157,21 @@ private Q_SLOTS:
         w->clickRow(2);
         w->tab->ItemReplace->trigger();
         QCOMPARE(w->rows(), (QStringList{"r1", "r2", "r1"}));
-        QGuiApplication::clipboard()->setText("x1\ny2");
+        QGuiApplication::clipboard()->setText("x1\ny2"); // two lines would be two commands: refused, said
         w->tab->ItemReplace->trigger();
-        QCOMPARE(w->rows().last(), QString("x1\ny2"));
+        QCOMPARE(w->rows().last(), QString("r1"));
+        QVERIFY(w->promptText().startsWith(w->messages->GetText("SourceClipboard")));
+        w->closePrompt();
+        QGuiApplication::clipboard()->setText("x1");
+        w->tab->ItemReplace->trigger();
+        QCOMPARE(w->rows().last(), QString("x1"));
         QGuiApplication::clipboard()->clear();
         w->tab->ItemReplace->trigger(); // an empty clipboard changes nothing
-        QCOMPARE(w->rows().last(), QString("x1\ny2"));
+        QCOMPARE(w->rows().last(), QString("x1"));
 
         w->clickRow(0);
         w->tab->ItemDelete->trigger();
-        QCOMPARE(w->rows(), (QStringList{"r2", "x1\ny2"}));
+        QCOMPARE(w->rows(), (QStringList{"r2", "x1"}));
         QCOMPARE(w->model().rowNumber(1), QString("02"));
         w->clickRow(1);
         w->tab->ItemDelete->trigger(); // the last row: the list just shrinks
@@ -253,7 +258,8 @@ private Q_SLOTS:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
         auto *overlay = w->window->findChild<QWidget *>("Rectanglecmd");
         QTRY_VERIFY(overlay->isVisible());
-        QCOMPARE(overlay->geometry().topLeft(), QPoint(10, 60));
+        QCOMPARE(overlay->x(), 10);
+        QVERIFY(overlay->y() >= 60);
         QCOMPARE(overlay->width(), 980);
         // It covers the grid while open.
         const QRect gridRect(grid->mapTo(w->window.get(), QPoint(0, 0)), grid->size());
@@ -261,6 +267,78 @@ private Q_SLOTS:
         w->window->findChild<QPlainTextEdit *>("cmdmemo")->setPlainText("#1P1500T100\n#MP3-Pause");
         QTest::mouseClick(w->window->findChild<QPushButton *>("Button4"), Qt::LeftButton);
         QCOMPARE(w->rows(), (QStringList{"#1P1500T100", "#MP3-Pause"}));
+    }
+
+    // OK applies, Cancel and Esc leave the list as it was; a refused text keeps the editor open with it.
+    void textEditorOkCancelEsc_data() {
+        QTest::addColumn<QString>("close"); // "ok", "cancel", "esc"
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("stillOpen");
+        const QStringList before{"#1P1500T1000", "#MP3=0001"};
+        QTest::newRow("ok applies") << "ok"
+                                    << "#1P1600T10" << QStringList{"#1P1600T10"} << false;
+        QTest::newRow("cancel keeps the list") << "cancel"
+                                               << "#1P1600T10" << before << false;
+        QTest::newRow("esc keeps the list") << "esc"
+                                            << "#1P1600T10" << before << false;
+        QTest::newRow("ok with a refused line") << "ok"
+                                                << "#1P1600T10\n#1P1700T99999" << before << true;
+    }
+    void textEditorOkCancelEsc() {
+        QFETCH(QString, close);
+        QFETCH(QString, memo);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, stillOpen);
+        w->fillRows({"#1P1500T1000", "#MP3=0001"});
+        w->doubleClickRow(0);
+        auto *overlay = w->window->findChild<QWidget *>("Rectanglecmd");
+        auto *text = w->window->findChild<QPlainTextEdit *>("cmdmemo");
+        QTRY_VERIFY(overlay->isVisible());
+        text->setPlainText(memo);
+        if (close == "ok")
+            QTest::mouseClick(w->window->findChild<QPushButton *>("Button4"), Qt::LeftButton);
+        else if (close == "cancel")
+            QTest::mouseClick(w->window->findChild<QPushButton *>("cmdmemoCancel"), Qt::LeftButton);
+        else
+            QTest::keyClick(text, Qt::Key_Escape);
+        QCOMPARE(overlay->isVisible(), stillOpen);
+        QCOMPARE(w->rows(), rows);
+        if (stillOpen) {
+            QCOMPARE(text->toPlainText(), memo);
+            QVERIFY(w->promptText().contains("99999"));
+        }
+        QVERIFY(w->sink.sent.isEmpty());
+    }
+
+    // The open editor never covers STOP, whatever the window's size; STOP still stops.
+    void textEditorLeavesStopClear_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(1000, 700);
+        QTest::newRow("wide") << QSize(1400, 800);
+        QTest::newRow("narrow") << QSize(700, 500);
+    }
+    void textEditorLeavesStopClear() {
+        QFETCH(QSize, size);
+        w->window->resize(size);
+        w->fillRows({"#1P1500T1000"});
+        w->doubleClickRow(0);
+        auto *overlay = w->window->findChild<QWidget *>("Rectanglecmd");
+        QTRY_VERIFY(overlay->isVisible());
+        auto *stop = w->window->findChild<QPushButton *>("btnstop");
+        const QRect stopRect(stop->mapTo(w->window.get(), QPoint(0, 0)), stop->size());
+        QVERIFY2(!overlay->geometry().intersects(stopRect), qPrintable(QString("%1,%2 %3x%4")
+                                                                           .arg(overlay->x())
+                                                                           .arg(overlay->y())
+                                                                           .arg(overlay->width())
+                                                                           .arg(overlay->height())));
+        QCOMPARE(w->window->childAt(stopRect.center()), stop);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(w->sink.sent, QStringList{"#STOP\r\n"});
+        // Resized while open, it keeps clear too.
+        w->window->resize(size + QSize(-50, 60));
+        const QRect moved(stop->mapTo(w->window.get(), QPoint(0, 0)), stop->size());
+        QTRY_VERIFY(!overlay->geometry().intersects(moved));
     }
 
     void rowIndexAsCaptionInDebugView() {

@@ -6,6 +6,21 @@
 #include "posing/ui/tservo.h"
 #include "posingwindow.h"
 
+#include <sys/resource.h>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(Easing)
+
+namespace {
+// The process's peak resident size so far.
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
 class TestMotionView : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -65,9 +80,9 @@ private Q_SLOTS:
     }
 
     void followsEveryEditAtOnce() {
-        QCOMPARE(view->curve().totalMs(), 2900);
+        QCOMPARE(view->curve().totalMs(), qint64(2900));
         w->model().AddCmd("#1P600T100");
-        QCOMPARE(view->curve().totalMs(), 3000);
+        QCOMPARE(view->curve().totalMs(), qint64(3000));
         QCOMPARE(view->curve().valueAt(1, 500), std::optional<double>(1750));
         w->model().setRowEasing(1, Easing::EaseOut);
         QCOMPARE(view->curve().valueAt(1, 500), std::optional<double>(2250));
@@ -78,6 +93,38 @@ private Q_SLOTS:
     // A curve with far more points than pixel columns is drawn per column from its lowest to its highest
     // value there: a one-row spike in a long flat list still shows, a quick swing fills the band it spans,
     // and nothing is drawn where the curve never goes.
+    // Move times near 2^31 ms (a list, or a time pasted into the time box of an older version) once overflowed
+    // the total into a negative span and sampled it every 5 ms until the window died of bad_alloc. The curve
+    // is drawn in full, to the last row, and drawing it takes a bounded amount of memory.
+    void hugeMoveTimesStayDrawable_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<Easing>("easing");
+        QTest::newRow("eased, near 2^31")
+            << QStringList{"#1P1500T2147483000", "#1P2500T2147483000", "#1P600T2147483000"} << Easing::EaseInOut;
+        QTest::newRow("linear, largest int")
+            << QStringList{"#1P1500T2147483647", "#1P2500T2147483647", "#1P600T2147483647", "#1P600T10"}
+            << Easing::Linear;
+    }
+    void hugeMoveTimesStayDrawable() {
+        QFETCH(QStringList, rows);
+        QFETCH(Easing, easing);
+        w->showFirstChannels(1);
+        const long before = peakKiB();
+        w->model().setRows(rows, QVector<Easing>(rows.size(), easing));
+        QVERIFY(view->curve().totalMs() > std::numeric_limits<int>::max());
+        const QImage image = view->grab().toImage();
+        const long grown = peakKiB() - before;
+        QVERIFY2(grown < 200 * 1024, qPrintable(QString::number(grown)));
+        // The last row's value is drawn at the right edge.
+        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        const int x = qFloor(view->xOf(double(view->curve().totalMs()))) - 1, y = qFloor(view->yOf(600));
+        bool drawn = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            drawn = drawn || image.pixel(x, y + dy) == colour;
+        QVERIFY(drawn);
+        QVERIFY(!view->hoverText(QPoint(x, y)).isEmpty());
+    }
+
     void denseCurvesKeepEveryExtreme_data() {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("spikeRow"); // -1: the rows swing between 600 and 2400

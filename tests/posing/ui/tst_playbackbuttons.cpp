@@ -98,14 +98,23 @@ private Q_SLOTS:
         QTRY_COMPARE(w->tab->btncplay->text(), QString::fromUtf8("循环运行"));
     }
 
-    void stopButtonSendsBoardStopWhileRowsGoOn() {
+    // The red STOP ends Play and Cycle Play at once, then stops the robot: no row follows "#STOP".
+    void stopButtonEndsTheRun_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("play") << false;
+        QTest::newRow("cycle play") << true;
+    }
+    void stopButtonEndsTheRun() {
+        QFETCH(bool, loop);
         w->fillRows({"#1P1600T30", "#1P1700T0"});
-        w->tab->btnplay->click();
+        (loop ? w->tab->btncplay : w->tab->btnplay)->click();
         QTRY_COMPARE(w->sink.sent.size(), 1);
         w->panel->stopButton()->click();
-        QVERIFY(playback().isRunning());
-        QTRY_VERIFY(!playback().isRunning());
-        QCOMPARE(w->sink.sent, (QStringList{"#1P1600T30\r\n", "#STOP\r\n", "#1P1700T0\r\n"}));
+        QVERIFY(!playback().isRunning());
+        QVERIFY(!playback().TMplay()->isActive());
+        QCOMPARE(w->tab->btnplay->text(), text("Play"));
+        QCOMPARE(w->tab->btncplay->text(), text("CyclePlay"));
+        QCOMPARE(w->sink.sent, (QStringList{"#1P1600T30\r\n", "#STOP\r\n"}));
     }
 
     void emptyListOrNoLink() {
