@@ -22,6 +22,8 @@ public:
                 QObject *parent = nullptr);
 
     QString FFileName() const { return m_fileName; }
+    // The cloud key of a list opened from the cloud (empty otherwise); it stays until another list replaces it.
+    QString cloudName() const { return m_cloudName; }
     QString maincaption() const { return m_maincaption; }
     void setMaincaption(const QString &caption); // also makes it the current caption
     QString caption() const { return m_caption; }
@@ -32,6 +34,9 @@ public:
     // caption then name the file. Any other name is read as a text file, one row per line as written;
     // FFileName and the caption are then left alone.
     bool OpenConfig(const QString &aFileName, bool wanzheng);
+    // A cloud action file fetched to the temporary path, opened completely as the list of the cloud file key:
+    // it has no local file (FFileName stays empty, so Save asks for a place) and the caption names key.
+    bool OpenCloudCopy(const QString &path, const QString &key);
     // Opentxt: a text import, blanks removed from each line; relatively (wanzheng false) the lines are made
     // absolute against the panel's references. FFileName and the caption are left alone.
     bool Opentxt(const QString &aFileName, bool wanzheng);
@@ -62,6 +67,8 @@ Q_SIGNALS:
     // The list now matches the action file (saved, opened completely or relatively) or is the empty list of
     // no file (closed): the undo history's clean state.
     void listMatchesFile();
+    // A list opened from the cloud as cloudName was saved to the local file localPath.
+    void cloudCopySaved(const QString &localPath, const QString &cloudName);
 
 private:
     bool readFile(const QString &path, QByteArray *bytes);
@@ -77,6 +84,7 @@ private:
     CommandListModel &m_model;
     ServoReferenceTable &m_servocankao;
     QString m_fileName;
+    QString m_cloudName;
     QString m_maincaption;
     QString m_caption;
 };
