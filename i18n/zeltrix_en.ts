@@ -387,10 +387,6 @@
         <source>云存储的回答无法读取</source>
         <translation>the cloud store's answer could not be read</translation>
     </message>
-    <message id="msg.CloudKeyExists">
-        <source>云端已有 %1，未作改动</source>
-        <translation>%1 exists already in the cloud; nothing was changed</translation>
-    </message>
     <message id="msg.CloudReplaceLocal">
         <source>本地文件 %1 已存在，是否替换？</source>
         <translation>The local file %1 exists already. Replace it?</translation>

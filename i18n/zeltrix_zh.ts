@@ -387,10 +387,6 @@
         <source>云存储的回答无法读取</source>
         <translation>云存储的回答无法读取</translation>
     </message>
-    <message id="msg.CloudKeyExists">
-        <source>云端已有 %1，未作改动</source>
-        <translation>云端已有 %1，未作改动</translation>
-    </message>
     <message id="msg.CloudReplaceLocal">
         <source>本地文件 %1 已存在，是否替换？</source>
         <translation>本地文件 %1 已存在，是否替换？</translation>

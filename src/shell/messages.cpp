@@ -19,7 +19,7 @@ const char *const kMessageKeys[] = {
     "TransferCancel", "TransferCancelled", "TransferColName", "TransferColProgress", "TransferColState",
     "TransferDone", "TransferDownload", "TransferFailed", "TransferFailedState", "TransferNotStarted",
     "TransferRunning", "TransferUpload", "TransferWaiting",
-    "CloudBadBucket", "CloudBadEndpoint", "CloudBadProxy", "CloudBroken", "CloudKeyExists", "CloudReplace",
+    "CloudBadBucket", "CloudBadEndpoint", "CloudBadProxy", "CloudBroken", "CloudReplace",
     "CloudReplaceAll", "CloudReplaceLocal", "CloudSkip", "CloudSkipAll", "CloudUnexpected", "CloudUploadBack"
 };
 // Texts of features beyond the board's own software.
