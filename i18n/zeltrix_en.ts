@@ -423,6 +423,50 @@
         <source>等待</source>
         <translation>waiting</translation>
     </message>
+    <message id="msg.CloudBadBucket">
+        <source>存储空间名称无效：&quot;%1&quot;（3-255 个字符：小写字母、数字、&quot;_&quot;、&quot;-&quot;，以小写字母或数字开头）</source>
+        <translation>Not a valid bucket name: &quot;%1&quot; (3-255 characters: lower-case letters, digits, &quot;_&quot;, &quot;-&quot;; a letter or digit first)</translation>
+    </message>
+    <message id="msg.CloudBadEndpoint">
+        <source>云存储地址无效：&quot;%1&quot;</source>
+        <translation>Not a valid cloud store address: &quot;%1&quot;</translation>
+    </message>
+    <message id="msg.CloudBadProxy">
+        <source>代理应为 http://HOST:PORT，而不是 &quot;%1&quot;</source>
+        <translation>A proxy is http://HOST:PORT, not &quot;%1&quot;</translation>
+    </message>
+    <message id="msg.CloudBroken">
+        <source>传输中断</source>
+        <translation>the transfer broke off</translation>
+    </message>
+    <message id="msg.CloudUnexpected">
+        <source>云存储的回答无法读取</source>
+        <translation>the cloud store's answer could not be read</translation>
+    </message>
+    <message id="msg.CloudReplaceLocal">
+        <source>本地文件 %1 已存在，是否替换？</source>
+        <translation>The local file %1 exists already. Replace it?</translation>
+    </message>
+    <message id="msg.CloudReplace">
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="msg.CloudSkip">
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="msg.CloudReplaceAll">
+        <source>全部替换</source>
+        <translation>Replace all</translation>
+    </message>
+    <message id="msg.CloudSkipAll">
+        <source>全部跳过</source>
+        <translation>Skip all</translation>
+    </message>
+    <message id="msg.CloudUploadBack">
+        <source>是否把它上传回云端 %1？</source>
+        <translation>Upload it back to the cloud as %1?</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>

@@ -150,6 +150,10 @@ void Tmain::buildLayout() {
                                CloudAccess::load(m_configFile->path(), QProcessEnvironment::systemEnvironment()), this);
     m_cloudTab = new CloudTab(*m_cloud, m_messages,
                               [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
+    m_cloudTab->setWithdrawTip([this](const QString &text) {
+        if (m_prompt->isVisible() && m_prompt->text() == text)
+            m_prompt->closeshowtip();
+    });
     m_tabs->addTab(m_cloudTab, QString::fromUtf8("云存储"));
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
 
@@ -281,9 +285,10 @@ void Tmain::FormCreate(const QStringList &args) {
         m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); // SaveCurrentUser
     });
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
-    connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path) {
-        m_unsaved->confirm([this, path] { m_posing->files().OpenConfig(path, true); });
+    connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path, const QString &key) {
+        m_unsaved->confirm([this, path, key] { m_posing->files().OpenCloudCopy(path, key); });
     });
+    connect(&m_posing->files(), &ActionFiles::cloudCopySaved, m_cloud, &CloudSession::offerUploadBack);
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
     connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);

@@ -170,6 +170,8 @@ Error parseCommand(Reader &r, Options &o) {
             o.pathStyle = 1;
         } else if (cmd == QLatin1String("cloud") && arg == QLatin1String("--virtual-host")) {
             o.pathStyle = 0;
+        } else if (cmd == QLatin1String("cloud") && arg == QLatin1String("--force")) {
+            o.force = true;
         } else if (cmd == QLatin1String("send") && arg == QLatin1String("--wait")) {
             if (!r.numberValue(arg, 0, 600000, &n, &err))
                 return err;

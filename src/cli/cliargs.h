@@ -51,6 +51,7 @@ struct Options {
     QString bucket;
     QString proxy;
     int pathStyle = -1; // 1 --path-style, 0 --virtual-host
+    bool force = false; // put, mv --force: replace an existing key
 };
 
 struct Result {

@@ -47,15 +47,14 @@ const Text kTexts[] = {
      "Not a valid name in the cloud store: \"%1\" (1-1023 characters, no line break)."},
     {"cloudDotSegment", "名称 \"%1\" 含有 \".\" 或 \"..\" 路径段，无法按原样访问。",
      "The name \"%1\" has a \".\" or \"..\" segment and cannot be reached as written."},
-    {"cloudBadBucket", "存储空间名称无效：\"%1\"（3-255 个字符：小写字母、数字、\"_\"、\"-\"，以小写字母或数字开头）。",
-     "Not a valid bucket name: \"%1\" (3-255 characters: lower-case letters, digits, \"_\", \"-\"; a letter or digit "
-     "first)."},
-    {"cloudBadEndpoint", "云存储地址无效：\"%1\"。", "Not a valid cloud store address: \"%1\"."},
-    {"cloudBadProxy", "代理应为 http://HOST:PORT，而不是 \"%1\"。", "A proxy is http://HOST:PORT, not \"%1\"."},
     {"cloudNoCredentials", "云存储账号：%1", "Cloud account: %1"},
     {"cloudNoSuchFile", "没有这个本地文件：%1", "No such local file: %1"},
-    {"cloudNoConnection", "无法连接云存储 %1：%2", "No connection to the cloud store %1: %2"},
-    {"cloudBroken", "%1 失败：传输中断（%2）。", "%1 failed: the transfer broke off (%2)."},
+    {"cloudNoConnection", "无法连接云存储 %1：%2", "Cannot reach the cloud store %1: %2"},
+    {"cloudExists", "%1：云端已有 %2，未作改动（加 --force 则替换）。",
+     "%1: %2 exists already in the cloud store and was kept (add --force to replace it)."},
+    {"cloudMoveIntoItself", "不能把文件夹 %1 移到它自己里面（%2）。", "Cannot move the folder %1 into itself (%2)."},
+    {"cloudMovePartial", "文件夹 %1 只移动了一部分，且未能全部移回：请检查 %1 和 %2。",
+     "The folder %1 was moved only in part and could not all be moved back: check %1 and %2."},
     {"cloudRefused", "%1 失败：服务器回答 HTTP %2 %3", "%1 failed: the server answered HTTP %2 %3"},
     {"cloudFailed", "%1 失败：%2", "%1 failed: %2"},
     {"cloudFailedPlain", "%1 失败。", "%1 failed."},
@@ -128,27 +127,32 @@ const Text kHelp[] = {
      "Exit status: 0 done; 1 the board or server refused, did not answer in time, or the download timed out;\n"
      "2 usage error; 3 the link could not be opened.\n"},
     {"cloud",
-     "用法：zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL] 命令\n"
+     "用法：zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL]\n"
+     "                       [--force] 命令\n"
      "  ls [FOLDER]          列出文件夹：文件为 \"f<TAB>大小<TAB>修改时间<TAB>名称\"，文件夹为 \"d<TAB>名称\"\n"
-     "  put LOCAL KEY        上传文件（5 MiB 起分片上传；Ctrl-C 会在服务器上取消）\n"
+     "  put LOCAL KEY        上传文件（5 MiB 起分片上传；Ctrl-C 会在服务器上取消）；\n"
+     "                       KEY 已存在时保留它，除非加 --force\n"
      "  get KEY LOCAL        下载文件（失败时 LOCAL 保持原样）\n"
      "  mkdir FOLDER         新建文件夹\n"
      "  rmdir FOLDER         删除文件夹及其中的一切\n"
      "  rm KEY               删除文件\n"
-     "  mv SRC DEST          改名（移动）文件\n"
+     "  mv SRC DEST          改名（移动）文件或文件夹（逐个键移动，失败时移回）；\n"
+     "                       DEST 已存在时保留它，除非加 --force\n"
      "选项缺省时取 config.ini 的 [Config] OssEndpoint、OssBucket、OssPathStyle（1：路径形式）、OssProxy。\n"
      "账号：环境变量 OSS_ACCESS_KEY_ID、OSS_ACCESS_KEY_SECRET [、OSS_SESSION_TOKEN]，或仅本人可读的账号文件\n"
      "（OSS_CREDENTIALS_FILE，缺省为配置文件夹中的 oss-credentials.ini）。\n"
      "退出码：0 完成；1 服务器拒绝、传输中断或已中断；2 用法错误；3 没有账号或无法连接。\n",
      "Usage: zeltrix-cli cloud [--endpoint URL] [--bucket NAME] [--path-style | --virtual-host] [--proxy URL] "
-     "COMMAND\n"
+     "[--force] COMMAND\n"
      "  ls [FOLDER]          list a folder: \"f<TAB>size<TAB>modified<TAB>name\" per file, \"d<TAB>name\" per folder\n"
-     "  put LOCAL KEY        upload a file (multipart from 5 MiB on; Ctrl-C aborts it on the server)\n"
+     "  put LOCAL KEY        upload a file (multipart from 5 MiB on; Ctrl-C aborts it on the server); an existing\n"
+     "                       KEY is kept unless --force is given\n"
      "  get KEY LOCAL        download a file (LOCAL stays as it was when that fails)\n"
      "  mkdir FOLDER         create a folder\n"
      "  rmdir FOLDER         remove a folder and everything below it\n"
      "  rm KEY               remove a file\n"
-     "  mv SRC DEST          rename (move) a file\n"
+     "  mv SRC DEST          rename (move) a file or a folder (key by key, moved back on a failure); an existing\n"
+     "                       DEST is kept unless --force is given\n"
      "Options left out come from config.ini: [Config] OssEndpoint, OssBucket, OssPathStyle (1: path style),\n"
      "OssProxy.\n"
      "Credentials: OSS_ACCESS_KEY_ID, OSS_ACCESS_KEY_SECRET [, OSS_SESSION_TOKEN], or a file only its owner can\n"

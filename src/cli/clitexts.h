@@ -13,6 +13,7 @@ public:
     CliTexts(const Messages &messages, bool english) : m_messages(messages), m_english(english) {}
 
     bool english() const { return m_english; }
+    const Messages &messages() const { return m_messages; }
     // A catalogue message (GetText).
     QString message(const char *key) const;
     // A text of the command line itself, with %1.. filled from args.

@@ -1,6 +1,7 @@
 #include "cloud/cloudsession.h"
 
 #include "cloud/cloudlog.h"
+#include "cloud/cloudmoves.h"
 #include "cloud/cloudnames.h"
 #include "cloud/cloudprompts.h"
 #include "cloud/cloudreasons.h"
@@ -72,47 +73,6 @@ template <typename Reply> void CollectFolderDownloads(TAliOssFileSystem &fs, con
     }
 }
 
-// Moves every key below from to below to; on a failure moves back what was moved and answers false.
-bool MoveFolder(TAliOssFileSystem &fs, const QString &from, const QString &to, bool *undone, int *status,
-                QString *code) {
-    *undone = true;
-    TAliOssFileInfoList files;
-    if (!fs.ListDirectory(from, files, false))
-        return false;
-    QString marker = to;
-    marker.chop(1);
-    if (!fs.CreateDirectory(marker))
-        return false;
-    QStringList moved;
-    for (const auto &f : files) {
-        if (f.name.endsWith(QLatin1Char('/'))) {
-            // An inner folder marker: recreate it, and remove the old one afterwards.
-            QString inner = to + f.name;
-            inner.chop(1);
-            if (fs.CreateDirectory(inner) && fs.RemoveFile(from + f.name)) {
-                moved << f.name;
-                continue;
-            }
-        } else if (fs.RenameFile(from + f.name, to + f.name)) {
-            moved << f.name;
-            continue;
-        }
-        *status = fs.lastStatus();
-        *code = fs.lastErrorCode();
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
-            if (it->endsWith(QLatin1Char('/'))) {
-                QString inner = from + *it;
-                inner.chop(1);
-                *undone = fs.CreateDirectory(inner) && fs.RemoveFile(to + *it) && *undone;
-            } else {
-                *undone = fs.RenameFile(to + *it, from + *it) && *undone;
-            }
-        }
-        *undone = fs.RemoveFile(to) && *undone;
-        return false;
-    }
-    return fs.RemoveFile(from);
-}
 } // namespace
 
 CloudSession::CloudSession(const Messages &messages, const CloudAccess &access, QObject *parent)
@@ -131,6 +91,7 @@ CloudSession::~CloudSession() {
 
 void CloudSession::shutDown() {
     m_prompts = nullptr;
+    m_pending.clear();
     m_timerRefresh->stop();
     m_tasks.shutDown();
     m_transfers->shutDown();
@@ -155,6 +116,13 @@ void CloudSession::showText(const QString &text) {
         m_prompts->showText(text);
 }
 
+void CloudSession::withdrawRetryMessages() {
+    if (!m_prompts)
+        return;
+    m_prompts->withdrawMessage(QStringLiteral("Exists"));
+    m_prompts->withdrawMessage(QStringLiteral("PleaseFileName"));
+}
+
 void CloudSession::setBusy(bool busy) {
     if (m_busy == busy)
         return;
@@ -169,48 +137,63 @@ void CloudSession::setStatus(Status status, const QString &text) {
 }
 
 QString CloudSession::failureText(const Reply &r) const {
-    if (r.noAccess)
-        return m_messages.GetText(QStringLiteral("CloudNoAccount"));
-    return CloudFailureReason(m_messages, r.status, r.code);
+    return CloudFailureReason(m_messages, r.failure);
 }
 
-bool CloudSession::request(const QString &bucket, Work work, Done done) {
-    if (m_busy)
-        return false;
+bool CloudSession::request(const QString &bucket, Work work, Done done, bool queue) {
+    if (m_busy) {
+        if (!queue)
+            return false;
+        // Carried out when the requests before it have ended: an answered question is never dropped.
+        m_pending.append({bucket, std::move(work), std::move(done)});
+        return true;
+    }
     setBusy(true);
     const CloudAccess access = m_access;
     const auto link = m_tasks.start([this, access, bucket, work, done](CloudTasks::Link &l) {
         Reply r;
-        if (std::unique_ptr<TAliOssFileSystem> fs = OpenCloudFileSystem(access)) {
+        r.failure = CloudFailure::ofAccess(access);
+        std::unique_ptr<TAliOssFileSystem> fs;
+        if (r.failure.kind == CloudFailure::Kind::None && !(fs = OpenCloudFileSystem(access)))
+            r.failure.kind = CloudFailure::Kind::NoAccount;
+        if (fs) {
             if (!bucket.isEmpty())
                 fs->ChangeVolumn(bucket);
             fs->oss().SetTransferWatch({[&l] { return l.isCancelled(); }, {}});
             work(*fs, r);
-            if (r.status == 0) { // unless the work kept the status of the request that failed
-                r.status = fs->lastStatus();
-                r.code = fs->lastErrorCode();
-            }
-        } else {
-            r.noAccess = true;
+            // Unless the work kept the failure of the request that mattered.
+            if (!r.ok && r.failure.kind == CloudFailure::Kind::None)
+                r.failure = CloudFailure::ofFileSystem(*fs);
         }
         l.report([this, r, done] {
             setBusy(false);
             done(r);
+            startPending();
         });
     });
     if (!link) {
         setBusy(false);
         Reply r;
+        r.failure.kind = CloudFailure::Kind::NotStarted;
         done(r);
+        startPending();
     }
     return true;
 }
 
+void CloudSession::startPending() {
+    if (m_busy || m_pending.isEmpty())
+        return;
+    Pending next = m_pending.takeFirst();
+    request(next.bucket, std::move(next.work), std::move(next.done));
+}
+
 void CloudSession::AutoLoginThreadFun() {
     m_timerRefresh->start();
-    if (!m_access.ready()) {
-        // Not set up: say so in the tab; no prompt at every start of an installation without a cloud account.
-        setStatus(Status::Failed, m_messages.GetText(QStringLiteral("CloudNoAccount")));
+    const CloudFailure unusable = CloudFailure::ofAccess(m_access);
+    if (unusable.kind != CloudFailure::Kind::None) {
+        // Not set up: say why in the tab; no prompt at every start of an installation without a cloud account.
+        setStatus(Status::Failed, CloudFailureReason(m_messages, unusable));
         return;
     }
     check(m_user, false);
@@ -288,10 +271,11 @@ void CloudSession::listPath(const QString &bucket, const QString &path, Done aft
             if (r.ok)
                 fillFileList(bucket, path, r.files);
             else
-                qCDebug(lcCloud) << "listing refused, status" << r.status;
+                qCDebug(lcCloud) << "listing refused, status" << r.failure.status;
             if (after)
                 after(r);
-        });
+        },
+        false);
     if (!started)
         m_refresh = true; // served by the next tick
 }
@@ -377,6 +361,7 @@ void CloudSession::askNewFolderName(const QString &bucket, const QString &path) 
                         askNewFolderName(bucket, path);
                         return;
                     }
+                    withdrawRetryMessages();
                     log(r.ok ? QStringLiteral("创建文件夹成功！") : QStringLiteral("创建文件夹失败！"));
                     if (!r.ok)
                         showText(m_messages.GetText(QStringLiteral("CloudRequestFailed")).arg(failureText(r)));
@@ -449,14 +434,12 @@ void CloudSession::askRename(const TListValue &value, const QString &initial) {
                     r.flag = CloudNameExists(fs, value.Path, name, value.FileName);
                     if (r.flag)
                         return;
-                    if (!dir) {
-                        r.ok = fs.RenameFile(value.Path + value.FileName, value.Path + name);
-                        return;
-                    }
-                    bool undone = true;
-                    r.ok =
-                        MoveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'), &undone, &r.status, &r.code);
-                    r.text = undone ? QString() : QStringLiteral("partial");
+                    const CloudMoves::Result moved =
+                        dir ? CloudMoves::moveFolder(fs, value.key(), value.Path + name + QLatin1Char('/'))
+                            : CloudMoves::moveFile(fs, value.Path + value.FileName, value.Path + name);
+                    r.ok = moved.ok;
+                    r.failure = moved.failure;
+                    r.text = moved.undone ? QString() : QStringLiteral("partial");
                 },
                 [this, value, name](const Reply &r) {
                     if (r.flag) {
@@ -464,6 +447,7 @@ void CloudSession::askRename(const TListValue &value, const QString &initial) {
                         askRename(value, name);
                         return;
                     }
+                    withdrawRetryMessages();
                     log(r.ok ? QStringLiteral("重命名文件成功！") : QStringLiteral("重命名文件失败！"));
                     if (!r.ok) {
                         const QString key =
@@ -498,22 +482,40 @@ void CloudSession::BtnthisfileClick() {
 void CloudSession::uploadFiles(const QStringList &files) {
     if (files.isEmpty() || !CanWriteCurrentPath())
         return;
-    const QString bucket = m_bucket;
-    const QString path = m_path;
-    // The files up to the first one over the limit go; that one and the rest do not.
     QList<QPair<QString, QString>> plan; // local file, key
+    for (const QString &f : files)
+        plan.append({f, m_path + QFileInfo(f).fileName()});
+    uploadPlan(m_bucket, plan);
+}
+
+void CloudSession::offerUploadBack(const QString &localFile, const QString &key) {
+    // Only into the user's own folder, and only once the account answers.
+    const QString folder = key.left(key.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!m_prompts || !loggedIn() || !CloudNames::canWrite(m_user, folder))
+        return;
+    const QString bucket = m_access.settings.bucket;
+    m_prompts->confirm(m_messages.GetText(QStringLiteral("CloudUploadBack")).arg(key),
+                       [this, bucket, localFile, key](bool yes) {
+                           if (yes)
+                               uploadPlan(bucket, {{localFile, key}});
+                       });
+}
+
+void CloudSession::uploadPlan(const QString &bucket, const QList<QPair<QString, QString>> &wanted) {
+    // The files up to the first one over the limit go; that one and the rest do not.
+    QList<QPair<QString, QString>> plan;
     bool tooLarge = false;
-    for (const QString &f : files) {
-        QFile probe(f);
+    for (const auto &p : wanted) {
+        QFile probe(p.first);
         if (!probe.open(QIODevice::ReadOnly)) {
-            showText(m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(f)));
+            showText(m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(p.first)));
             return;
         }
         if (probe.size() > CloudNames::kMaxUploadBytes) {
             tooLarge = true;
             break;
         }
-        plan.append({f, path + QFileInfo(f).fileName()});
+        plan.append(p);
     }
     if (plan.isEmpty()) {
         if (tooLarge)
@@ -523,7 +525,7 @@ void CloudSession::uploadFiles(const QStringList &files) {
     QStringList keys;
     for (const auto &p : plan)
         keys << p.second;
-    const bool started = request(
+    request(
         bucket,
         [keys](TAliOssFileSystem &fs, Reply &r) {
             for (const QString &k : keys)
@@ -532,8 +534,6 @@ void CloudSession::uploadFiles(const QStringList &files) {
             r.ok = true;
         },
         [this, bucket, plan, tooLarge](const Reply &r) { confirmUploads(bucket, plan, r.names, tooLarge); });
-    if (!started)
-        showMessage(QStringLiteral("CloudBusy"));
 }
 
 void CloudSession::confirmUploads(const QString &bucket, QList<QPair<QString, QString>> plan, QStringList existing,
@@ -572,8 +572,9 @@ void CloudSession::downloadEntries(const TListValues &given) {
         m_prompts->chooseSaveFile(CloudNames::withoutExtension(v.FileName), [this, v](const QString &chosen) {
             if (chosen.isEmpty())
                 return;
-            m_transfers->DownloadCloudFile(v.Bucket, v.Path + v.FileName,
-                                           CloudNames::withCloudExtension(chosen, v.FileName));
+            // The name as it will be written (the cloud file's extension) is the one checked for replacing.
+            startDownloads(v.Bucket, {{v.Path + v.FileName, CloudNames::withCloudExtension(chosen, v.FileName)}}, false,
+                           Replace::Ask);
         });
         return;
     }
@@ -606,24 +607,61 @@ void CloudSession::downloadEntries(const TListValues &given) {
                     if (key.startsWith(prefix))
                         add(key, v.FileName + QLatin1Char('/') + key.mid(prefix.size()));
             }
-            downloadPlan(items, bucket);
             if (!refused.isEmpty())
                 showText(m_messages.GetText(QStringLiteral("CloudNameUnsafe")).arg(refused.join(QStringLiteral(", "))));
             else if (!r.ok)
                 showText(m_messages.GetText(QStringLiteral("CloudRequestFailed")).arg(failureText(r)));
+            startDownloads(bucket, items, items.size() > 1, Replace::Ask);
         };
         if (folders.isEmpty()) {
-            plan(Reply{});
+            // Files only: nothing to list, nothing that could fail.
+            Reply listed;
+            listed.ok = true;
+            plan(listed);
             return;
         }
-        if (!request(bucket, collect, plan))
-            showMessage(QStringLiteral("CloudBusy"));
+        request(bucket, collect, plan);
     });
 }
 
-void CloudSession::downloadPlan(const QList<QPair<QString, QString>> &plan, const QString &bucket) {
-    for (const auto &p : plan)
-        m_transfers->DownloadCloudFile(bucket, p.first, p.second);
+void CloudSession::startDownloads(const QString &bucket, QList<QPair<QString, QString>> plan, bool several,
+                                  Replace policy) {
+    while (!plan.isEmpty()) {
+        const auto next = plan.takeFirst();
+        const bool taken = QFileInfo::exists(next.second);
+        if (taken && policy == Replace::SkipAll)
+            continue;
+        if (!taken || policy == Replace::ReplaceAll) {
+            m_transfers->DownloadCloudFile(bucket, next.first, next.second);
+            continue;
+        }
+        if (!m_prompts)
+            return;
+        // An existing local file is replaced only when the user says so.
+        const QString text =
+            m_messages.GetText(QStringLiteral("CloudReplaceLocal")).arg(QDir::toNativeSeparators(next.second));
+        m_prompts->askReplace(text, several, [this, bucket, plan, several, next](Replace answer) {
+            switch (answer) {
+            case Replace::Ask: // not an answer: treated as Cancel
+            case Replace::Cancel:
+                return;
+            case Replace::Skip:
+                startDownloads(bucket, plan, several, Replace::Ask);
+                return;
+            case Replace::Replace:
+                m_transfers->DownloadCloudFile(bucket, next.first, next.second);
+                startDownloads(bucket, plan, several, Replace::Ask);
+                return;
+            case Replace::ReplaceAll:
+            case Replace::SkipAll:
+                if (answer == Replace::ReplaceAll)
+                    m_transfers->DownloadCloudFile(bucket, next.first, next.second);
+                startDownloads(bucket, plan, several, answer);
+                return;
+            }
+        });
+        return;
+    }
 }
 
 void CloudSession::FileItemOpenClick(const TListValue &value) {
@@ -633,15 +671,17 @@ void CloudSession::FileItemOpenClick(const TListValue &value) {
         showText(m_messages.GetText(QStringLiteral("CloudNameUnsafe")).arg(value.key()));
         return;
     }
-    // Each open gets a private folder of its own; the file keeps its cloud name there.
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeltrix-cloud-XXXXXX"));
+    // Each open gets a private folder of its own, gone once its download has ended: the editor takes the list
+    // with its cloud name, never the temporary file's path.
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeltrix-cloud-XXXXXX"));
     if (!dir->isValid()) {
         showText(m_messages.GetText(QStringLiteral("CannotWriteFile")).arg(QDir::tempPath()));
         return;
     }
-    m_openPath = QDir(dir->path()).filePath(value.FileName);
-    m_openDirs.push_back(std::move(dir));
-    m_openJob = m_transfers->DownloadCloudFile(value.Bucket, value.Path + value.FileName, m_openPath);
+    const QString key = value.Path + value.FileName;
+    const QString local = QDir(dir->path()).filePath(value.FileName);
+    m_openJob = m_transfers->DownloadCloudFile(value.Bucket, key, local);
+    m_openDirs.insert(m_openJob, dir);
 }
 
 void CloudSession::onJobFinished(int id, bool ok) {
@@ -657,9 +697,14 @@ void CloudSession::onJobFinished(int id, bool ok) {
     }
     m_refresh = true;
     // DownloadOver: only the last open asked for opens, and only when its download succeeded.
+    const std::shared_ptr<QTemporaryDir> openDir = m_openDirs.take(id);
     if (id == m_openJob) {
         m_openJob = 0;
-        if (ok)
-            Q_EMIT openActionFile(m_openPath);
+        if (ok) {
+            // The window may ask about unsaved work before it opens the copy: keep the folder until the
+            // next open or the end of the session.
+            m_openedDir = openDir;
+            Q_EMIT openActionFile(job->LocalFile, job->RemoteFile);
+        }
     }
 }

@@ -2,9 +2,12 @@
 
 #include "cloud/cloudaccess.h"
 #include "cloud/cloudlistvalue.h"
+#include "cloud/cloudprompts.h"
+#include "cloud/cloudreasons.h"
 #include "cloud/cloudtasks.h"
 #include "cloud/oss/aliossfileinfo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -13,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class CloudPrompts;
 class CloudTransfers;
 class Messages;
 class QTemporaryDir;
@@ -22,9 +24,10 @@ class TAliOssFileSystem;
 
 // The cloud tab's logic: the account check, the user's home folder, the listing of one folder at a time,
 // new folder, rename, delete, and the planning of uploads, downloads and opening a cloud action file, which
-// the transfers run. Every request runs as a background task with a client of its own; while one runs the
-// session is busy and takes no other (refreshes wait for the next tick). Row values are copied before any
-// request or question, so a listing arriving meanwhile cannot change what a handler works on.
+// the transfers run. Every request runs as a background task with a client of its own, one at a time: an
+// action asked for while one runs waits for it and is carried out after it (refreshes wait for the next tick
+// instead). Row values are copied before any request or question, so a listing arriving meanwhile cannot
+// change what a handler works on.
 class CloudSession : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +81,9 @@ public Q_SLOTS:
     // MenuItemDownClick / FileItemDownClick with the entries to fetch (the selection or the one row).
     void downloadEntries(const TListValues &entries);
     void FileItemOpenClick(const TListValue &value);
+    // A list opened from the cloud as key was saved to localFile: offers to upload it back to key (asking
+    // before replacing what is there).
+    void offerUploadBack(const QString &localFile, const QString &key);
 
 Q_SIGNALS:
     void listChanged();
@@ -85,16 +91,15 @@ Q_SIGNALS:
     void statusChanged(CloudSession::Status status);
     // A line for the debug log (AddLog).
     void logLine(const QString &text);
-    // A cloud action file has arrived at path and is to be opened in the editor.
-    void openActionFile(const QString &path);
+    // A cloud action file has arrived at path (a private temporary copy, removed once this returns) and is to
+    // be opened in the editor as the list of the cloud file key.
+    void openActionFile(const QString &path, const QString &key);
 
 private:
     struct Reply {
         bool ok = false;
-        bool noAccess = false;
         bool flag = false;
-        int status = 0;
-        QString code;
+        CloudFailure failure; // why it failed (ok false)
         QString text;
         TAliOssFileInfoList files;
         QStringList names;
@@ -102,7 +107,19 @@ private:
     using Work = std::function<void(TAliOssFileSystem &fs, Reply &reply)>;
     using Done = std::function<void(const Reply &reply)>;
 
-    bool request(const QString &bucket, Work work, Done done);
+    using Replace = CloudPrompts::Replace;
+    struct Pending {
+        QString bucket;
+        Work work;
+        Done done;
+    };
+
+    // Runs work on a task; while another request runs it waits its turn, or (queue false) is not started and
+    // false is answered.
+    bool request(const QString &bucket, Work work, Done done, bool queue = true);
+    void startPending();
+    // The "exists" or "no name" message of an asked-again name no longer holds once a name went through.
+    void withdrawRetryMessages();
     void setBusy(bool busy);
     void setStatus(Status status, const QString &text = QString());
     void check(const QString &user, bool fromLogin);
@@ -116,7 +133,10 @@ private:
     void askRename(const TListValue &value, const QString &initial);
     void confirmUploads(const QString &bucket, QList<QPair<QString, QString>> plan, QStringList existing,
                         bool tooLarge);
-    void downloadPlan(const QList<QPair<QString, QString>> &plan, const QString &bucket);
+    void uploadPlan(const QString &bucket, const QList<QPair<QString, QString>> &plan); // local file, key
+    // Starts the downloads of plan (key, local file); an existing local file is replaced only when the user
+    // says so (several: the question offers replace all and skip all).
+    void startDownloads(const QString &bucket, QList<QPair<QString, QString>> plan, bool several, Replace policy);
     void onJobFinished(int id, bool ok);
 
     const Messages &m_messages;
@@ -136,8 +156,9 @@ private:
     Status m_status = Status::NotLoggedIn;
     QString m_statusText;
     TListValues m_list;
+    QList<Pending> m_pending; // actions waiting for the running request
 
     int m_openJob = 0; // the download of the last cloud action file asked for; it alone opens
-    QString m_openPath;
-    std::vector<std::unique_ptr<QTemporaryDir>> m_openDirs; // private folders of opened cloud files
+    QHash<int, std::shared_ptr<QTemporaryDir>> m_openDirs; // private folders of cloud files being opened, by job
+    std::shared_ptr<QTemporaryDir> m_openedDir; // the copy last handed to the window to open
 };

@@ -127,8 +127,11 @@ void CloudTransfers::startJob(Job &job) {
                 if (!j || j->state != State::Running)
                     return;
                 j->done = progress->done;
-                if (progress->total > 0)
+                // An upload's total is its file's size, whatever the request under way carries.
+                if (progress->total > 0 && j->kind == Kind::Download)
                     j->total = progress->total;
+                if (j->total >= 0)
+                    j->done = qMin(j->done, j->total);
                 Q_EMIT jobChanged(id);
             });
         };
@@ -137,7 +140,7 @@ void CloudTransfers::startJob(Job &job) {
     });
     if (!link) {
         Outcome o;
-        o.status = -2;
+        o.failure.kind = CloudFailure::Kind::NotStarted;
         finish(id, o);
         return;
     }
@@ -148,9 +151,12 @@ void CloudTransfers::startJob(Job &job) {
 CloudTransfers::Outcome CloudTransfers::runJob(const CloudAccess &access, const Job &job, CloudTasks::Link &link,
                                                const std::function<void(qint64, qint64)> &progress) {
     Outcome o;
+    o.failure = CloudFailure::ofAccess(access);
+    if (o.failure.kind != CloudFailure::Kind::None)
+        return o;
     std::unique_ptr<TAliOssFileSystem> fs = OpenCloudFileSystem(access);
     if (!fs) {
-        o.noAccess = true;
+        o.failure.kind = CloudFailure::Kind::NoAccount;
         return o;
     }
     fs->ChangeVolumn(job.bucket);
@@ -158,7 +164,8 @@ CloudTransfers::Outcome CloudTransfers::runJob(const CloudAccess &access, const 
     if (job.kind == Kind::Upload) {
         QFile probe(job.LocalFile);
         if (!probe.open(QIODevice::ReadOnly)) {
-            o.localRead = true;
+            o.failure.kind = CloudFailure::Kind::LocalRead;
+            o.failure.detail = job.LocalFile;
             return o;
         }
         probe.close();
@@ -166,9 +173,11 @@ CloudTransfers::Outcome CloudTransfers::runJob(const CloudAccess &access, const 
     } else {
         o.ok = fs->DownloadFile(job.RemoteFile, job.LocalFile);
     }
-    o.cancelled = !o.ok && link.isCancelled();
-    o.status = fs->lastStatus();
-    o.code = fs->lastErrorCode();
+    if (!o.ok) {
+        o.failure = CloudFailure::ofFileSystem(*fs);
+        if (link.isCancelled())
+            o.failure.kind = CloudFailure::Kind::Cancelled;
+    }
     return o;
 }
 
@@ -181,26 +190,15 @@ void CloudTransfers::finish(int id, const Outcome &o) {
         j->state = State::Done;
         if (j->total >= 0)
             j->done = j->total;
-    } else if (o.cancelled) {
+    } else if (o.failure.kind == CloudFailure::Kind::Cancelled) {
         j->state = State::Cancelled;
     } else {
         j->state = State::Failed;
-        if (j->kind == Kind::Download && o.status != 200) {
-            j->done = 0; // what came was the server's refusal, not the file
+        if (j->kind == Kind::Download) {
+            j->done = 0; // nothing of it was kept
             j->total = -1;
         }
-        if (o.status == -2)
-            j->reason = m_messages.GetText(QStringLiteral("TransferNotStarted"));
-        else if (o.noAccess)
-            j->reason = m_messages.GetText(QStringLiteral("CloudNoAccount"));
-        else if (o.localRead)
-            j->reason =
-                m_messages.GetText(QStringLiteral("CannotReadFile")).arg(QDir::toNativeSeparators(j->LocalFile));
-        else if (j->kind == Kind::Download && o.status == 200)
-            j->reason =
-                m_messages.GetText(QStringLiteral("CannotWriteFile")).arg(QDir::toNativeSeparators(j->LocalFile));
-        else
-            j->reason = CloudFailureReason(m_messages, o.status, o.code);
+        j->reason = CloudFailureReason(m_messages, o.failure);
     }
     qCDebug(lcCloud) << "transfer" << id << "ended in state" << int(j->state);
     Q_EMIT jobChanged(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/cloudaccess.h"
+#include "cloud/cloudreasons.h"
 #include "cloud/cloudtasks.h"
 
 #include <QHash>
@@ -64,11 +65,7 @@ private:
     // What a task found; turned into text on the user-interface thread.
     struct Outcome {
         bool ok = false;
-        bool cancelled = false;
-        bool noAccess = false;  // no account keys
-        bool localRead = false; // the local file cannot be read
-        int status = 0;         // the last request's status (-1: no connection)
-        QString code;           // the server's error code
+        CloudFailure failure;
     };
     int add(Kind kind, const QString &bucket, const QString &key, const QString &localFile);
     Job *find(int id);

@@ -128,6 +128,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     m_model.setRows(rows, easings);
     captionFor(aFileName);
     setFileName(aFileName);
+    m_cloudName.clear();
     qCInfo(lcPosing) << "opened" << aFileName << (wanzheng ? "completely" : "relatively") << rows.size() << "rows";
     for (int i = 0; i < missingRelative; ++i)
         Q_EMIT eeroMessage(ServoLayout::eeroText());
@@ -140,6 +141,16 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     }
     Q_EMIT documentOpened(aFileName);
     markSaved();
+    return true;
+}
+
+bool ActionFiles::OpenCloudCopy(const QString &path, const QString &key) {
+    if (!OpenConfig(path, true))
+        return false;
+    // The temporary copy is no place to save to.
+    setFileName(QString());
+    m_cloudName = key;
+    captionFor(key);
     return true;
 }
 
@@ -230,6 +241,8 @@ ActionFiles::SaveResult ActionFiles::Save(const std::function<QString()> &askFil
         return SaveResult::Failed;
     setFileName(target);
     captionFor(target);
+    if (!m_cloudName.isEmpty())
+        Q_EMIT cloudCopySaved(target, m_cloudName);
     return SaveResult::Saved;
 }
 
@@ -238,11 +251,14 @@ bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
         return false;
     setFileName(chosenPath);
     captionFor(chosenPath);
+    if (!m_cloudName.isEmpty())
+        Q_EMIT cloudCopySaved(chosenPath, m_cloudName);
     return true;
 }
 
 void ActionFiles::CloseConfig() {
     setFileName(QString());
+    m_cloudName.clear();
     m_model.clear();
     markSaved();
 }

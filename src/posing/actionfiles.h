@@ -30,6 +30,8 @@ public:
     ~ActionFiles() override;
 
     QString FFileName() const { return m_fileName; }
+    // The cloud key of a list opened from the cloud (empty otherwise); it stays until another list replaces it.
+    QString cloudName() const { return m_cloudName; }
     QString maincaption() const { return m_maincaption; }
     void setMaincaption(const QString &caption); // also makes it the current caption
     QString caption() const { return m_caption; }
@@ -45,6 +47,9 @@ public:
     // caption then name the file. Any other name is read as a text file, one row per line as written;
     // FFileName and the caption are then left alone.
     bool OpenConfig(const QString &aFileName, bool wanzheng);
+    // A cloud action file fetched to the temporary path, opened completely as the list of the cloud file key:
+    // it has no local file (FFileName stays empty, so Save asks for a place) and the caption names key.
+    bool OpenCloudCopy(const QString &path, const QString &key);
     // Opentxt: a text import, blanks removed from each line; relatively (wanzheng false) the lines are made
     // absolute against the panel's references. FFileName and the caption are left alone.
     bool Opentxt(const QString &aFileName, bool wanzheng);
@@ -80,6 +85,8 @@ Q_SIGNALS:
     // An action document replaced the list: edits made before belong to another file, so their undo
     // history must not reach this one.
     void documentOpened(const QString &fileName);
+    // A list opened from the cloud as cloudName was saved to the local file localPath.
+    void cloudCopySaved(const QString &localPath, const QString &cloudName);
 
 private:
     QString text(const char *key) const; // a catalogue text
@@ -103,6 +110,7 @@ private:
     QStringList m_savedRows;                              // the list as the file holds it
     QVector<Easing> m_savedEasings;
     QString m_fileName;
+    QString m_cloudName;
     QString m_maincaption;
     QString m_caption;
 };

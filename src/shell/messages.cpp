@@ -18,7 +18,9 @@ const char *const kMessageKeys[] = {
     "CloudNoConnection", "CloudNotConnected", "CloudNotLoggedIn", "CloudRefused", "CloudRequestFailed",
     "TransferCancel", "TransferCancelled", "TransferColName", "TransferColProgress", "TransferColState",
     "TransferDone", "TransferDownload", "TransferFailed", "TransferFailedState", "TransferNotStarted",
-    "TransferRunning", "TransferUpload", "TransferWaiting"
+    "TransferRunning", "TransferUpload", "TransferWaiting",
+    "CloudBadBucket", "CloudBadEndpoint", "CloudBadProxy", "CloudBroken", "CloudReplace",
+    "CloudReplaceAll", "CloudReplaceLocal", "CloudSkip", "CloudSkipAll", "CloudUnexpected", "CloudUploadBack"
 };
 // Texts of features beyond the board's own software.
 const char *const kExtraKeys[] = {

@@ -2,6 +2,8 @@
 // --proxy, and checks its output and exit status.
 #include "osspeer.h"
 
+#include "cloud/oss/aliossfilesystem.h"
+
 #include <QtTest>
 
 #include <QTemporaryDir>
@@ -32,6 +34,11 @@ private slots:
     void configKeys_data();
     void configKeys();
     void interruptAbortsTheUpload();
+    void existingKeysAreKept_data();
+    void existingKeysAreKept();
+    void moveFolders_data();
+    void moveFolders();
+    void failedFolderMoveIsUndone();
 
 private:
     Run cli(const QStringList &args, const QProcessEnvironment &env);
@@ -175,7 +182,7 @@ void TestCloudCli::exitStatus_data() {
                                   << "cloud ls failed: the server answered HTTP 403 SignatureDoesNotMatch (the "
                                      "signature does not match: wrong access key secret)";
     QTest::newRow("no connection") << en + QStringList{"--endpoint", "http://127.0.0.1:1", "--path-style", "ls"} << ok
-                                   << 3 << "No connection to the cloud store http://127.0.0.1:1: ";
+                                   << 3 << "Cannot reach the cloud store http://127.0.0.1:1: ";
     QTest::newRow("no connection, Chinese")
         << QStringList{"--endpoint", "http://127.0.0.1:1", "--path-style", "ls"} << ok << 3 << "无法连接云存储";
     QTest::newRow("no credentials") << en + path + QStringList{"ls"} << "" << 3
@@ -296,12 +303,26 @@ void TestCloudCli::cutDownload() {
     b.close();
     const QStringList style = styleArgs(false);
     QCOMPARE(cli(style + QStringList{"put", big, "Private/cut.bin"}, env()).exit, 0);
-    const QString local = m_dir.filePath("cut-back.bin");
+    QVERIFY(QDir().mkpath(m_dir.filePath("cut")));
+    const QString local = m_dir.filePath("cut/cut-back.bin");
     m_peer.inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
-    const Run r = cli(QStringList{"--lang", "en"} + style + QStringList{"get", "Private/cut.bin", local}, env());
+    Run r = cli(QStringList{"--lang", "en"} + style + QStringList{"get", "Private/cut.bin", local}, env());
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains("cloud get failed: the transfer broke off"), qPrintable(r.err));
     QVERIFY(!QFile::exists(local));
+
+    // An existing local file stays as it was, and nothing of the cut body stays beside it.
+    QFile old(local);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    m_peer.inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
+    r = cli(style + QStringList{"get", "Private/cut.bin", local}, env());
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains("传输中断"), qPrintable(r.err));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(m_dir.filePath("cut")).entryList(QDir::Files | QDir::Hidden), QStringList{"cut-back.bin"});
 }
 
 void TestCloudCli::credentialsFile() {
@@ -349,6 +370,106 @@ void TestCloudCli::interruptAbortsTheUpload() {
              qPrintable(err));
     QCOMPARE(m_peer.uploads("zeltrix"), 0);
     QVERIFY(!m_peer.keys("zeltrix").contains("Private/big.bin"));
+}
+
+void TestCloudCli::existingKeysAreKept_data() {
+    QTest::addColumn<QStringList>("args"); // LOCAL: a local file of 5 bytes
+    QTest::addColumn<bool>("force");
+    QTest::newRow("put") << QStringList{"put", "LOCAL", "Private/u/walk.tox"} << false;
+    QTest::newRow("put --force") << QStringList{"put", "LOCAL", "Private/u/walk.tox"} << true;
+    QTest::newRow("mv") << QStringList{"mv", "Private/u/x+y.tox", "Private/u/walk.tox"} << false;
+    QTest::newRow("mv --force") << QStringList{"mv", "Private/u/x+y.tox", "Private/u/walk.tox"} << true;
+    QTest::newRow("mv of a folder onto a folder") << QStringList{"mv", "Private/u/f", "Private/u/g"} << false;
+}
+
+void TestCloudCli::existingKeysAreKept() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, force);
+    m_peer.seed("zeltrix", {"Private/u/walk.tox", "Private/u/x+y.tox", "Private/u/f/a.tox", "Private/u/g/b.tox"});
+    QFile f(m_dir.filePath("new.tox"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("fresh");
+    f.close();
+    args.replaceInStrings("LOCAL", f.fileName());
+    if (force)
+        args.prepend("--force");
+    const QStringList before = m_peer.keys("zeltrix");
+    const Run r = cli(QStringList{"--lang", "en"} + styleArgs(false) + args, env());
+    auto fs = m_peer.fileSystem(false);
+    fs->ChangeVolumn("zeltrix");
+    QByteArray walk;
+    QVERIFY(fs->ReadFile("Private/u/walk.tox", walk));
+    if (!force) {
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("exists already in the cloud store and was kept (add --force to replace it)"),
+                 qPrintable(r.err));
+        QCOMPARE(m_peer.keys("zeltrix"), before);
+        QCOMPARE(walk, QByteArray("Private/u/walk.tox")); // the seeded object holds its own key
+        return;
+    }
+    QCOMPARE(r.exit, 0);
+    QCOMPARE(walk, args.contains("put") ? QByteArray("fresh") : QByteArray("Private/u/x+y.tox"));
+    QVERIFY(!m_peer.keys("zeltrix").contains("Private/u/x+y.tox") || args.contains("put"));
+}
+
+void TestCloudCli::moveFolders_data() {
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("dest");
+    QTest::newRow("names") << "Private/u/f"
+                           << "Private/u/moved";
+    QTest::newRow("with trailing slashes") << "Private/u/f/"
+                                           << "Private/u/moved/";
+    QTest::newRow("into another folder") << "/Private/u/f"
+                                         << "Private/u/deep/moved";
+}
+
+void TestCloudCli::moveFolders() {
+    QFETCH(QString, src);
+    QFETCH(QString, dest);
+    const QStringList inside{"a.tox", "sub/", "sub/b.tox", "sub/动作 1.tox", "x+y.tox"};
+    QStringList seeded{"Private/u/", "Private/u/f/", "Private/u/fx.tox"};
+    for (const QString &k : inside)
+        seeded << "Private/u/f/" + k;
+    m_peer.seed("zeltrix", seeded);
+    const Run r = cli(QStringList{"--lang", "en"} + styleArgs(false) + QStringList{"mv", src, dest}, env());
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+    const QStringList keys = m_peer.keys("zeltrix");
+    QString to = dest.startsWith('/') ? dest.mid(1) : dest;
+    if (!to.endsWith('/'))
+        to += '/';
+    QVERIFY2(keys.contains(to), qPrintable(keys.join(' ')));
+    for (const QString &k : inside)
+        QVERIFY2(keys.contains(to + k), qPrintable(to + k));
+    QCOMPARE(keys.filter(QRegularExpression("^Private/u/f/")), QStringList());
+    QVERIFY(keys.contains("Private/u/fx.tox")); // a neighbour sharing the name's start stays
+    QByteArray moved;
+    auto fs = m_peer.fileSystem(false);
+    fs->ChangeVolumn("zeltrix");
+    QVERIFY(fs->ReadFile(to + "sub/b.tox", moved));
+    QCOMPARE(moved, QByteArray("Private/u/f/sub/b.tox"));
+
+    const Run again =
+        cli(QStringList{"--lang", "en"} + styleArgs(false) + QStringList{"mv", dest, dest + "/in"}, env());
+    QCOMPARE(again.exit, 1);
+    QVERIFY2(again.err.contains("into itself"), qPrintable(again.err));
+}
+
+void TestCloudCli::failedFolderMoveIsUndone() {
+    const QStringList inside{"a.tox", "b.tox", "c.tox"};
+    QStringList seeded{"Private/", "Private/u/f/"};
+    for (const QString &k : inside)
+        seeded << "Private/u/f/" + k;
+    m_peer.seed("zeltrix", seeded);
+    // The copy of the second file is refused: the first is moved back, nothing is lost or left at the target.
+    m_peer.failKey(403, 1, "PUT", "Private/u/g/b.tox");
+    const Run r =
+        cli(QStringList{"--lang", "en"} + styleArgs(false) + QStringList{"mv", "Private/u/f", "Private/u/g"}, env());
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains("cloud mv failed: the server answered HTTP 403"), qPrintable(r.err));
+    QStringList keys = m_peer.keys("zeltrix");
+    keys.sort();
+    seeded.sort();
+    QCOMPARE(keys, seeded);
 }
 
 QTEST_GUILESS_MAIN(TestCloudCli)

@@ -5,6 +5,7 @@
 #include "cloud/oss/aliossfilesystem.h"
 #include "shell/messages.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,6 +163,122 @@ private Q_SLOTS:
         const int none = noKeys.DownloadCloudFile("zeltrix", "Private/bob/big.tox", m_dir.filePath("x"));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(noKeys, none), State::Failed, 10000);
         QCOMPARE(noKeys.job(none)->reason, m_messages.GetText("CloudNoAccount"));
+    }
+
+    void cutDownloadKeepsTheOldFile() {
+        // The server announces the whole body and drops the connection after 1,000 bytes.
+        put("Private/bob/cut.tox", 300000);
+        QDir().mkpath(m_dir.filePath("cut"));
+        const QString local = m_dir.filePath("cut/cut.tox");
+        QFile old(local);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the user's own file");
+        old.close();
+        m_peer.inject({{"cut", 1000}, {"method", "GET"}, {"count", 1}});
+        CloudTransfers t(m_messages);
+        t.setAccess(access());
+        const int id = t.DownloadCloudFile("zeltrix", "Private/bob/cut.tox", local);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(t, id), State::Failed, 20000);
+        QVERIFY2(t.job(id)->reason.startsWith(m_messages.GetText("CloudBroken")), qPrintable(t.job(id)->reason));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the user's own file"));
+        // Nothing of the cut body stays beside it.
+        QCOMPARE(QDir(m_dir.filePath("cut")).entryList(QDir::Files | QDir::Hidden), QStringList{"cut.tox"});
+    }
+
+    void largeDownloadArrivesWhole() {
+        // 200 MiB, as users keep them: streamed to disk, byte for byte.
+        const qint64 size = 200 * 1024 * 1024;
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char((i * 131 + 7) & 0xff);
+        const QString source = m_dir.filePath("large.bin");
+        QCryptographicHash sent(QCryptographicHash::Sha1);
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (qint64 done = 0; done < size; done += block.size()) {
+                block[0] = char(done >> 20); // no two blocks alike
+                f.write(block);
+                sent.addData(block);
+            }
+        }
+        auto fs = m_peer.fileSystem(false);
+        fs->ChangeVolumn("zeltrix");
+        QVERIFY(fs->UploadFile(source, "Private/bob/large.bin"));
+        QFile::remove(source);
+        CloudTransfers t(m_messages);
+        t.setAccess(access());
+        const QString local = m_dir.filePath("large-back.bin");
+        const int id = t.DownloadCloudFile("zeltrix", "Private/bob/large.bin", local);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(t, id), State::Done, 120000);
+        QCOMPARE(t.job(id)->done, size);
+        QFile back(local);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCryptographicHash got(QCryptographicHash::Sha1);
+        QVERIFY(got.addData(&back));
+        QCOMPARE(got.result(), sent.result());
+        back.close();
+        QFile::remove(local);
+    }
+
+    void uploadProgressCountsTheFile_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("one request") << qint64(100000);
+        QTest::newRow("exactly 5 MiB: one part") << qint64(5242880);
+        QTest::newRow("three parts side by side") << qint64(12000000);
+    }
+    void uploadProgressCountsTheFile() {
+        QFETCH(qint64, size);
+        QFile f(m_dir.filePath("progress.bin"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(int(size), 'p'));
+        f.close();
+        CloudTransfers t(m_messages);
+        t.setAccess(access());
+        QList<QPair<qint64, qint64>> seen;
+        connect(&t, &CloudTransfers::jobChanged, this, [&](int id) {
+            seen.append({t.job(id)->done, t.job(id)->total});
+        });
+        const int id = t.UploadCloudFile("zeltrix", f.fileName(), "Private/bob/progress.bin");
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(t, id), State::Done, 30000);
+        QCOMPARE(t.job(id)->done, size);
+        QCOMPARE(t.job(id)->total, size);
+        for (const auto &s : seen) {
+            QCOMPARE(s.second, size); // never the size of one request (a part, the completion document)
+            QVERIFY(s.first >= 0 && s.first <= size);
+        }
+    }
+
+    void unusableSettingsSayWhich_data() {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("bucket");
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bucket name") << "PEER"
+                                     << "My_Bucket" << true << "Not a valid bucket name: \"My_Bucket\"";
+        QTest::newRow("endpoint") << "http://exa mple:x"
+                                  << "zeltrix" << true << "Not a valid cloud store address: \"http://exa mple:x\"";
+        QTest::newRow("no keys") << "PEER"
+                                 << "zeltrix" << false << "No cloud account is set up";
+        QTest::newRow("no connection") << "http://127.0.0.1:1"
+                                       << "zeltrix" << true << "Cannot reach the cloud store";
+    }
+    void unusableSettingsSayWhich() {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, bucket);
+        QFETCH(bool, keys);
+        QFETCH(QString, reason);
+        CloudAccess a = access();
+        a.settings.endpoint = endpoint == "PEER" ? m_peer.pathStyleEndpoint() : endpoint;
+        a.settings.bucket = bucket;
+        if (!keys)
+            a.credentials = {};
+        CloudTransfers t(m_messages);
+        t.setAccess(a);
+        const int id = t.DownloadCloudFile(bucket, "Private/bob/x.tox", m_dir.filePath("x.tox"));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(t, id), State::Failed, 10000);
+        QVERIFY2(t.job(id)->reason.startsWith(reason), qPrintable(t.job(id)->reason));
     }
 
     void shutDownWithJobsRunning() {

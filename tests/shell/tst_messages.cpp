@@ -6,7 +6,7 @@ class TestMessages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tableSizes() {
-        QCOMPARE(Messages::messageKeys().size(), 91);
+        QCOMPARE(Messages::messageKeys().size(), 102);
         QCOMPARE(Messages::captionPaths().size(), 89);
     }
 

@@ -175,6 +175,7 @@ void TAliOss::sendOnce(const OssRequestPlan &plan, TAliOssReturnType &result) {
     result.hasHeader = true;
     result.cancelled = reply.cancelled;
     result.broken = reply.broken;
+    result.sinkFailed = reply.sinkFailed;
     result.error = reply.error;
     if (reply.status >= 400) {
         result.errorCode = OssXml::readErrorCode(reply.body);

@@ -25,6 +25,7 @@ struct TAliOssReturnType {
     QString error;                               // the transport's reason when status is -1
     bool cancelled = false;                      // ended by Cancel()
     bool broken = false;                         // status -1 after the answer had begun
+    bool sinkFailed = false;                     // status -1: the response sink refused the body (error: why)
     int abortStatus = 0; // a multipart upload that failed or was cancelled: the status of its abort (0: none sent)
 
     QString headerValue(const QString &name) const;
@@ -59,6 +60,8 @@ public:
     void SetProxy(const QNetworkProxy &proxy) { m_http.setProxy(proxy); }
     // Progress and cancellation of the requests this client sends (see OssHttpSender::Watch).
     void SetTransferWatch(OssHttpSender::Watch watch) { m_http.setWatch(std::move(watch)); }
+    // While set, a successful GET writes its body to sink as it arrives (the result's body stays empty).
+    void SetResponseSink(QIODevice *sink) { m_http.setResponseSink(sink); }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
     void SetDebugLogPath(const QString &path) { m_logPath = path; }
@@ -127,7 +130,8 @@ private:
     void writeTrace(const OssRequestPlan &plan, const QString &body, const OssHttpReply &reply);
     // Uploads the parts on up to kParallelParts threads; fills etags (by part) or answers the first failure.
     TAliOssReturnType UploadParts(const QString &bucket, const QString &obj, const QString &path,
-                                  const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags);
+                                  const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags,
+                                  const OssHttpSender::Watch &watch);
 
     OssClientSettings m_settings;
     bool m_debugMode = false;

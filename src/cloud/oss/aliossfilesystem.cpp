@@ -50,6 +50,7 @@ template <typename F> bool TAliOssFileSystem::guarded(const char *what, F &&body
     m_lastError.clear();
     m_lastCancelled = false;
     m_lastBroken = false;
+    m_lastLocalWrite = false;
     m_lastAbortStatus = 0;
     try {
         return body();
@@ -71,6 +72,7 @@ bool TAliOssFileSystem::note(const TAliOssReturnType &r, int expected) {
     m_lastError = r.status == -1 ? r.error : QString();
     m_lastCancelled = r.cancelled;
     m_lastBroken = r.broken;
+    m_lastLocalWrite = r.sinkFailed;
     m_lastAbortStatus = r.abortStatus;
     return r.status == expected;
 }
@@ -353,17 +355,37 @@ bool TAliOssFileSystem::UploadFile(const QString &localfile, const QString &file
 }
 
 bool TAliOssFileSystem::DownloadFile(const QString &filename, const QString &localfile) {
-    QByteArray bytes;
-    if (!ReadFile(filename, bytes))
+    if (m_currentVolumn.isEmpty())
         return false;
+    const auto refuseLocal = [this, &localfile](const QString &why) {
+        qCWarning(lcOss) << "cannot write" << localfile << why;
+        m_lastStatus = 0;
+        m_lastErrorCode.clear();
+        m_lastError = localfile + QStringLiteral(": ") + why;
+        m_lastLocalWrite = true;
+        return false;
+    };
     QDir().mkpath(QFileInfo(localfile).absolutePath());
-    // Written aside and renamed: a failed write leaves an existing local file as it was.
+    // Streamed into a file beside the destination and renamed into place when whole: memory stays small
+    // whatever the size, and a failed or cut download leaves an existing local file as it was.
     QSaveFile out(localfile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        qCWarning(lcOss) << "cannot write" << localfile << out.errorString();
-        m_lastError = localfile + QStringLiteral(": ") + out.errorString();
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return guarded("DownloadFile", [&] { return refuseLocal(out.errorString()); });
+    m_oss->SetResponseSink(&out);
+    const bool received = guarded("DownloadFile", [&] {
+        const TAliOssReturnType r = m_oss->GetObject(m_currentVolumn, StripLeadingSlash(filename));
+        if (r.sinkFailed)
+            return refuseLocal(r.error);
+        return note(r, 200);
+    });
+    m_oss->SetResponseSink(nullptr);
+    if (!received) {
+        out.cancelWriting();
         return false;
     }
+    if (!out.commit())
+        return refuseLocal(out.errorString());
     return true;
 }
 

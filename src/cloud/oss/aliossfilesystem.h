@@ -32,6 +32,8 @@ public:
     bool lastCancelled() const { return m_lastCancelled; }
     // Whether the last request failed (status -1) after the server had begun to answer.
     bool lastBroken() const { return m_lastBroken; }
+    // Whether the last call failed because a local file could not be written.
+    bool lastLocalWriteFailed() const { return m_lastLocalWrite; }
     // After a failed or cancelled multipart upload: the status of its abort (204: removed; 0: none sent).
     int lastAbortStatus() const { return m_lastAbortStatus; }
 
@@ -57,6 +59,8 @@ public:
     bool RenameFile(const QString &src, const QString &dest);
     bool RemoveFile(const QString &filename);
     bool UploadFile(const QString &localfile, const QString &filename);
+    // Streams the object into a temporary file beside localfile and renames it into place once whole, so a
+    // failed or cut download leaves an existing local file as it was.
     bool DownloadFile(const QString &filename, const QString &localfile);
     bool FileExists(const QString &filename);
 
@@ -72,6 +76,7 @@ private:
     QString m_lastError;
     bool m_lastCancelled = false;
     bool m_lastBroken = false;
+    bool m_lastLocalWrite = false;
     int m_lastAbortStatus = 0;
 };
 

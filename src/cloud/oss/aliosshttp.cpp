@@ -9,6 +9,9 @@
 #include <QTimer>
 
 namespace {
+// What a streamed body may hold in the network stack before it is written out.
+constexpr qint64 kSinkBuffer = 1 << 20;
+
 // Errors that only stand for the HTTP status the server sent (its answer arrived whole).
 bool isStatusError(QNetworkReply::NetworkError e) {
     return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
@@ -83,6 +86,31 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         return out;
     }
 
+    // A successful body streams into the sink; an error document stays in the reply for its code.
+    QIODevice *const sink = verb == "GET" ? m_sink : nullptr;
+    qint64 sunk = 0;
+    bool sinkFailed = false;
+    const auto drain = [&sink, &sunk, &sinkFailed](QNetworkReply *r) {
+        if (!sink || sinkFailed)
+            return;
+        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status >= 300)
+            return;
+        while (r->bytesAvailable() > 0) {
+            const QByteArray chunk = r->read(qMin<qint64>(r->bytesAvailable(), 256 * 1024));
+            if (sink->write(chunk) != chunk.size()) {
+                sinkFailed = true;
+                r->abort();
+                return;
+            }
+            sunk += chunk.size();
+        }
+    };
+    if (sink) {
+        reply->setReadBufferSize(kSinkBuffer);
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&drain, r = reply.get()] { drain(r); });
+    }
+
     QMetaObject::Connection cancelling;
     if (m_cancel) {
         QNetworkReply *r = reply.get();
@@ -121,6 +149,15 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     QObject::disconnect(cancelling);
+    if (sink) {
+        drain(reply.get());
+        QObject::disconnect(reply.get(), &QNetworkReply::readyRead, nullptr, nullptr);
+    }
+    if (sinkFailed) {
+        out.sinkFailed = true;
+        out.error = sink->errorString();
+        return out;
+    }
     if (cancelled) {
         out.cancelled = true;
         out.error = QStringLiteral("cancelled"); // no status: what arrived is no answer
@@ -141,15 +178,14 @@ OssHttpReply OssHttpSender::send(const QString &method, const QUrl &url, const Q
     const QByteArray coding = reply->rawHeader("Content-Encoding");
     const bool plainBody = coding.isEmpty() || coding.compare("identity", Qt::CaseInsensitive) == 0;
     const bool hasBody = out.status != 204 && out.status != 304;
-    if (!broken && verb == "GET" && hasBody && plainBody && announced.isValid() &&
-        announced.toLongLong() != out.body.size())
+    const qint64 received = sunk + out.body.size();
+    if (!broken && verb == "GET" && hasBody && plainBody && announced.isValid() && announced.toLongLong() != received)
         broken = true;
     if (error != QNetworkReply::NoError)
         out.error = reply->errorString();
     if (broken) {
         if (out.error.isEmpty())
-            out.error =
-                QStringLiteral("the body ended after %1 of %2 bytes").arg(out.body.size()).arg(announced.toLongLong());
+            out.error = QStringLiteral("the body ended after %1 of %2 bytes").arg(received).arg(announced.toLongLong());
         out.broken = out.status != -1 || !out.headers.isEmpty();
         out.status = -1;
         out.headers.clear();

@@ -41,9 +41,10 @@ struct OssHttpReply {
     QString reason;  // the status line's reason phrase
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QString error;          // the transport's error text, for the trace
-    bool cancelled = false; // ended (or never started) because its client was cancelled
-    bool broken = false;    // the answer began but the transfer broke off (status -1)
+    QString error;           // the transport's error text, for the trace
+    bool cancelled = false;  // ended (or never started) because its client was cancelled
+    bool broken = false;     // the answer began but the transfer broke off (status -1)
+    bool sinkFailed = false; // the body could not be written to the sink (status -1; error says why)
 };
 
 // Sends one request and blocks the calling thread until its reply is in. Every header given goes out
@@ -72,6 +73,10 @@ public:
         std::function<void(qint64 done, qint64 total)> progress;
     };
     void setWatch(Watch watch) { m_watch = std::move(watch); }
+    const Watch &watch() const { return m_watch; }
+    // While set, the body of a successful GET goes to sink as it arrives instead of into the reply (which then
+    // holds only what the sink did not take: an error document). Not owned; null ends it.
+    void setResponseSink(QIODevice *sink) { m_sink = sink; }
 
     // method GET keeps the body, DELETE drops it, HEAD has none; PUT and POST send body with its length.
     OssHttpReply send(const QString &method, const QUrl &url, const QList<QPair<QString, QString>> &headers,
@@ -94,4 +99,5 @@ private:
     int m_timeoutMs = 120000;
     const OssCancelToken *m_cancel = nullptr;
     Watch m_watch;
+    QIODevice *m_sink = nullptr;
 };

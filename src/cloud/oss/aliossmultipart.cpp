@@ -76,8 +76,25 @@ TAliOssReturnType TAliOss::CompleteMultipartUpload(const QString &bucket, const 
 }
 
 TAliOssReturnType TAliOss::UploadParts(const QString &bucket, const QString &obj, const QString &path,
-                                       const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags) {
+                                       const QString &upload_id, qint64 part_size, qint64 size, QStringList &etags,
+                                       const OssHttpSender::Watch &watch) {
     const QList<TAliOssPart> parts = PlanParts(part_size, size);
+    // Progress of the whole file: the bytes sent of every part (a part sent again starts from 0 again).
+    std::vector<qint64> sent(size_t(parts.size()), 0);
+    qint64 sentTotal = 0;
+    QMutex progressMutex;
+    const auto partWatch = [&](int i) {
+        OssHttpSender::Watch w;
+        w.cancelled = watch.cancelled;
+        if (watch.progress)
+            w.progress = [&, i](qint64 done, qint64) {
+                QMutexLocker lock(&progressMutex);
+                sentTotal += done - sent[size_t(i)];
+                sent[size_t(i)] = done;
+                watch.progress(sentTotal, size);
+            };
+        return w;
+    };
     QStringList tags;
     for (int i = 0; i < parts.size(); ++i)
         tags << QString();
@@ -89,12 +106,17 @@ TAliOssReturnType TAliOss::UploadParts(const QString &bucket, const QString &obj
     // Each worker takes the next part until none is left, a part fails or the upload is cancelled; every part
     // is read from the file as it is sent.
     const auto work = [&](TAliOss &client) {
+        struct ForgetWatch { // the part's watch refers to this call's state
+            TAliOss &c;
+            ~ForgetWatch() { c.SetTransferWatch({}); }
+        } forget{client};
         for (;;) {
-            if (stop || IsCancelled())
+            if (stop || IsCancelled() || (watch.cancelled && watch.cancelled()))
                 return;
             const int i = next++;
             if (i >= parts.size())
                 return;
+            client.SetTransferWatch(partWatch(i));
             TAliOssReturnType r;
             try {
                 r = client.UploadPart(bucket, obj, path, parts[i].seekTo, parts[i].length, upload_id, i + 1);
@@ -153,23 +175,37 @@ TAliOssReturnType TAliOss::UploadFileByMultipart(const QString &bucket, const QS
     // Once initiated, every way out either completes the upload or aborts it: no parts stay behind. The abort
     // goes out also when the upload was cancelled.
     const auto abortUpload = [&](TAliOssReturnType &r) {
+        const OssHttpSender::Watch during = m_http.watch();
         m_http.setCancelToken(nullptr);
+        m_http.setWatch({});
         try {
             r.abortStatus = AbortMultipartUpload(bucket, obj, *uploadId).status;
         } catch (...) {
             m_http.setCancelToken(&m_cancel);
+            m_http.setWatch(during);
             throw;
         }
         m_http.setCancelToken(&m_cancel);
+        m_http.setWatch(during);
         if (r.abortStatus != 204)
             qCWarning(lcOss) << "the abort of upload" << *uploadId << "answered" << r.abortStatus;
     };
+    // Progress counts the file's bytes, which only the parts carry: the initiation and the completion report none.
+    const OssHttpSender::Watch watch = m_http.watch();
+    struct RestoreWatch {
+        OssHttpSender &http;
+        OssHttpSender::Watch watch;
+        ~RestoreWatch() { http.setWatch(watch); }
+    } restore{m_http, watch};
+    m_http.setWatch({watch.cancelled, {}});
     QStringList etags;
     try {
-        TAliOssReturnType failure = UploadParts(bucket, obj, path, *uploadId, part_size, size, etags);
-        if (failure.status != 200 || IsCancelled()) {
+        TAliOssReturnType failure = UploadParts(bucket, obj, path, *uploadId, part_size, size, etags, watch);
+        m_http.setWatch({watch.cancelled, {}});
+        const bool cancelled = IsCancelled() || (watch.cancelled && watch.cancelled());
+        if (failure.status != 200 || cancelled) {
             qCWarning(lcOss) << "a part ended with status" << failure.status << "- aborting the upload";
-            failure.cancelled = failure.cancelled || IsCancelled();
+            failure.cancelled = failure.cancelled || cancelled;
             abortUpload(failure);
             return failure;
         }

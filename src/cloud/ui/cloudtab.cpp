@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,8 +167,10 @@ void CloudTab::setUser(const QString &user) {
 CloudTab::FileDialogs CloudTab::standardDialogs(QWidget *parent, const Messages &messages) {
     FileDialogs d;
     d.openFiles = [parent] { return QFileDialog::getOpenFileNames(parent); };
+    // The session asks before replacing, about the name as it is written (with the cloud file's extension).
     d.saveFile = [parent](const QString &proposal) {
-        return QFileDialog::getSaveFileName(parent, QString(), proposal);
+        return QFileDialog::getSaveFileName(parent, QString(), proposal, QString(), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     d.saveFolder = [parent, &messages](const QString &) {
         return QFileDialog::getExistingDirectory(parent, messages.GetText(QStringLiteral("SelectFolder")));
@@ -240,7 +243,9 @@ void CloudTab::MenuItemDownClick() {
         m_session.downloadEntries(selected);
 }
 
-void CloudTab::PanelControlDblClick() { edityunname->setEnabled(!edityunname->isEnabled()); }
+void CloudTab::PanelControlDblClick() {
+    edityunname->setEnabled(!edityunname->isEnabled());
+}
 
 void CloudTab::updateState() {
     const bool ready = m_session.loggedIn();
@@ -295,6 +300,37 @@ void CloudTab::showMessage(const QString &key) {
 void CloudTab::showText(const QString &text) {
     if (m_showTip)
         m_showTip(PromptKind::LongMessage, text);
+}
+
+void CloudTab::withdrawMessage(const QString &key) {
+    if (m_withdrawTip)
+        m_withdrawTip(m_messages.GetText(key));
+}
+
+void CloudTab::askReplace(const QString &text, bool several, std::function<void(Replace answer)> answer) {
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, window());
+    box->setObjectName(QStringLiteral("CloudReplace"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const auto button = [this, box](const char *name, const char *key, QMessageBox::ButtonRole role) {
+        QPushButton *b = box->addButton(m_messages.GetText(QLatin1String(key)), role);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    QHash<QAbstractButton *, Replace> answers;
+    answers.insert(button("CloudReplaceOne", "CloudReplace", QMessageBox::YesRole), Replace::Replace);
+    if (several) {
+        answers.insert(button("CloudSkipOne", "CloudSkip", QMessageBox::NoRole), Replace::Skip);
+        answers.insert(button("CloudReplaceAll", "CloudReplaceAll", QMessageBox::YesRole), Replace::ReplaceAll);
+        answers.insert(button("CloudSkipAll", "CloudSkipAll", QMessageBox::NoRole), Replace::SkipAll);
+    }
+    QPushButton *cancel = button("CloudReplaceCancel", "TransferCancel", QMessageBox::RejectRole);
+    box->setEscapeButton(cancel);
+    box->setDefaultButton(cancel);
+    connect(box, &QMessageBox::finished, this, [box, answers, answer = std::move(answer)](int) {
+        box->setObjectName(QString()); // answered: tests look for the next one
+        answer(answers.value(box->clickedButton(), Replace::Cancel));
+    });
+    box->open();
 }
 
 void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer) {

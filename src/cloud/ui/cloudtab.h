@@ -41,6 +41,8 @@ public:
     ~CloudTab() override;
 
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
+    // Closes the prompt panel when it still shows text (a message that no longer holds).
+    void setWithdrawTip(std::function<void(const QString &text)> withdraw) { m_withdrawTip = std::move(withdraw); }
     // The user name loaded from config.ini.
     void setUser(const QString &user);
     CloudSession &session() const { return m_session; }
@@ -63,6 +65,8 @@ public:
     // CloudPrompts
     void showMessage(const QString &key) override;
     void showText(const QString &text) override;
+    void withdrawMessage(const QString &key) override;
+    void askReplace(const QString &text, bool several, std::function<void(Replace answer)> answer) override;
     void confirm(const QString &text, std::function<void(bool yes)> answer) override;
     void askText(const QString &caption, const QString &initial,
                  std::function<void(bool ok, const QString &text)> answer) override;
@@ -91,5 +95,6 @@ private:
     CloudSession &m_session;
     const Messages &m_messages;
     ShowTip m_showTip;
+    std::function<void(const QString &text)> m_withdrawTip;
     FileDialogs m_dialogs;
 };

@@ -512,7 +512,7 @@ private Q_SLOTS:
         QVERIFY(row(*w, "first.tox")->ButtonOpen()->isVisibleTo(row(*w, "first.tox")));
 
         row(*w, "second.tox")->ButtonOpen()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w->posing()->files().FFileName().endsWith("second.tox"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->posing()->files().cloudName() == "Private/bob/second.tox", 10000);
         QVERIFY(w->posing()->model().rowCount() > 0);
 
         // Two quick opens: the slow first one arrives last and does not open.
@@ -521,7 +521,7 @@ private Q_SLOTS:
         row(*w, "first.tox")->ButtonOpen()->click();
         row(*w, "second.tox")->ButtonOpen()->click();
         QTRY_VERIFY_WITH_TIMEOUT(allDone(*w), 20000);
-        QVERIFY(w->posing()->files().FFileName().endsWith("second.tox"));
+        QVERIFY(w->posing()->files().cloudName() == "Private/bob/second.tox");
         const auto &jobs = session(*w).transfers().jobs();
         QVERIFY(jobs[jobs.size() - 2].LocalFile != jobs.last().LocalFile); // each open has its own file
 
@@ -530,7 +530,7 @@ private Q_SLOTS:
         m_peer.failKey(403, 1, "GET", "Private/bob/first.tox");
         row(*w, "first.tox")->ButtonOpen()->click();
         QVERIFY(takePrompt(*w).contains("403"));
-        QVERIFY(w->posing()->files().FFileName().isEmpty());
+        QVERIFY(w->posing()->files().cloudName().isEmpty());
     }
 
     void cancelledAndFailedTransfersShowTheirState() {

@@ -65,7 +65,7 @@ class TestUnsavedWork : public QObject {
         } else if (how == "load as relative") {
             w->panel->menu()->MenuItem11->trigger();
         } else if (how == "cloud open") {
-            Q_EMIT w->window->cloud()->openActionFile(path("other.tox"));
+            Q_EMIT w->window->cloud()->openActionFile(path("other.tox"), QStringLiteral("other.tox"));
         } else if (how == "board file load") {
             QTableWidget *readBack = w->window->fileTab()->StringGrid1; // as a board file read fills it
             readBack->setRowCount(1);
@@ -110,7 +110,8 @@ private Q_SLOTS:
         QTest::newRow("File Close") << "Close" << QStringList() << "" << true;
         QTest::newRow("text import") << "import" << QStringList{"#5P1500T100"} << "walk.txt" << true;
         QTest::newRow("load as relative") << "load as relative" << QStringList{"#1P1700T1000"} << "mine.tox" << true;
-        QTest::newRow("cloud open") << "cloud open" << QStringList{"#2P1600T200"} << "other.tox" << true;
+        // A cloud copy keeps no local file name: Save asks where to keep it.
+        QTest::newRow("cloud open") << "cloud open" << QStringList{"#2P1600T200"} << "" << true;
         QTest::newRow("Load to Command list") << "board file load" << QStringList{"#4P1500T10"} << "mine.tox" << true;
         QTest::newRow("File Exit") << "Exit" << mine << "mine.tox" << false;
         QTest::newRow("window close") << "window close" << mine << "mine.tox" << false;
