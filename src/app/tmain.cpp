@@ -224,9 +224,13 @@ void Tmain::buildLayout() {
     };
     fileHooks.debugMode = [this] { return debugVisible(); };
     fileHooks.loadToCommandList = [this](const QStringList &rows) {
-        // A row holding a control character or a move time the board refuses loads nothing.
-        m_unsaved->confirm([this, rows] {
-            if (m_session->editor().loadRows(rows, QStringLiteral("SourceReadBack")))
+        // A row holding a control character or a move time the board refuses loads nothing: said before the
+        // unsaved-work question, which would be asked for nothing.
+        const QString source = QStringLiteral("SourceReadBack");
+        if (!m_session->editor().acceptsRows(rows, source))
+            return;
+        m_unsaved->confirm([this, rows, source] {
+            if (m_session->editor().loadRows(rows, source))
                 m_tabs->setCurrentIndex(0);
         });
     };
@@ -286,7 +290,13 @@ void Tmain::FormCreate(const QStringList &args) {
     });
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
     connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path, const QString &key) {
-        m_unsaved->confirm([this, path, key] { m_posing->files().OpenCloudCopy(path, key); });
+        // The cloud keeps the copy until it is opened or the question is cancelled.
+        m_unsaved->confirm(
+            [this, path, key] {
+                m_posing->files().OpenCloudCopy(path, key);
+                m_cloud->releaseOpenedCopy();
+            },
+            [this] { m_cloud->releaseOpenedCopy(); });
     });
     connect(&m_posing->files(), &ActionFiles::cloudCopySaved, m_cloud, &CloudSession::offerUploadBack);
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);

@@ -701,8 +701,8 @@ void CloudSession::onJobFinished(int id, bool ok) {
     if (id == m_openJob) {
         m_openJob = 0;
         if (ok) {
-            // The window may ask about unsaved work before it opens the copy: keep the folder until the
-            // next open or the end of the session.
+            // The window may ask about unsaved work before it opens the copy: the folder stays until
+            // releaseOpenedCopy (or the next open).
             m_openedDir = openDir;
             Q_EMIT openActionFile(job->LocalFile, job->RemoteFile);
         }

@@ -62,6 +62,8 @@ public:
 
     // Cancels every request and transfer and waits for their tasks; nothing is reported afterwards.
     void shutDown();
+    // The window has opened the copy handed by openActionFile (or decided not to): its folder goes.
+    void releaseOpenedCopy() { m_openedDir.reset(); }
 
 public Q_SLOTS:
     // Timer1Timer: the start-up check with the stored user name, and the refresh timer.
@@ -93,6 +95,7 @@ Q_SIGNALS:
     void logLine(const QString &text);
     // A cloud action file has arrived at path (a private temporary copy, removed once this returns) and is to
     // be opened in the editor as the list of the cloud file key.
+    // The copy at path stays until releaseOpenedCopy() (or the next open): the window may ask first.
     void openActionFile(const QString &path, const QString &key);
 
 private:

@@ -119,3 +119,9 @@ void DelayedSenders::timergridbugTimer() {
     }
     m_sink->sendData(text + Protocol::crlf());
 }
+
+void DelayedSenders::cancelPending() {
+    m_delaysend->stop();
+    m_timerMessage->stop();
+    m_timergridbug->stop();
+}

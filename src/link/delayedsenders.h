@@ -37,6 +37,8 @@ public:
     void startMasterSend();
     // GridCmdClick: the selected row goes out rowSend ms later.
     void startRowSend();
+    // STOP: none of the pending sends goes out.
+    void cancelPending();
 
 public Q_SLOTS:
     // A servo widget changed: remember it and send it within delaySend ms unless donotsend is set.

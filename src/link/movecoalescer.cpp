@@ -79,6 +79,11 @@ bool MoveCoalescer::wireBusy() const {
     return now() < m_wireFreeNs;
 }
 
+void MoveCoalescer::dropWaiting() {
+    m_timer.stop();
+    m_waiting.clear();
+}
+
 void MoveCoalescer::reset() {
     m_timer.stop();
     m_waiting.clear();

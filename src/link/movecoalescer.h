@@ -40,6 +40,8 @@ public:
     bool releaseNow();
     // The link closed or opened: nothing waits, the wire is idle.
     void reset();
+    // STOP: the waiting move never goes out (the wire's account stays).
+    void dropWaiting();
 
     // Later of two move lines "#chPpw...Tms" CR LF as one line: the later one when it covers every channel of
     // the earlier, both merged (later values win) when their move times agree; nullopt when they cannot merge.

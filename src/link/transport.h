@@ -100,6 +100,8 @@ public:
     bool sendMove(const QString &line) override;
     bool wireBusy() const override { return m_moves.wireBusy(); }
     const MoveCoalescer &moveCoalescer() const { return m_moves; }
+    // STOP: a move still waiting for the wire is dropped, not sent.
+    void dropWaitingMove() { m_moves.dropWaiting(); }
     // Waits up to msecs until everything written has left (before a program closes the link and exits).
     bool flush(int msecs);
 

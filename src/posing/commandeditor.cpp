@@ -148,12 +148,17 @@ bool CommandEditor::Button4Click(const QString &memoText) {
     return true;
 }
 
-bool CommandEditor::loadRows(const QStringList &rows, const QString &sourceKey) {
+bool CommandEditor::acceptsRows(const QStringList &rows, const QString &sourceKey) {
     const RowCheck::Refusal refusal = RowCheck::firstFault(rows);
-    if (refusal.refused()) {
-        Q_EMIT refused(RowCheck::describe(refusal, sourceText(sourceKey), m_messages));
+    if (!refusal.refused())
+        return true;
+    Q_EMIT refused(RowCheck::describe(refusal, sourceText(sourceKey), m_messages));
+    return false;
+}
+
+bool CommandEditor::loadRows(const QStringList &rows, const QString &sourceKey) {
+    if (!acceptsRows(rows, sourceKey))
         return false;
-    }
     m_model.setTexts(rows);
     return true;
 }

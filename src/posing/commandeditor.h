@@ -66,6 +66,8 @@ public:
     // Replaces the list with rows from elsewhere ("Load to Command list" of the rows read back); false, with
     // refused() naming the source (a catalogue key such as "SourceReadBack") and the row, when one is refused.
     bool loadRows(const QStringList &rows, const QString &sourceKey);
+    // The check alone: true when loadRows would take every row; otherwise refused() as above.
+    bool acceptsRows(const QStringList &rows, const QString &sourceKey);
     // The easing of the selected row; nothing without a selection.
     void setSelectedEasing(Easing easing);
 

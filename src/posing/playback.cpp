@@ -26,6 +26,7 @@ void Playback::btncplayClick() {
 void Playback::btnstopClick() {
     // The run ends first: no row may follow the board's stop command.
     stop();
+    Q_EMIT stopPressed();
     m_editor.sendLine(CmdRows::stopCommand());
 }
 

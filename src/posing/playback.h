@@ -49,6 +49,8 @@ Q_SIGNALS:
     void cyclePlayCaptionChanged(const QString &key);
     void message(const QString &key); // "Listisempty", "Notonline", "PlayFinish"
     void runningChanged(bool running);
+    // STOP was pressed: whatever else is about to move the robot (delayed sends, a waiting move) must go too.
+    void stopPressed();
     // The line just sent belongs to list row `row` and starts offsetMs into it; nextMs later the next goes.
     void positionChanged(int row, int offsetMs, int nextMs);
 

@@ -20,7 +20,11 @@ BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObj
     connect(&m_transport, &Transport::tcpStateChanged, &m_dispatcher, linkChanged);
     // Rows refused on their way into the list are worded in the catalogue's language.
     m_editor.setMessages(&messages);
-    m_files.setMessages(&messages);
+    // STOP stops everything: no delayed send and no waiting move follows the board's stop command.
+    connect(&m_playback, &Playback::stopPressed, this, [this] {
+        m_senders.cancelPending();
+        m_transport.dropWaitingMove();
+    });
 }
 
 BoardSession::~BoardSession() {

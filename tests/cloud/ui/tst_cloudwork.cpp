@@ -197,6 +197,44 @@ private Q_SLOTS:
         QCOMPARE(again->posing()->model().rowCount(), rows);
     }
 
+    // With unsaved work the window asks before the cloud copy replaces it; the copy is still there however late
+    // the answer comes after its download ended, and its folder goes once the question is answered.
+    void cloudOpenOverUnsavedWorkWaitsForTheAnswer_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Discard opens the cloud copy") << "btndiscard";
+        QTest::newRow("Cancel keeps the list") << "btnCancel";
+    }
+    void cloudOpenOverUnsavedWorkWaitsForTheAnswer() {
+        QFETCH(QString, button);
+        QFile example(QFINDTESTDATA("../../../examples/arm-wave.tox"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        put("Private/bob/walk.tox", example.readAll());
+        auto w = makeWindow();
+        QVERIFY(login(*w));
+        w->posing()->model().setTexts({"#1P1700T1000"}); // unsaved work
+        ActionFiles &files = w->posing()->files();
+        QVERIFY(files.isModified());
+        session(*w).FileItemOpenClick(entry(*w, "walk.tox"));
+        auto *prompt = w->findChild<PromptPanel *>();
+        QVERIFY(prompt);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt->isVisible() && prompt->kind() == PromptKind::SaveChanges, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(allDone(*w, 1), 10000);
+        const QString temporary = session(*w).transfers().jobs().last().LocalFile;
+        QVERIFY(QFileInfo::exists(temporary)); // the download has ended; the copy waits for the answer
+
+        auto *answer = prompt->findChild<QPushButton *>(button);
+        QVERIFY(answer && answer->isVisible());
+        QTest::mouseClick(answer, Qt::LeftButton);
+        if (button == "btndiscard") {
+            QCOMPARE(files.cloudName(), QString("Private/bob/walk.tox"));
+            QVERIFY(w->posing()->model().rowCount() > 1);
+        } else {
+            QCOMPARE(w->posing()->model().texts(), QStringList{"#1P1700T1000"});
+            QVERIFY(files.cloudName().isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(QFileInfo(temporary).absolutePath()));
+    }
+
     void existingLocalFilesAsk() {
         put("Private/bob/one.tox", "cloud one");
         put("Private/bob/d/a.tox", "cloud a");
