@@ -367,6 +367,14 @@
         <source>等待</source>
         <translation>waiting</translation>
     </message>
+    <message id="msg.TransferSummary">
+        <source>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</source>
+        <translation>%1 done (%2), %3 failed, %4 cancelled</translation>
+    </message>
+    <message id="msg.TransferClear">
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>

@@ -367,6 +367,14 @@
         <source>等待</source>
         <translation>等待</translation>
     </message>
+    <message id="msg.TransferSummary">
+        <source>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</source>
+        <translation>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</translation>
+    </message>
+    <message id="msg.TransferClear">
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>
