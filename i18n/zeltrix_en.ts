@@ -423,6 +423,14 @@
         <source>等待</source>
         <translation>waiting</translation>
     </message>
+    <message id="msg.TransferSummary">
+        <source>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</source>
+        <translation>%1 done (%2), %3 failed, %4 cancelled</translation>
+    </message>
+    <message id="msg.TransferClear">
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
     <message id="msg.CloudBadBucket">
         <source>存储空间名称无效：&quot;%1&quot;（3-255 个字符：小写字母、数字、&quot;_&quot;、&quot;-&quot;，以小写字母或数字开头）</source>
         <translation>Not a valid bucket name: &quot;%1&quot; (3-255 characters: lower-case letters, digits, &quot;_&quot;, &quot;-&quot;; a letter or digit first)</translation>

@@ -423,6 +423,14 @@
         <source>等待</source>
         <translation>等待</translation>
     </message>
+    <message id="msg.TransferSummary">
+        <source>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</source>
+        <translation>已完成 %1 个（%2），失败 %3 个，已取消 %4 个</translation>
+    </message>
+    <message id="msg.TransferClear">
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
     <message id="msg.CloudBadBucket">
         <source>存储空间名称无效：&quot;%1&quot;（3-255 个字符：小写字母、数字、&quot;_&quot;、&quot;-&quot;，以小写字母或数字开头）</source>
         <translation>存储空间名称无效：&quot;%1&quot;（3-255 个字符：小写字母、数字、&quot;_&quot;、&quot;-&quot;，以小写字母或数字开头）</translation>

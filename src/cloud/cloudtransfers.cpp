@@ -47,6 +47,7 @@ int CloudTransfers::add(Kind kind, const QString &bucket, const QString &key, co
     job.LocalFile = localFile;
     if (kind == Kind::Upload)
         job.total = QFileInfo(localFile).size();
+    m_index.insert(job.id, m_jobs.size());
     m_jobs.append(job);
     Q_EMIT jobAdded(job.id);
     startWaiting();
@@ -54,24 +55,21 @@ int CloudTransfers::add(Kind kind, const QString &bucket, const QString &key, co
 }
 
 CloudTransfers::Job *CloudTransfers::find(int id) {
-    for (Job &j : m_jobs)
-        if (j.id == id)
-            return &j;
-    return nullptr;
+    const auto it = m_index.constFind(id);
+    return it == m_index.cend() ? nullptr : &m_jobs[*it];
 }
 
 const CloudTransfers::Job *CloudTransfers::job(int id) const {
-    for (const Job &j : m_jobs)
-        if (j.id == id)
-            return &j;
-    return nullptr;
+    const auto it = m_index.constFind(id);
+    return it == m_index.cend() ? nullptr : &m_jobs.at(*it);
 }
 
-int CloudTransfers::runningCount() const {
-    int n = 0;
-    for (const Job &j : m_jobs)
-        n += j.state == State::Running ? 1 : 0;
-    return n;
+void CloudTransfers::clearFinished() {
+    m_jobs.removeIf([](const Job &j) { return isFinished(j.state); });
+    m_index.clear();
+    for (qsizetype i = 0; i < m_jobs.size(); ++i)
+        m_index.insert(m_jobs.at(i).id, i);
+    m_firstWaiting = 0;
 }
 
 void CloudTransfers::cancel(int id) {
@@ -89,22 +87,23 @@ void CloudTransfers::cancel(int id) {
 }
 
 void CloudTransfers::startWaiting() {
-    for (int i = 0; i < m_jobs.size() && runningCount() < kMaxRunning; ++i) {
-        if (m_jobs[i].state != State::Waiting)
-            continue;
+    // Jobs start in order: everything before the first waiting one has started already.
+    while (m_firstWaiting < m_jobs.size() && m_jobs.at(m_firstWaiting).state != State::Waiting)
+        ++m_firstWaiting;
+    for (qsizetype i = m_firstWaiting; i < m_jobs.size() && m_running < kMaxRunning; ++i) {
+        Job &j = m_jobs[i];
         // A download waits while another job writes the same local file.
-        const QString target = QDir::cleanPath(m_jobs[i].LocalFile);
-        bool busy = false;
-        for (const Job &r : m_jobs)
-            busy = busy || (r.state == State::Running && r.kind == Kind::Download && m_jobs[i].kind == Kind::Download &&
-                            QDir::cleanPath(r.LocalFile) == target);
-        if (!busy)
-            startJob(m_jobs[i]);
+        if (j.state == State::Waiting &&
+            !(j.kind == Kind::Download && m_writing.contains(QDir::cleanPath(j.LocalFile))))
+            startJob(j);
     }
 }
 
 void CloudTransfers::startJob(Job &job) {
     job.state = State::Running;
+    ++m_running;
+    if (job.kind == Kind::Download)
+        ++m_writing[QDir::cleanPath(job.LocalFile)];
     const int id = job.id;
     const Job order = job;
     const CloudAccess access = m_access;
@@ -186,6 +185,14 @@ void CloudTransfers::finish(int id, const Outcome &o) {
     Job *j = find(id);
     if (!j)
         return;
+    if (j->state == State::Running) {
+        --m_running;
+        if (j->kind == Kind::Download) {
+            const QString target = QDir::cleanPath(j->LocalFile);
+            if (--m_writing[target] <= 0)
+                m_writing.remove(target);
+        }
+    }
     if (o.ok) {
         j->state = State::Done;
         if (j->total >= 0)

@@ -52,7 +52,9 @@ public:
 
     const QList<Job> &jobs() const { return m_jobs; }
     const Job *job(int id) const;
-    int runningCount() const;
+    int runningCount() const { return m_running; }
+    // Forgets the jobs that ended (done, failed, cancelled); waiting and running ones stay.
+    void clearFinished();
     static bool isFinished(State s) { return s == State::Done || s == State::Failed || s == State::Cancelled; }
 
 Q_SIGNALS:
@@ -79,6 +81,10 @@ private:
     const Messages &m_messages;
     CloudAccess m_access;
     QList<Job> m_jobs;
+    QHash<int, qsizetype> m_index;           // job id -> its place in m_jobs
+    qsizetype m_firstWaiting = 0;            // no job before this one waits
+    int m_running = 0;                       // jobs in State::Running
+    QHash<QString, int> m_writing;           // cleaned local path -> running downloads into it
     QHash<int, CloudTasks::LinkPtr> m_links; // running jobs
     int m_nextId = 1;
     CloudTasks m_tasks;

@@ -35,7 +35,8 @@ const char *const kExtraKeys[] = {
     "VerifyMismatchSubRow", "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped",
     // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
     "RowControlChar", "RowMoveTime", "TimeControlChar", "TimeRange", "SourceEditor", "SourceReadBack",
-    "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit"
+    "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit",
+    "TransferSummary", "TransferClear"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -1,8 +1,9 @@
 #include "cloud/ui/cloudtab.h"
 
+#include "cloud/cloudlistmodel.h"
 #include "cloud/cloudsession.h"
 #include "cloud/cloudtransfers.h"
-#include "cloud/ui/listboxfileitem.h"
+#include "cloud/ui/cloudlistdelegate.h"
 #include "cloud/ui/transfersview.h"
 #include "shell/messages.h"
 
@@ -15,7 +16,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -24,23 +25,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QPushButton *panelButton(QWidget *parent, const char *name, const char *text) {
     auto *b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-QIcon imageListFile(QWidget *w, TFileType type) {
-    switch (type) {
-    case TFileType::ftBucket:
-        return w->style()->standardIcon(QStyle::SP_DriveNetIcon);
-    case TFileType::ftDir:
-        return w->style()->standardIcon(QStyle::SP_DirIcon);
-    case TFileType::ftFile:
-        return w->style()->standardIcon(QStyle::SP_FileIcon);
-    }
-    return QIcon();
 }
 } // namespace
 
@@ -103,10 +94,14 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     CloudState->setAlignment(Qt::AlignCenter);
     CloudState->setWordWrap(true);
     leftLayout->addWidget(CloudState);
-    ListBoxFile = new QListWidget(left);
+    ListBoxFile = new QListView(left);
     ListBoxFile->setObjectName(QStringLiteral("ListBoxFile"));
+    ListModel = new CloudListModel(ListBoxFile);
+    ListBoxFile->setModel(ListModel);
+    ListBoxFile->setUniformItemSizes(true);                              // rows are laid out without asking each one
     ListBoxFile->setSelectionMode(QAbstractItemView::ExtendedSelection); // Ctrl and Shift
     ListBoxFile->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListDelegate = new CloudListDelegate(ListBoxFile);
     leftLayout->addWidget(ListBoxFile, 1);
     Transfers = new TransfersView(session.transfers(), messages, split);
     split->addWidget(left);
@@ -138,10 +133,11 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     connect(Btnthisfile, &QPushButton::clicked, &m_session, &CloudSession::BtnthisfileClick);
     connect(btnhomefolder, &QPushButton::clicked, &m_session, &CloudSession::btnhomefolderClick);
     connect(btnlogin, &QPushButton::clicked, this, [this] { m_session.btnloginClick(edityunname->text()); });
-    connect(ListBoxFile, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        if (TListBoxFileItem *row = rowOf(item))
-            m_session.FileItemDblClick(row->ListValue()); // a copy: a refresh cannot pull it away
+    connect(ListBoxFile, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            m_session.FileItemDblClick(ListModel->value(index.row())); // a copy: a refresh cannot pull it away
     });
+    connect(ListDelegate, &ItemButtonDelegate::buttonClicked, this, &CloudTab::rowButtonClicked);
 
     connect(&m_session, &CloudSession::listChanged, this, &CloudTab::FillFileList);
     connect(&m_session, &CloudSession::busyChanged, this, &CloudTab::updateState);
@@ -151,7 +147,6 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
         updateState();
     });
     m_session.setPrompts(this);
-    ListBoxFile->clear();
     updateState();
 }
 
@@ -178,49 +173,50 @@ CloudTab::FileDialogs CloudTab::standardDialogs(QWidget *parent, const Messages 
     return d;
 }
 
-TListBoxFileItem *CloudTab::rowOf(QListWidgetItem *item) const {
-    return item ? qobject_cast<TListBoxFileItem *>(ListBoxFile->itemWidget(item)) : nullptr;
-}
-
 TListValues CloudTab::selectedValues() const {
+    QList<int> rows;
+    for (const QModelIndex &index : ListBoxFile->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
     TListValues out;
-    for (int i = 0; i < ListBoxFile->count(); ++i)
-        if (ListBoxFile->item(i)->isSelected())
-            if (TListBoxFileItem *row = rowOf(ListBoxFile->item(i)))
-                out << row->ListValue();
+    out.reserve(rows.size());
+    for (int row : std::as_const(rows))
+        out << ListModel->value(row);
     return out;
 }
 
-QListWidgetItem *CloudTab::firstSelected() const {
-    for (int i = 0; i < ListBoxFile->count(); ++i)
-        if (ListBoxFile->item(i)->isSelected())
-            return ListBoxFile->item(i);
-    return nullptr;
+int CloudTab::firstSelectedRow() const {
+    int first = -1;
+    for (const QModelIndex &index : ListBoxFile->selectionModel()->selectedRows())
+        first = first < 0 ? index.row() : std::min(first, index.row());
+    return first;
 }
 
 void CloudTab::FillFileList() {
-    ListBoxFile->clear();
-    for (const TListValue &v : m_session.list())
-        AddFileItem(v);
+    ListModel->setValues(m_session.list()); // the same folder keeps its selection and scroll position
     updateState();
 }
 
-void CloudTab::AddFileItem(const TListValue &value) {
-    auto *item = new QListWidgetItem(ListBoxFile);
-    item->setIcon(imageListFile(this, value.FileType));
-    item->setSizeHint(QSize(0, 24));
-    auto *row = new TListBoxFileItem;
-    row->UpdateValue(value);
-    ListBoxFile->setItemWidget(item, row);
-    // Each handler takes the row's value now; the row itself may be gone when a question is answered.
-    connect(row->ButtonDown(), &QPushButton::clicked, this, [this, item, value] {
-        if (item->isSelected())
+void CloudTab::rowButtonClicked(const QModelIndex &index, int button) {
+    if (!index.isValid())
+        return;
+    // The handlers take the row's value now; the row may be gone when a question is answered.
+    const TListValue value = ListModel->value(index.row());
+    switch (button) {
+    case CloudListDelegate::ButtonDown:
+        // FileItemDownClick: a selected row takes the whole selection along.
+        if (ListBoxFile->selectionModel()->isSelected(index))
             m_session.downloadEntries(selectedValues());
         else
-            m_session.downloadEntries({value});
-    });
-    connect(row->ButtonDelete(), &QPushButton::clicked, this, [this, value] { m_session.deleteEntry(value); });
-    connect(row->ButtonOpen(), &QPushButton::clicked, this, [this, value] { m_session.FileItemOpenClick(value); });
+            FileItemDownClick(value);
+        break;
+    case CloudListDelegate::ButtonDelete:
+        m_session.deleteEntry(value); // FileItemDeleteClick
+        break;
+    case CloudListDelegate::ButtonOpen:
+        m_session.FileItemOpenClick(value);
+        break;
+    }
 }
 
 void CloudTab::FileItemDownClick(const TListValue &value) {
@@ -228,13 +224,13 @@ void CloudTab::FileItemDownClick(const TListValue &value) {
 }
 
 void CloudTab::MenuItemRenameClick() {
-    if (TListBoxFileItem *row = rowOf(firstSelected()))
-        m_session.renameEntry(row->ListValue());
+    if (const int row = firstSelectedRow(); row >= 0)
+        m_session.renameEntry(ListModel->value(row));
 }
 
 void CloudTab::MenuItemDelClick() {
-    if (TListBoxFileItem *row = rowOf(firstSelected()))
-        m_session.deleteEntry(row->ListValue());
+    if (const int row = firstSelectedRow(); row >= 0)
+        m_session.deleteEntry(ListModel->value(row));
 }
 
 void CloudTab::MenuItemDownClick() {

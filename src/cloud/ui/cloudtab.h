@@ -8,17 +8,18 @@
 
 #include <functional>
 
+class CloudListDelegate;
+class CloudListModel;
 class CloudSession;
 class Messages;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
-class TListBoxFileItem;
 class TransfersView;
 
 // The cloud tab `Tabyun`: the tool bar `PanelControl` (new folder, uploads, home folder, user name, login),
@@ -51,15 +52,16 @@ public:
     QWidget *PanelControl;
     QPushButton *BtnNewFolder, *BtnUpload, *Btnthisfile, *btnhomefolder, *btnlogin, *BtnUpLevel, *BtnBucketList;
     QLineEdit *edityunname;
-    QListWidget *ListBoxFile;
+    QListView *ListBoxFile;
+    CloudListModel *ListModel;       // the rows of ListBoxFile
+    CloudListDelegate *ListDelegate; // draws them, with their buttons
     QMenu *MenuAliyum;
     QAction *MenuItemRename, *MenuItemDel, *MenuItemDown, *MenuItemRefresh;
     QLabel *CloudState;
     QProgressBar *CloudBusy;
     TransfersView *Transfers;
 
-    // The row widget of a list item, and the values of the selected rows in list order.
-    TListBoxFileItem *rowOf(QListWidgetItem *item) const;
+    // The values of the selected rows in list order.
     TListValues selectedValues() const;
 
     // CloudPrompts
@@ -87,9 +89,10 @@ protected:
 
 private:
     void FillFileList();
-    void AddFileItem(const TListValue &value);
+    // A row's open, download or delete button was clicked.
+    void rowButtonClicked(const QModelIndex &index, int button);
     void updateState();
-    QListWidgetItem *firstSelected() const;
+    int firstSelectedRow() const; // -1: none
     static FileDialogs standardDialogs(QWidget *parent, const Messages &messages);
 
     CloudSession &m_session;

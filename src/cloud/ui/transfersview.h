@@ -1,28 +1,42 @@
 #pragma once
 
-#include <QTreeWidget>
+#include <QWidget>
 
 class CloudTransfers;
+class CloudTransfersModel;
+class ItemButtonDelegate;
 class Messages;
+class QLabel;
+class QPushButton;
+class QTreeView;
 
-// The transfers the user can see: one row per job with its name, bytes done of total, its state (waiting,
-// running, done, failed with the reason, cancelled) and a cancel button while it can still be cancelled.
-class TransfersView : public QTreeWidget {
+// The transfers the user can see: a list `TransfersJobs` with one row per waiting, running or failed job (its
+// name, bytes done of total, its state with the reason of a failure, and a cancel button while it can still
+// be cancelled), and below it the summary line `TransfersSummary` of the jobs that ended, with `TransfersClear`
+// to forget them.
+class TransfersView : public QWidget {
     Q_OBJECT
 public:
-    enum Column { ColName, ColProgress, ColState, ColCancel };
-
     TransfersView(CloudTransfers &transfers, const Messages &messages, QWidget *parent = nullptr);
 
-    QTreeWidgetItem *rowOf(int id) const;
-    // The text of a state, as the view shows it.
-    static QString stateText(const Messages &messages, int state, const QString &reason);
+    CloudTransfersModel &model() const { return *m_model; }
+    // The cancel button of a row, in the coordinates of the list's viewport (null when the row has none);
+    // a click on its centre there cancels the job.
+    QRect cancelButtonRect(int row) const;
     void retranslate();
 
-private:
-    void addRow(int id);
-    void updateRow(int id);
+    QTreeView *Jobs;
+    QLabel *Summary;
+    QPushButton *ClearButton;
 
-    CloudTransfers &m_transfers;
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateSummary();
+    void sizeColumns();
+
+    CloudTransfersModel *m_model;
+    ItemButtonDelegate *m_delegate;
     const Messages &m_messages;
 };

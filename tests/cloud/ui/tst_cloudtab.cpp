@@ -2,11 +2,13 @@
 
 #include "app/posingworkbench.h"
 #include "app/tmain.h"
+#include "cloud/cloudlistmodel.h"
 #include "cloud/cloudsession.h"
 #include "cloud/cloudtransfers.h"
+#include "cloud/cloudtransfersmodel.h"
 #include "cloud/oss/aliossfilesystem.h"
+#include "cloud/ui/cloudlistdelegate.h"
 #include "cloud/ui/cloudtab.h"
-#include "cloud/ui/listboxfileitem.h"
 #include "cloud/ui/transfersview.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
@@ -18,14 +20,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -96,23 +99,60 @@ class TestCloudTab : public QObject {
         return text;
     }
     static bool idle(Tmain &w) { return !session(w).busy(); }
+    static CloudListModel &rows(Tmain &w) { return *tab(w).ListModel; }
     static QStringList rowNames(Tmain &w) {
         QStringList names;
-        for (int i = 0; i < tab(w).ListBoxFile->count(); ++i)
-            names << tab(w).rowOf(tab(w).ListBoxFile->item(i))->ListValue().FileName;
+        for (const TListValue &v : rows(w).values())
+            names << v.FileName;
         return names;
     }
-    static QListWidgetItem *item(Tmain &w, const QString &name) {
-        for (int i = 0; i < tab(w).ListBoxFile->count(); ++i)
-            if (tab(w).rowOf(tab(w).ListBoxFile->item(i))->ListValue().FileName == name)
-                return tab(w).ListBoxFile->item(i);
-        return nullptr;
+    static QModelIndex item(Tmain &w, const QString &name) {
+        for (int i = 0; i < rows(w).rowCount(); ++i)
+            if (rows(w).value(i).FileName == name)
+                return rows(w).index(i);
+        return QModelIndex();
     }
-    static TListBoxFileItem *row(Tmain &w, const QString &name) { return tab(w).rowOf(item(w, name)); }
+    static QStringList selectedNames(Tmain &w) {
+        QStringList names;
+        for (const TListValue &v : tab(w).selectedValues())
+            names << v.FileName;
+        return names;
+    }
     static void select(Tmain &w, const QStringList &names) {
-        tab(w).ListBoxFile->clearSelection();
+        QItemSelectionModel *selection = tab(w).ListBoxFile->selectionModel();
+        selection->clearSelection();
         for (const QString &n : names)
-            item(w, n)->setSelected(true);
+            selection->select(item(w, n), QItemSelectionModel::Select);
+    }
+    // Where a row's drawn button is, by the delegate's hit-test: the tab shown, the row scrolled into view, the
+    // button's rectangle on the list's viewport (null when the row has no such button).
+    static QRect rowButton(Tmain &w, const QString &name, CloudListDelegate::ButtonId button) {
+        w.TabControl1()->setCurrentWidget(w.cloudTab());
+        const QModelIndex index = item(w, name);
+        if (!index.isValid())
+            return QRect();
+        tab(w).ListBoxFile->scrollTo(index);
+        return tab(w).ListDelegate->buttonRect(index, button);
+    }
+    // Clicks a row's button as the user does, with the mouse on the list; false when the row has none.
+    static bool clickRowButton(Tmain &w, const QString &name, CloudListDelegate::ButtonId button) {
+        if (w.prompt()->isVisible())
+            w.prompt()->closeshowtip(); // a message shown meanwhile holds the work area; the user closes it first
+        const QRect r = rowButton(w, name, button);
+        if (r.isNull())
+            return false;
+        QTest::mouseClick(tab(w).ListBoxFile->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
+        return true;
+    }
+    // Clicks the cancel button of a row of the transfers view.
+    static bool clickCancel(Tmain &w, int row) {
+        TransfersView *view = tab(w).Transfers;
+        view->Jobs->scrollTo(view->model().index(row, CloudTransfersModel::ColCancel));
+        const QRect r = view->cancelButtonRect(row);
+        if (r.isNull())
+            return false;
+        QTest::mouseClick(view->Jobs->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
+        return true;
     }
     // Logs in as user; a new user's folder is created (Yes) when asked.
     static bool login(Tmain &w, const QString &user, bool expectQuestion) {
@@ -277,7 +317,7 @@ private Q_SLOTS:
         session(*w).FileItemDblClick(root);
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(*w) == QStringList{"bob"} && idle(*w), 10000);
         m_peer.requests();
-        row(*w, "bob")->ButtonDelete()->click(); // refused before any question
+        QVERIFY(clickRowButton(*w, "bob", CloudListDelegate::ButtonDelete)); // refused before any question
         QCOMPARE(takePrompt(*w), m_messages->GetText("NoPermission"));
         QVERIFY(!visible<QMessageBox>(*w, "CloudConfirm"));
         tab(*w).BtnNewFolder->click();
@@ -316,7 +356,11 @@ private Q_SLOTS:
         QCOMPARE(rowNames(*w), (QStringList{"a.tox", "dir"}));
 
         // Entering a folder runs in the background: the list is disabled and the busy sign shows meanwhile.
-        emit tab(*w).ListBoxFile->itemDoubleClicked(item(*w, "dir"));
+        w->TabControl1()->setCurrentWidget(w->cloudTab());
+        tab(*w).ListBoxFile->scrollTo(item(*w, "dir"));
+        const QPoint dir = tab(*w).ListBoxFile->visualRect(item(*w, "dir")).center();
+        QTest::mouseClick(tab(*w).ListBoxFile->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), dir);
+        QTest::mouseDClick(tab(*w).ListBoxFile->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), dir);
         QVERIFY(session(*w).busy());
         QVERIFY(!tab(*w).ListBoxFile->isEnabled());
         QVERIFY(!tab(*w).CloudBusy->isHidden());
@@ -336,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(m_peer.requests().size(), 1);
 
         // Delete: No keeps the file, Yes removes it; a folder goes with everything below it.
-        row(*w, "x.tox")->ButtonDelete()->click();
+        QVERIFY(clickRowButton(*w, "x.tox", CloudListDelegate::ButtonDelete));
         QVERIFY(answerConfirm(*w, false));
         QVERIFY(m_peer.keys("zeltrix").contains("Private/bob/dir/x.tox"));
         select(*w, {"x.tox"});
@@ -347,14 +391,14 @@ private Q_SLOTS:
 
         tab(*w).btnhomefolder->click();
         QTRY_VERIFY_WITH_TIMEOUT(idle(*w) && session(*w).FCurrentPath() == "Private/bob/", 10000);
-        row(*w, "dir")->ButtonDelete()->click();
+        QVERIFY(clickRowButton(*w, "dir", CloudListDelegate::ButtonDelete));
         QVERIFY(answerConfirm(*w, true));
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(*w) == QStringList{"a.tox"} && idle(*w), 10000);
         QCOMPARE(m_peer.keys("zeltrix"), QStringList{"Private/bob/a.tox"});
 
         // A refused deletion is said, not only logged.
         m_peer.failKey(403, 1, "DELETE", "Private/bob/a.tox");
-        row(*w, "a.tox")->ButtonDelete()->click();
+        QVERIFY(clickRowButton(*w, "a.tox", CloudListDelegate::ButtonDelete));
         QVERIFY(answerConfirm(*w, true));
         QVERIFY(takePrompt(*w).contains("403"));
         QTRY_VERIFY(idle(*w));
@@ -461,10 +505,13 @@ private Q_SLOTS:
         QFile local(file);
         QVERIFY(local.open(QIODevice::ReadOnly));
         QCOMPARE(get("Private/bob/arm-wave.tox"), local.readAll());
-        // The transfers view shows it with its bytes and state, and the list shows the new file.
-        QTreeWidgetItem *shown = tab(*w).Transfers->topLevelItem(0);
-        QCOMPARE(shown->data(TransfersView::ColProgress, Qt::UserRole).toLongLong(), local.size());
-        QCOMPARE(shown->text(TransfersView::ColState), m_messages->GetText("TransferDone"));
+        // The transfers view counts it with its bytes in the summary line, and the list shows the new file.
+        TransfersView *view = tab(*w).Transfers;
+        QTRY_COMPARE(view->model().summary().done, 1);
+        QCOMPARE(view->model().summary().doneBytes, local.size());
+        QCOMPARE(view->model().rowCount(), 0);
+        QVERIFY(!view->Summary->isHidden());
+        QCOMPARE(view->Summary->text(), view->model().summaryText());
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(*w).contains("arm-wave.tox"), 10000);
     }
 
@@ -493,7 +540,7 @@ private Q_SLOTS:
         // One file: the cloud file's extension stays, whatever was typed.
         tab(*w).ListBoxFile->clearSelection(); // a selected row would take the whole selection along
         m_saveChoice = m_dir->filePath("mine.txt");
-        row(*w, "top.tox")->ButtonDown()->click();
+        QVERIFY(clickRowButton(*w, "top.tox", CloudListDelegate::ButtonDown));
         QTRY_VERIFY_WITH_TIMEOUT(session(*w).transfers().jobs().size() == 4 && allDone(*w), 10000);
         QVERIFY(QFileInfo::exists(m_dir->filePath("mine.tox")));
         QVERIFY(!QFileInfo::exists(m_dir->filePath("mine.txt")));
@@ -508,18 +555,19 @@ private Q_SLOTS:
         put("Private/bob/notes.txt", "x");
         auto w = makeWindow();
         QVERIFY(login(*w, "bob", false));
-        QVERIFY(!row(*w, "notes.txt")->ButtonOpen()->isVisibleTo(row(*w, "notes.txt")));
-        QVERIFY(row(*w, "first.tox")->ButtonOpen()->isVisibleTo(row(*w, "first.tox")));
+        QVERIFY(rowButton(*w, "notes.txt", CloudListDelegate::ButtonOpen).isNull());
+        QVERIFY(!rowButton(*w, "notes.txt", CloudListDelegate::ButtonDown).isNull());
+        QVERIFY(!rowButton(*w, "first.tox", CloudListDelegate::ButtonOpen).isNull());
 
-        row(*w, "second.tox")->ButtonOpen()->click();
+        QVERIFY(clickRowButton(*w, "second.tox", CloudListDelegate::ButtonOpen));
         QTRY_VERIFY_WITH_TIMEOUT(w->posing()->files().cloudName() == "Private/bob/second.tox", 10000);
         QVERIFY(w->posing()->model().rowCount() > 0);
 
         // Two quick opens: the slow first one arrives last and does not open.
         w->posing()->files().MenucloseClick();
         m_peer.slow("Private/bob/first.tox", 256, 20);
-        row(*w, "first.tox")->ButtonOpen()->click();
-        row(*w, "second.tox")->ButtonOpen()->click();
+        QVERIFY(clickRowButton(*w, "first.tox", CloudListDelegate::ButtonOpen));
+        QVERIFY(clickRowButton(*w, "second.tox", CloudListDelegate::ButtonOpen));
         QTRY_VERIFY_WITH_TIMEOUT(allDone(*w), 20000);
         QVERIFY(w->posing()->files().cloudName() == "Private/bob/second.tox");
         const auto &jobs = session(*w).transfers().jobs();
@@ -528,7 +576,7 @@ private Q_SLOTS:
         // A failed open opens nothing and says why.
         w->posing()->files().MenucloseClick();
         m_peer.failKey(403, 1, "GET", "Private/bob/first.tox");
-        row(*w, "first.tox")->ButtonOpen()->click();
+        QVERIFY(clickRowButton(*w, "first.tox", CloudListDelegate::ButtonOpen));
         QVERIFY(takePrompt(*w).contains("403"));
         QVERIFY(w->posing()->files().cloudName().isEmpty());
     }
@@ -540,24 +588,128 @@ private Q_SLOTS:
         QVERIFY(login(*w, "bob", false));
         m_peer.slow("Private/bob/slow.tox", 1024, 30);
         m_saveChoice = m_dir->filePath("slow.tox");
-        row(*w, "slow.tox")->ButtonDown()->click();
-        QTreeWidgetItem *shown = nullptr;
-        QTRY_VERIFY((shown = tab(*w).Transfers->topLevelItem(0)) &&
-                    shown->data(TransfersView::ColProgress, Qt::UserRole).toLongLong() > 0);
-        auto *cancel = qobject_cast<QPushButton *>(tab(*w).Transfers->itemWidget(shown, TransfersView::ColCancel));
-        cancel->click();
-        QTRY_COMPARE(shown->text(TransfersView::ColState), m_messages->GetText("TransferCancelled"));
-        QVERIFY(!cancel->isEnabled());
+        QVERIFY(clickRowButton(*w, "slow.tox", CloudListDelegate::ButtonDown));
+        TransfersView *view = tab(*w).Transfers;
+        CloudTransfersModel &shown = view->model();
+        QTRY_VERIFY(shown.rowCount() == 1 &&
+                    shown.index(0, CloudTransfersModel::ColProgress).data(CloudTransfersModel::DoneRole).toLongLong() >
+                        0);
+        const int slowJob = shown.jobId(0);
+        QCOMPARE(shown.index(0, CloudTransfersModel::ColState).data().toString(),
+                 m_messages->GetText("TransferRunning"));
+        QVERIFY(clickCancel(*w, 0));
+        QTRY_COMPARE(session(*w).transfers().job(slowJob)->state, CloudTransfers::State::Cancelled);
+        QTRY_COMPARE(shown.summary().cancelled, 1); // it leaves the rows for the summary line
+        QCOMPARE(shown.rowOfJob(slowJob), -1);
+        QCOMPARE(view->Summary->text(), shown.summaryText());
         QVERIFY(!QFileInfo::exists(m_saveChoice));
 
         m_peer.failKey(403, 1, "GET", "Private/bob/bad.tox");
         m_saveChoice = m_dir->filePath("bad.tox");
-        row(*w, "bad.tox")->ButtonDown()->click();
+        QVERIFY(clickRowButton(*w, "bad.tox", CloudListDelegate::ButtonDown));
         const QString report = takePrompt(*w);
         QVERIFY2(report.contains("bad.tox") && report.contains("403"), qPrintable(report));
-        QTreeWidgetItem *failed = tab(*w).Transfers->topLevelItem(1);
-        QVERIFY(failed->text(TransfersView::ColState).contains("403"));
-        QCOMPARE(failed->data(TransfersView::ColState, Qt::UserRole).toInt(), int(CloudTransfers::State::Failed));
+        QTRY_COMPARE(shown.summary().failed, 1); // a failure keeps its row, with the reason
+        QCOMPARE(shown.rowCount(), 1);
+        QVERIFY(shown.index(0, CloudTransfersModel::ColState).data().toString().contains("403"));
+        QCOMPARE(shown.index(0, CloudTransfersModel::ColState).data(CloudTransfersModel::StateRole).toInt(),
+                 int(CloudTransfers::State::Failed));
+        QVERIFY(view->cancelButtonRect(0).isValid());
+        QVERIFY(clickCancel(*w, 0)); // an ended job's cancel button does nothing
+        QCOMPARE(shown.rowCount(), 1);
+
+        // Clear forgets what ended: the failed row, the summary line and the jobs themselves.
+        view->ClearButton->click();
+        QCOMPARE(shown.rowCount(), 0);
+        QVERIFY(view->Summary->isHidden());
+        QVERIFY(view->ClearButton->isHidden());
+        QVERIFY(session(*w).transfers().jobs().isEmpty());
+    }
+
+    // A folder of 10,000 entries: a refresh, also the one after a finished transfer, keeps the selection and
+    // the scroll position; the buttons of rows deep in the list are found by the hit-test and act on their row.
+    void tenThousandEntryFolder() {
+        QStringList keys;
+        for (int i = 0; i < 10000; ++i)
+            keys << QStringLiteral("Private/bob/f%1.tox").arg(i, 5, 10, QLatin1Char('0'));
+        m_peer.seed("zeltrix", keys);
+        auto w = makeWindow();
+        w->findChild<QTimer *>("Timer1")->stop(); // no start-up check in the middle (it disables the list)
+        w->resize(1000, 700);
+        w->TabControl1()->setCurrentWidget(w->cloudTab());
+        tab(*w).edityunname->setText("bob");
+        tab(*w).btnlogin->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rows(*w).rowCount() == 10000 && idle(*w), 60000);
+        QListView *list = tab(*w).ListBoxFile;
+        QCOMPARE(list->model(), static_cast<QAbstractItemModel *>(&rows(*w)));
+
+        // The user scrolls to the middle and selects three rows there.
+        list->scrollTo(item(*w, "f06000.tox"), QAbstractItemView::PositionAtTop);
+        const int scrolled = list->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        select(*w, {"f06000.tox", "f06001.tox", "f06002.tox"});
+        list->selectionModel()->setCurrentIndex(item(*w, "f06001.tox"), QItemSelectionModel::NoUpdate);
+
+        // Meanwhile a file comes above them and one below goes; a refresh keeps the selection and the place.
+        put("Private/bob/f00100b.tox", "new");
+        {
+            auto fs = m_peer.fileSystem(false);
+            fs->ChangeVolumn("zeltrix");
+            QVERIFY(fs->RemoveFile("Private/bob/f09000.tox"));
+        }
+        tab(*w).MenuItemRefresh->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(item(*w, "f00100b.tox").isValid() && idle(*w), 30000);
+        QVERIFY(!item(*w, "f09000.tox").isValid());
+        QCOMPARE(rows(*w).rowCount(), 10000);
+        QCOMPARE(selectedNames(*w), (QStringList{"f06000.tox", "f06001.tox", "f06002.tox"}));
+        QCOMPARE(rows(*w).value(list->currentIndex().row()).FileName, QString("f06001.tox"));
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+
+        // The download button of a selected row takes the selection; the refresh after the transfers keeps it.
+        m_folderChoice = m_dir->filePath("dl");
+        QDir().mkpath(m_folderChoice);
+        QVERIFY(clickRowButton(*w, "f06002.tox", CloudListDelegate::ButtonDown));
+        QTRY_VERIFY_WITH_TIMEOUT(session(*w).transfers().jobs().size() == 3 && allDone(*w), 30000);
+        for (const char *name : {"f06000.tox", "f06001.tox", "f06002.tox"})
+            QVERIFY(QFileInfo::exists(QDir(m_folderChoice).filePath(name)));
+        QTRY_VERIFY_WITH_TIMEOUT(!session(*w).RefreshListFlag() && idle(*w), 10000);
+        QCOMPARE(selectedNames(*w), (QStringList{"f06000.tox", "f06001.tox", "f06002.tox"}));
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+
+        // The delete button of the last row acts on that row only.
+        QVERIFY(clickRowButton(*w, "f09999.tox", CloudListDelegate::ButtonDelete));
+        QVERIFY(answerConfirm(*w, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(*w, "f09999.tox").isValid() && idle(*w), 30000);
+        QVERIFY(!m_peer.keys("zeltrix").contains("Private/bob/f09999.tox"));
+        QCOMPARE(rows(*w).rowCount(), 9999);
+        QCOMPARE(selectedNames(*w), (QStringList{"f06000.tox", "f06001.tox", "f06002.tox"}));
+    }
+
+    // A press on a row's button does not select the row, so the selection it acts on is the user's.
+    void buttonPressLeavesTheSelection() {
+        m_peer.seed("zeltrix", {"Private/bob/a.tox", "Private/bob/b.tox", "Private/bob/c.tox"});
+        auto w = makeWindow();
+        w->findChild<QTimer *>("Timer1")->stop(); // no start-up check in the middle (it disables the list)
+        QVERIFY(login(*w, "bob", false));
+        select(*w, {"a.tox", "c.tox"});
+        m_folderChoice = m_dir->filePath("both");
+        QDir().mkpath(m_folderChoice);
+        QVERIFY(clickRowButton(*w, "c.tox", CloudListDelegate::ButtonDown));
+        QTRY_VERIFY_WITH_TIMEOUT(session(*w).transfers().jobs().size() == 2 && allDone(*w), 10000);
+        QVERIFY(QFileInfo::exists(QDir(m_folderChoice).filePath("a.tox")));
+        QVERIFY(QFileInfo::exists(QDir(m_folderChoice).filePath("c.tox")));
+        QCOMPARE(selectedNames(*w), (QStringList{"a.tox", "c.tox"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!session(*w).RefreshListFlag() && idle(*w), 10000); // the list refreshed
+
+        // A row that is not selected downloads alone, and a click beside the buttons selects as ever.
+        m_saveChoice = m_dir->filePath("b.tox");
+        QVERIFY(clickRowButton(*w, "b.tox", CloudListDelegate::ButtonDown));
+        QTRY_VERIFY_WITH_TIMEOUT(session(*w).transfers().jobs().size() == 3 && allDone(*w), 10000);
+        QVERIFY(QFileInfo::exists(m_saveChoice));
+        QCOMPARE(selectedNames(*w), (QStringList{"a.tox", "c.tox"}));
+        QTest::mouseClick(tab(*w).ListBoxFile->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                          tab(*w).ListBoxFile->visualRect(item(*w, "b.tox")).topLeft() + QPoint(40, 5));
+        QCOMPARE(selectedNames(*w), QStringList{"b.tox"});
     }
 
     void closingWithTransfersRunning() {
@@ -567,7 +719,7 @@ private Q_SLOTS:
         m_peer.slow("Private/bob/slow.tox", 512, 50);
         for (int i = 0; i < 5; ++i) {
             m_saveChoice = m_dir->filePath(QStringLiteral("s%1.tox").arg(i));
-            row(*w, "slow.tox")->ButtonDown()->click();
+            QVERIFY(clickRowButton(*w, "slow.tox", CloudListDelegate::ButtonDown));
         }
         QTRY_VERIFY(session(*w).transfers().runningCount() == 4);
         w->close();
