@@ -12,6 +12,7 @@
 #include "seams/wireline.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
+#include "support/recordingpeer.h"
 #include "support/recordingsink.h"
 
 #include <QFile>
@@ -28,23 +29,6 @@ Q_DECLARE_METATYPE(RowCheck::Fault)
 
 namespace {
 
-// A board stand-in on 127.0.0.1 that keeps every byte it receives.
-struct Peer {
-    QTcpServer server;
-    std::unique_ptr<QTcpSocket> client;
-    QByteArray received;
-    bool listen() {
-        if (!server.listen(QHostAddress::LocalHost))
-            return false;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            client.reset(server.nextPendingConnection());
-            QObject::connect(client.get(), &QTcpSocket::readyRead, client.get(),
-                             [this] { received += client->readAll(); });
-        });
-        return true;
-    }
-    QString port() const { return QString::number(server.serverPort()); }
-};
 
 // Where a hostile row comes in.
 enum class Source { ToxFile, TextOpened, ImportComplete, ImportRelative, Editor, Clipboard, ReadBack };
@@ -123,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(bool, asMove);
         QFETCH(QString, key);
-        Peer peer;
+        RecordingPeer peer;
         QVERIFY(peer.listen());
         Transport transport;
         QSignalSpy prompts(&transport, &Transport::promptRequested);
@@ -299,7 +283,7 @@ private Q_SLOTS:
     void listOnTheWire() {
         QFETCH(QString, bad);
         QFETCH(QString, key);
-        Peer peer;
+        RecordingPeer peer;
         QVERIFY(peer.listen());
         ServoValues ch;
         BoardSession session(ch, m_messages);

@@ -5,6 +5,7 @@
 #include "seams/servochannels.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
+#include "support/recordingpeer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,23 +16,6 @@
 
 namespace {
 
-// A board stand-in on 127.0.0.1 that keeps every byte it receives.
-struct Peer {
-    QTcpServer server;
-    std::unique_ptr<QTcpSocket> client;
-    QByteArray received;
-    bool listen() {
-        if (!server.listen(QHostAddress::LocalHost))
-            return false;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            client.reset(server.nextPendingConnection());
-            QObject::connect(client.get(), &QTcpSocket::readyRead, client.get(),
-                             [this] { received += client->readAll(); });
-        });
-        return true;
-    }
-    QString port() const { return QString::number(server.serverPort()); }
-};
 
 // What is about to move the robot when STOP is pressed.
 enum class Pending { Drag, MasterSlider, RowClick, WaitingMove, PlayingRow };
@@ -56,7 +40,7 @@ private Q_SLOTS:
     }
     void nothingFollowsStop() {
         QFETCH(Pending, pending);
-        Peer peer;
+        RecordingPeer peer;
         QVERIFY(peer.listen());
         ServoValues ch;
         BoardSession session(ch, m_messages);
