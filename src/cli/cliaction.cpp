@@ -145,6 +145,8 @@ int download(CliSession &session, const CliArgs::Options &options) {
     case ActionDownload::Start::SendFailed:
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
+    case ActionDownload::Start::RefusedRow:
+        return Failed; // its prompt was shown
     }
     // The download's own 3 s step time-out ends a board that stops acknowledging.
     const CliSession::Wait wait =

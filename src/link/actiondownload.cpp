@@ -4,6 +4,7 @@
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
+#include "seams/wireline.h"
 #include "shell/messages.h"
 
 ActionDownload::ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent)
@@ -32,6 +33,15 @@ ActionDownload::Start ActionDownload::btndownClick() {
     }
     if (!m_sink->isOpen())
         return Start::NotConnected;
+    for (int i = 0, n = m_rows->rowCount(); i < n; ++i) {
+        const WireLine::Refusal refusal = WireLine::check(m_rows->rowText(i) + Protocol::crlf());
+        if (refusal != WireLine::Refusal::None) {
+            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(m_rows->rowText(i), 200);
+            Q_EMIT prompt(PromptKind::Message,
+                          text(refusal == WireLine::Refusal::ControlCharacter ? "LineControlChar" : "LinePulseRange"));
+            return Start::RefusedRow;
+        }
+    }
     Q_EMIT workAreaEnabled(false);
     Q_EMIT starting();
     if (!m_sink->sendData(Protocol::downloadStart())) {

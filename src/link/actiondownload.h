@@ -16,7 +16,9 @@ class Messages;
 class ActionDownload : public QObject {
     Q_OBJECT
 public:
-    enum class Start { Started, EmptyList, NotConnected, SendFailed };
+    // RefusedRow: a row the wire would refuse (a control character, a pulse outside the servo range); nothing
+    // is sent, so the board is never left waiting in download mode.
+    enum class Start { Started, EmptyList, NotConnected, SendFailed, RefusedRow };
     Q_ENUM(Start)
     // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; Abandoned: a timed-out download was ended
     // with "#Stop", and the board's next "Down+OK+" answers that, not a stored list (Downfiled).

@@ -79,12 +79,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failWrite");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("badRow"); // a row the wire would refuse, appended to the list
         QTest::newRow("empty list") << false << true << false << int(ActionDownload::Start::EmptyList)
-                                    << QStringList{"tip1:List is empty"};
+                                    << QStringList{"tip1:List is empty"} << QString();
         QTest::newRow("no transport") << true << false << false << int(ActionDownload::Start::NotConnected)
-                                      << QStringList{};
+                                      << QStringList{} << QString();
         QTest::newRow("write fails") << true << true << true << int(ActionDownload::Start::SendFailed)
-                                     << QStringList{"work:0", "work:1"};
+                                     << QStringList{"work:0", "work:1"} << QString();
+        // Refused before "#Down": the board is never left waiting for rows that cannot be sent.
+        QTest::newRow("row with a line break")
+            << true << true << false << int(ActionDownload::Start::RefusedRow)
+            << QStringList{"tip1:A command holding a control character was not sent."} << "#1P1500T10\r\n#Format";
+        QTest::newRow("row with a pulse of 9000")
+            << true << true << false << int(ActionDownload::Start::RefusedRow)
+            << QStringList{"tip1:A command with a pulse width outside 500..2500 was not sent."} << "#1P9000T10";
     }
     void refusals() {
         QFETCH(bool, rows);
@@ -92,15 +100,19 @@ private Q_SLOTS:
         QFETCH(bool, failWrite);
         QFETCH(int, result);
         QFETCH(QStringList, events);
+        QFETCH(QString, badRow);
         Rig rig;
         if (!rows)
             rig.rows.rows.clear();
+        if (!badRow.isEmpty())
+            rig.rows.rows.append(badRow);
         rig.sink.open = open;
         rig.sink.failWrites = failWrite;
         QCOMPARE(int(rig.dl()->btndownClick()), result);
         QVERIFY(!rig.dl()->DownStart());
         QVERIFY(!rig.dl()->downchaoshi()->isActive());
         QCOMPARE(rig.view.events, events);
+        QVERIFY(rig.sink.sent.isEmpty());
     }
 
     // The time-out ends the board's side of the download with "#Stop" at once; the board's answer to that is
