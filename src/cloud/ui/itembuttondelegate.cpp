@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-ItemButtonDelegate::ItemButtonDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {
+ItemButtonDelegate::ItemButtonDelegate(QAbstractItemView *view)
+    : QStyledItemDelegate(view), m_view(view), m_viewport(view->viewport()) {
     view->setItemDelegate(this);
     view->viewport()->setMouseTracking(true); // hovering lights a button
     view->viewport()->installEventFilter(this);
@@ -45,8 +46,20 @@ void ItemButtonDelegate::setHover(const QModelIndex &index, int id) {
 }
 
 bool ItemButtonDelegate::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_view->viewport())
+    // The viewport's own events also come while the view is being destroyed (it is no longer a scroll area
+    // then): only mouse events, which never come then, may touch the view.
+    if (watched != m_viewport)
         return QStyledItemDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+        break;
+    default:
+        return false;
+    }
     if (!m_view->isEnabled()) { // a disabled list takes no clicks, on its buttons neither
         m_pressed = QPersistentModelIndex();
         m_pressedId = -1;

@@ -47,6 +47,7 @@ private:
     void updateItem(const QModelIndex &index) const;
 
     QAbstractItemView *m_view;
+    const QWidget *m_viewport; // compared only: its last events come when the view is no longer a scroll area
     QPersistentModelIndex m_hover;
     int m_hoverId = -1;
     QPersistentModelIndex m_pressed;
