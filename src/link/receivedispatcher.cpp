@@ -25,8 +25,7 @@ DispatcherView &silentView() {
 
 ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
                                      const Messages *messages, QObject *parent)
-    : QObject(parent), m_source(source), m_sink(sink), m_view(view ? view : &silentView()),
-      m_messages(messages) {
+    : QObject(parent), m_source(source), m_sink(sink), m_view(view ? view : &silentView()), m_messages(messages) {
     m_download = new ActionDownload(sink, rows, messages, this);
     connect(m_download, &ActionDownload::prompt, this, &ReceiveDispatcher::prompt);
     // An "A" left waiting before "#Down" goes out is no answer to it.

@@ -249,7 +249,7 @@ private Q_SLOTS:
         QSignalSpy lists(&rig.d, &ReceiveDispatcher::fileListReceived);
         QSignalSpy readEnd(&rig.d, &ReceiveDispatcher::fileReadFinished);
         rig.receiveAll({QStringLiteral("Baud2+9600+OK\r\n"), QStringLiteral("AGF\r\n"), QStringLiteral("R+OK+\r\n"),
-                     QStringLiteral("Name:1.txt--Size:3--\r\n")});
+                        QStringLiteral("Name:1.txt--Size:3--\r\n")});
         QCOMPARE(kinds.count(), 4);
         QCOMPARE(kinds.at(0).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::Baud2);
         QCOMPARE(kinds.at(1).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::GroupFinished);
@@ -689,8 +689,8 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
         // The row that went out also posed the channels; without a selection nothing moved.
-        const bool posed = rig.servos.pulse(1) != ServoChannels::PulseCentre ||
-                           rig.servos.pulse(2) != ServoChannels::PulseCentre;
+        const bool posed =
+            rig.servos.pulse(1) != ServoChannels::PulseCentre || rig.servos.pulse(2) != ServoChannels::PulseCentre;
         QCOMPARE(posed, !sent.isEmpty());
         QVERIFY(!rig.servos.donotsend());
     }

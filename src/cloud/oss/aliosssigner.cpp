@@ -36,8 +36,8 @@ QString quoted(const QString &s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// Raise EAliOssException for what the service would refuse, before anything is sent. Listing the buckets
-// ("GET /" without a bucket) needs no bucket name.
+// Raises EAliOssException for a bucket name or object key the service would refuse, before anything is sent.
+// Listing the buckets ("GET /" without a bucket) needs no bucket name.
 void validateNames(const Target &t) {
     const bool bucketListing = t.object == QLatin1String("/") && t.bucket.isEmpty() && t.method == QLatin1String("GET");
     if (!bucketListing && !OssSigning::ValidateBucket(t.bucket))
@@ -48,6 +48,7 @@ void validateNames(const Target &t) {
         throw EAliOssException(quoted(t.object) + QStringLiteral("含有\".\"或\"..\"路径段，无法按原样访问"));
 }
 
+// Raises EAliOssException for an x-oss-acl header other than the three the service knows.
 void validateAcl(const TAliOssOption &extraHeaders) {
     const QString acl = extraHeaders.GetValue(QStringLiteral("x-oss-acl"));
     if (acl.isEmpty())
