@@ -175,7 +175,10 @@ int main(int argc, char **argv) {
             times << ms;
         }
         bar->ButtonOpenClose->click(); // disconnect before the CLI connects
-        QTest::qWaitFor([bar] { return bar->ButtonOpenClose->text() == QString::fromUtf8("联机"); }, 5000);
+        if (!QTest::qWaitFor([bar] { return bar->ButtonOpenClose->text() == QString::fromUtf8("联机"); }, 5000)) {
+            std::fprintf(stderr, "the window did not disconnect\n");
+            return 1;
+        }
         for (int r = 0; r < runs && !times.isEmpty(); ++r) {
             const double ms = viaCli(board.tcpPort, rowsFile);
             if (ms < 0) {

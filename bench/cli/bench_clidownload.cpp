@@ -1,6 +1,7 @@
 // Times a 100-row action-group download to zeltrix-board over TCP, with 0 ms and 20 ms acknowledgement delay:
 //   cli      the zeltrix-cli process, "download FILE" (start-up and connect included);
-//   core     the same transport, dispatcher and download in this process (no start-up), walking on arrival.
+//   core     the same board session (transport, dispatcher, download) in this process (no start-up), walking on
+//            arrival.
 // bench_window_download runs the window and the CLI side by side.
 // Each time is shown as a ratio to the rows' wire time at 115200 baud (10 bits per byte, rows with CR LF).
 // Usage: bench_clidownload [ROWS] [CLI_RUNS] [CORE_RUNS]
@@ -8,7 +9,7 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
-#include "seams/commandrows.h"
+#include "support/sessionrig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,24 +35,6 @@ QStringList makeRows(int count) {
     }
     return rows;
 }
-
-class ListRows : public CommandRows {
-public:
-    explicit ListRows(QStringList rows) : m_rows(std::move(rows)) {}
-    int rowCount() const override { return int(m_rows.size()); }
-    QString rowText(int row) const override { return m_rows.value(row); }
-    bool selectRow(int row) override {
-        m_selected = row >= 0 && row < m_rows.size() ? row : -1;
-        return m_selected >= 0;
-    }
-    int selectedRow() const override { return m_selected; }
-    void applyRowToServos(const QString &) override {}
-    QString moveTime() const override { return QStringLiteral("1000"); }
-
-private:
-    QStringList m_rows;
-    int m_selected = -1;
-};
 
 struct BoardProcess {
     QTemporaryDir store;
@@ -97,12 +80,13 @@ double viaCli(quint16 port, const QString &file) {
 
 // The core in this process: the dispatcher walks every reply as it arrives. Answers ms, or -1.
 double viaCore(quint16 port, const QStringList &rowTexts) {
-    Transport transport;
+    SessionRig rig(SessionRig::OverTransport);
+    Transport &transport = rig.transport();
     transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(port));
     if (!transport.tcpConnect())
         return -1;
-    ListRows rows(rowTexts);
-    ReceiveDispatcher dispatcher(&transport, &transport, &rows, nullptr, nullptr);
+    rig.model().setTexts(rowTexts);
+    ReceiveDispatcher &dispatcher = rig.dispatcher();
     QEventLoop loop;
     bool ok = false;
     QObject::connect(dispatcher.download(), &ActionDownload::finished, &loop, [&](bool success, const QString &) {

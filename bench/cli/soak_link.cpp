@@ -1,13 +1,14 @@
 // Soak of the link: CYCLES connect/download/disconnect cycles against zeltrix-board, over TCP and over its pty.
-// Each cycle opens the transport, downloads a 10-row group through the dispatcher (walked on arrival, as the
-// CLI does), closes the transport, and runs "zeltrix-cli download" once. After a warm-up the resident memory
-// and the open file descriptors of this process and of the board are compared with those at the end.
+// Each cycle opens the board session's transport, downloads a 10-row group through its dispatcher (walked on
+// arrival, as the CLI does), closes the transport, and runs "zeltrix-cli download" once. After a warm-up the
+// resident memory and the open file descriptors of this process and of the board are compared with those at
+// the end.
 // Usage: soak_link [CYCLES]      exit 0 when nothing grew, 1 otherwise
 
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
-#include "seams/commandrows.h"
+#include "support/sessionrig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,15 +25,13 @@ namespace {
 
 constexpr qint64 AllowedGrowthKiB = 4096; // allocator noise; a leak per cycle shows far above it
 
-class ListRows : public CommandRows {
-public:
-    int rowCount() const override { return 10; }
-    QString rowText(int row) const override { return QStringLiteral("#1P%1#2P1500T100").arg(1000 + row * 50); }
-    bool selectRow(int row) override { return row >= 0 && row < 10; }
-    int selectedRow() const override { return 0; }
-    void applyRowToServos(const QString &) override {}
-    QString moveTime() const override { return QStringLiteral("100"); }
-};
+// The group each cycle downloads.
+QStringList tenRows() {
+    QStringList rows;
+    for (int row = 0; row < 10; ++row)
+        rows << QStringLiteral("#1P%1#2P1500T100").arg(1000 + row * 50);
+    return rows;
+}
 
 struct Usage {
     qint64 rssKiB = 0;
@@ -104,18 +103,18 @@ bool soak(const QString &kind, int cycles) {
     const QString file = dir.filePath("ten.txt");
     QFile rowsFile(file);
     if (rowsFile.open(QIODevice::WriteOnly)) {
-        ListRows rows;
-        for (int i = 0; i < rows.rowCount(); ++i)
-            rowsFile.write((rows.rowText(i) + "\r\n").toLatin1());
+        for (const QString &row : tenRows())
+            rowsFile.write((row + "\r\n").toLatin1());
         rowsFile.close();
     }
     const QStringList cliLink = kind == QLatin1String("tcp")
                                     ? QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(port)}
                                     : QStringList{"--serial", pty};
 
-    Transport transport;
-    ListRows rows;
-    ReceiveDispatcher dispatcher(&transport, &transport, &rows, nullptr, nullptr);
+    SessionRig rig(SessionRig::OverTransport);
+    rig.model().setTexts(tenRows());
+    Transport &transport = rig.transport();
+    ReceiveDispatcher &dispatcher = rig.dispatcher();
     transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(port));
     transport.setSerialPortName(pty);
 

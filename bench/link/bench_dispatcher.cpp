@@ -2,10 +2,7 @@
 // Prints MB/s and lines/s for a mixed reply stream and for a long file read.
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
-#include "seams/commandrows.h"
-#include "seams/commandsink.h"
-#include "seams/receivesource.h"
-#include "seams/servochannels.h"
+#include "support/sessionrig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,12 +11,6 @@
 #include <cstdio>
 
 namespace {
-class NullSink : public CommandSink {
-public:
-    bool sendData(const QString &) override { return true; }
-    bool isOpen() const override { return true; }
-};
-
 struct ChunkSource {
     QString stream;
     qsizetype pos = 0;
@@ -44,28 +35,27 @@ struct CountingView {
 };
 
 void run(const char *name, const QString &stream, int lines, qsizetype chunkSize, bool fileRead) {
-    NullSink sink;
     ChunkSource source;
     source.stream = stream;
     source.chunkSize = chunkSize;
     CountingView view;
-    ServoValues servos;
     QTemporaryDir dir;
-    ReceiveDispatcher d(nullptr, &sink, nullptr, nullptr, nullptr);
+    SessionRig rig; // the session's dispatcher, fed here chunk by chunk
+    ReceiveDispatcher &d = rig.dispatcher();
     view.attach(d);
     d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
     if (fileRead)
         d.readFile(QStringLiteral("1.txt"));
     QElapsedTimer timer;
     timer.start();
-    int polls = 0;
+    int chunks = 0;
     while (source.pos < stream.size()) {
         d.processChunk(source.next());
-        ++polls;
+        ++chunks;
     }
     const double secs = timer.nsecsElapsed() / 1e9;
     std::printf("%-28s %8.2f MB/s %12.0f lines/s  (%d chunks of %lld chars, %d prompts, %d tilt, %d lists, %d rows)\n",
-                name, stream.size() / secs / 1e6, lines / secs, polls, static_cast<long long>(chunkSize), view.tips,
+                name, stream.size() / secs / 1e6, lines / secs, chunks, static_cast<long long>(chunkSize), view.tips,
                 view.tilts, view.lists, view.rows);
 }
 } // namespace

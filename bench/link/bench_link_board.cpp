@@ -5,8 +5,7 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
-#include "seams/commandrows.h"
-#include "seams/servochannels.h"
+#include "support/sessionrig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,17 +21,6 @@
 #include <cstdio>
 
 namespace {
-class Rows : public CommandRows {
-public:
-    int rowCount() const override { return rows.size(); }
-    QString rowText(int row) const override { return rows.value(row); }
-    bool selectRow(int row) override { return row >= 0 && row < rows.size(); }
-    int selectedRow() const override { return 0; }
-    void applyRowToServos(const QString &) override {}
-    QString moveTime() const override { return QStringLiteral("1000"); }
-    QStringList rows;
-};
-
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -77,12 +65,11 @@ void idle(const QString &program, bool tcp) {
     QTemporaryDir dir;
     const QString pty = dir.filePath(QStringLiteral("pty"));
     Board board(program, tcp ? QStringList{"--tcp", "0"} : QStringList{"--pty", pty});
-    Transport t;
-    if (!board.ready || !connectTo(t, board, tcp, pty)) {
+    SessionRig rig(SessionRig::OverTransport); // its dispatcher walks what arrives
+    if (!board.ready || !connectTo(rig.transport(), board, tcp, pty)) {
         std::printf("idle %-5s: board not available\n", tcp ? "TCP" : "pty");
         return;
     }
-    ReceiveDispatcher d(&t, &t, nullptr, nullptr, nullptr);
     const double before = cpuSeconds();
     wait(10000);
     const double used = cpuSeconds() - before;
@@ -91,18 +78,19 @@ void idle(const QString &program, bool tcp) {
 
 void download(const QString &program, int ackDelay) {
     Board board(program, {"--tcp", "0", "--ack-delay", QString::number(ackDelay)});
-    Transport t;
-    if (!board.ready || !connectTo(t, board, true, QString())) {
+    SessionRig rig(SessionRig::OverTransport);
+    if (!board.ready || !connectTo(rig.transport(), board, true, QString())) {
         std::printf("download: board not available\n");
         return;
     }
-    Rows rows;
+    QStringList rows;
     qint64 bytes = 7 + 7; // "#Down" and "#Stop" with CR LF
     for (int i = 0; i < 100; ++i) {
-        rows.rows << QStringLiteral("#1P%1#2P%2#3P%3T500").arg(1000 + i).arg(1500 + i).arg(2000 - i);
-        bytes += rows.rows.last().size() + 2;
+        rows << QStringLiteral("#1P%1#2P%2#3P%3T500").arg(1000 + i).arg(1500 + i).arg(2000 - i);
+        bytes += rows.last().size() + 2;
     }
-    ReceiveDispatcher d(&t, &t, &rows, nullptr, nullptr); // walks every reply on arrival
+    rig.model().setTexts(rows);
+    ReceiveDispatcher &d = rig.dispatcher(); // walks every reply on arrival
     bool ok = false;
     QEventLoop loop;
     QObject::connect(d.download(), &ActionDownload::finished, &loop, [&](bool success) {

@@ -5,8 +5,8 @@
 // worst of RUNS, goal <= 2 line times), lines the board got, and positions older than the one before (goal 0).
 #include "link/delayedsenders.h"
 #include "link/transport.h"
-#include "seams/commandrows.h"
 #include "seams/servochannels.h"
+#include "support/sessionrig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,16 +23,6 @@
 
 namespace {
 constexpr int Baud = 9600;
-
-class Rows : public CommandRows {
-public:
-    int rowCount() const override { return 0; }
-    QString rowText(int) const override { return {}; }
-    bool selectRow(int) override { return false; }
-    int selectedRow() const override { return -1; }
-    void applyRowToServos(const QString &) override {}
-    QString moveTime() const override { return QStringLiteral("1000"); }
-};
 
 // The link as it was: every move written at once, nothing waits.
 class Unpaced : public CommandSink {
@@ -93,11 +83,12 @@ struct Result {
     int changes = 0;
 };
 
-Result drag(Board &board, Transport &link, bool paced, int channel, int dragMs) {
-    ServoValues servos;
-    Rows rows;
-    Unpaced unpaced(link);
-    DelayedSenders senders(paced ? static_cast<CommandSink *>(&link) : &unpaced, &servos, &rows, nullptr);
+// The session's senders drag one channel; its lines go out through the transport (paced) or unpaced.
+Result drag(Board &board, SessionRig &rig, bool paced, int channel, int dragMs) {
+    ServoValues &servos = rig.servos;
+    DelayedSenders &senders = rig.senders();
+    Unpaced unpaced(rig.transport());
+    rig.session->setCommandSink(paced ? nullptr : &unpaced);
     const QByteArray prefix = "#" + QByteArray::number(channel) + "P";
     board.lines.clear();
 
@@ -152,6 +143,7 @@ Result drag(Board &board, Transport &link, bool paced, int channel, int dragMs) 
     }
     if (gotAt >= 0)
         r.lagMs = (gotAt - lastChange) / 1e6;
+    rig.session->setCommandSink(nullptr); // unpaced goes now
     return r;
 }
 } // namespace
@@ -182,7 +174,8 @@ int main(int argc, char **argv) {
                 dragMs, Baud, lineMs, 2 * lineMs);
     int channel = 1;
     for (const bool tcp : {true, false}) {
-        Transport link;
+        SessionRig rig(SessionRig::OverTransport);
+        Transport &link = rig.transport();
         link.setBaudRate(Baud);
         bool open = false;
         if (tcp) {
@@ -201,7 +194,7 @@ int main(int argc, char **argv) {
             int received = 0, older = 0, changes = 0;
             bool lost = false;
             for (int i = 0; i < runs; ++i) {
-                const Result r = drag(board, link, paced, channel, dragMs);
+                const Result r = drag(board, rig, paced, channel, dragMs);
                 channel = channel % 9 + 1;
                 lost = lost || r.lagMs < 0;
                 lags << r.lagMs;

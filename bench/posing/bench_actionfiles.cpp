@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
             row += QStringLiteral("#%1P%2").arg(n).arg(500 + (i * n) % 2000);
         row += QStringLiteral("T1000");
         absolute.append(row);
-        rows.append({CmdRows::rowNumber(i), CmdRows::CmdtoXD(row, channels)});
+        rows.append({CmdRows::rowNumber(i), CmdRows::CmdtoXD(row, channels), {}});
     }
     QByteArray bytes = ToxDocument::write(layout, rows);
     std::printf("%d rows of 18 channels: %.2f MB; median of %d runs\n", rowCount, bytes.size() / 1e6, runs);
@@ -88,7 +88,7 @@ int main(int argc, char **argv) {
                QVector<ToxDocument::Row> out;
                out.reserve(absolute.size());
                for (int i = 0; i < absolute.size(); ++i)
-                   out.append({CmdRows::rowNumber(i + 1), CmdRows::CmdtoXD(absolute.at(i), channels)});
+                   out.append({CmdRows::rowNumber(i + 1), CmdRows::CmdtoXD(absolute.at(i), channels), {}});
                bytes = ToxDocument::write(layout, out);
            }),
            30 * scale);

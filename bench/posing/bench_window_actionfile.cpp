@@ -56,7 +56,7 @@ bool writeDocument(const QString &path, int rowCount) {
         QString row;
         for (int n = 1; n <= 18; ++n)
             row += QStringLiteral("#%1P%2").arg(n).arg(500 + (i * n) % 2000);
-        rows.append({CmdRows::rowNumber(i), CmdRows::CmdtoXD(row + QStringLiteral("T1000"), channels)});
+        rows.append({CmdRows::rowNumber(i), CmdRows::CmdtoXD(row + QStringLiteral("T1000"), channels), {}});
     }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(ToxDocument::write(PresetLayouts::standardLayout(), rows)) > 0;

@@ -114,11 +114,8 @@ PosingWorkbench::~PosingWorkbench() {
 }
 
 CommandListModel &PosingWorkbench::model() const { return m_session.model(); }
-ServoReferenceTable &PosingWorkbench::servocankao() const { return m_session.servocankao(); }
-CommandEditor &PosingWorkbench::editor() const { return m_session.editor(); }
 Playback &PosingWorkbench::playback() const { return m_session.playback(); }
 ActionFiles &PosingWorkbench::files() const { return m_session.actionFiles(); }
-DownloadRows &PosingWorkbench::downloadRows() const { return m_session.downloadRows(); }
 
 void PosingWorkbench::FormCreate(const QString &maincaption, const QString &servoSet, const QString &argumentFile) {
     m_layout->applyLayout(servoSet);

@@ -9,10 +9,8 @@
 class ActionFileController;
 class BoardSession;
 class ActionFiles;
-class CommandEditor;
 class CommandListHistory;
 class CommandListModel;
-class DownloadRows;
 class EditHistoryController;
 class MotionView;
 class CommandTab;
@@ -25,7 +23,6 @@ class ProfileFile;
 class QWidget;
 class ServoLayoutController;
 class ServoPanel;
-class ServoReferenceTable;
 
 // Posing in the window: the command list (tab, grid, text editor), playback, action files and the servo
 // panel's layout menu, as views over the board session's list, editor, playback and files. The window hands it
@@ -57,20 +54,12 @@ public:
     void setEeroHandler(std::function<void(const QString &)> handler) { m_eero = std::move(handler); }
 
     CommandListModel &model() const;
-    ServoReferenceTable &servocankao() const;
-    CommandEditor &editor() const;
     Playback &playback() const;
     ActionFiles &files() const;
     CommandTab *commandTab() const { return m_tab; }
-    CommandTextPanel *textPanel() const { return m_textPanel; }
     ActionFileController *fileController() const { return m_fileController; }
-    ServoLayoutController *layoutController() const { return m_layout; }
-    PlaybackController *playbackController() const { return m_playbackController; }
     CommandListHistory &history() const { return *m_history; }
     EditHistoryController *editController() const { return m_editController; }
-    MotionView *motionView() const { return m_motionView; }
-    // The list as a download sends it (eased rows expanded).
-    DownloadRows &downloadRows() const;
 
 private:
     void showEero(const QString &text);

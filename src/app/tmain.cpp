@@ -10,7 +10,6 @@
 #include "link/downloadverifier.h"
 #include "link/protocol.h"
 #include "link/receivedispatcher.h"
-#include "link/transport.h"
 #include "link/ui/downloadoptions.h"
 #include "link/ui/filetab.h"
 #include "link/ui/filetabcontroller.h"
@@ -19,7 +18,6 @@
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
 #include "posing/actionfiles.h"
-#include "posing/commandlistmodel.h"
 #include "posing/downloadrows.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
@@ -43,19 +41,14 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>

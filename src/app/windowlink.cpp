@@ -13,13 +13,10 @@
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
 #include "session/boardsession.h"
-#include "session/configvalues.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 WindowLink::WindowLink(Tmain &window, BoardSession &session)
     : QObject(&window), m_window(window), m_session(session) {

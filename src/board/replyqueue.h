@@ -9,7 +9,7 @@
 // Sends the board's replies in order. A reply may carry a delay (the acknowledgement delay of a download); it
 // is counted from the moment the reply reaches the head of the queue, so a later reply never overtakes an
 // earlier one. In split mode every reply goes out in random pieces with random pauses between them, so the
-// workbench has to put replies together across its polls. The queue is bounded: beyond maxPending bytes new
+// workbench has to put a reply together from the chunks it receives. The queue is bounded: beyond maxPending bytes new
 // replies are dropped (and logged) instead of piling up.
 class ReplyQueue : public QObject {
     Q_OBJECT

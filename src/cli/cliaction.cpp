@@ -129,7 +129,7 @@ int download(CliSession &session, const CliArgs::Options &options) {
         finished = true;
         success = ok;
         number = n;
-        session.recheck(); // the time-out ends a download outside any poll
+        session.recheck(); // the time-out ends a download without anything arriving
     });
     QObject::connect(&verifier, &DownloadVerifier::finished, &session, [&](const DownloadVerifier::Result &r) {
         verified = r;

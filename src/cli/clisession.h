@@ -62,9 +62,7 @@ public:
     Transport &transport() { return m_session.transport(); }
     ReceiveDispatcher &dispatcher() { return m_session.dispatcher(); }
     CliView &view() { return m_view; }
-    CommandEditor &editor() { return m_session.editor(); }
     CommandListModel &model() { return m_session.model(); }
-    ServoValues &servos() { return m_servos; }
     ActionFiles &actionFiles() { return m_session.actionFiles(); }
     const CliTexts &texts() const { return m_texts; }
     const Messages &messages() const { return m_messages; }

@@ -19,7 +19,7 @@ constexpr int ReplyTimeoutMs = 3000;    // as the download's step time-out
 constexpr int FormatTimeoutMs = 180000; // the board formats for about a minute
 constexpr int RunTimeoutMs = 600000;    // a group runs silently until its "AGF"; --timeout changes it
 
-// Sends a command and waits until the poll has acted on the board's answer `reply` (and shown its prompt).
+// Sends a command and waits until the receive walk has acted on the board's answer `reply` (and shown its prompt).
 int exchange(CliSession &session, const QString &command, Protocol::ReplyKind reply, int idleMs) {
     if (!session.transport().sendData(command)) {
         printError(session.texts().text(QStringLiteral("sendFailed")));
@@ -111,7 +111,7 @@ int format(CliSession &session, const CliArgs::Options &) {
 }
 
 int settings(CliSession &session, const CliArgs::Options &) {
-    // The poll saves the read as set.ini; here into a private folder, so the window's snapshot stays.
+    // The receive walk saves the read as set.ini; here into a private folder, so the window's snapshot stays.
     QTemporaryDir folder;
     if (!folder.isValid()) {
         printError(folder.errorString());

@@ -1,22 +1,11 @@
 #include "link/delayedsenders.h"
 
 #include "link/dispatcherview.h"
+#include "link/namedtimer.h"
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
 #include "seams/servochannels.h"
-
-#include <QTimer>
-
-namespace {
-QTimer *makeTimer(QObject *parent, const char *name, int ms) {
-    auto *t = new QTimer(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setInterval(ms);
-    t->setSingleShot(true);
-    return t;
-}
-} // namespace
 
 DelayedSenders::DelayedSenders(CommandSink *sink, ServoChannels *servos, CommandRows *rows, DispatcherView *view,
                                QObject *parent)

@@ -3,6 +3,7 @@
 #include "link/actiondownload.h"
 #include "link/dispatcherview.h"
 #include "link/linklog.h"
+#include "link/namedtimer.h"
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
@@ -20,20 +21,11 @@ DispatcherView &silentView() {
     static DispatcherView view;
     return view;
 }
-
-QTimer *makeTimer(QObject *parent, const char *name, int ms, bool singleShot) {
-    auto *t = new QTimer(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setInterval(ms);
-    t->setSingleShot(singleShot);
-    return t;
-}
 } // namespace
 
 ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
                                      const Messages *messages, QObject *parent)
-    : QObject(parent), m_source(source), m_sink(sink), m_rows(rows), m_view(view ? view : &silentView()),
-      m_messages(messages) {
+    : QObject(parent), m_source(source), m_sink(sink), m_view(view ? view : &silentView()), m_messages(messages) {
     m_download = new ActionDownload(sink, rows, messages, this);
     connect(m_download, &ActionDownload::prompt, this, &ReceiveDispatcher::prompt);
     // An "A" left waiting before "#Down" goes out is no answer to it.
@@ -41,8 +33,8 @@ ReceiveDispatcher::ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, C
         if (m_usbrxdata == QLatin1String(Protocol::Reply::Ack))
             m_usbrxdata.clear();
     });
-    m_delayreadset = makeTimer(this, "delayreadset", 1000, true);
-    m_readchaoshi = makeTimer(this, "readchaoshi", DefaultReadTimeoutMs, true);
+    m_delayreadset = makeTimer(this, "delayreadset", 1000);
+    m_readchaoshi = makeTimer(this, "readchaoshi", DefaultReadTimeoutMs);
     if (m_source)
         m_source->setReceiver([this](const QString &chunk) { processChunk(chunk); });
     connect(m_delayreadset, &QTimer::timeout, this, &ReceiveDispatcher::delayreadsetTimer);

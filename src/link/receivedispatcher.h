@@ -152,7 +152,6 @@ private:
 
     ReceiveSource *m_source;
     CommandSink *m_sink;
-    CommandRows *m_rows;
     DispatcherView *m_view;
     const Messages *m_messages;
     ProfileFile *m_settings = nullptr;

@@ -1,9 +1,10 @@
 // Bad input from the link keeps memory bounded: random bytes, a reply that never ends and a flood of "A",
-// pushed through a real TCP connection into the transport and the receive dispatcher, walked on arrival
-// as the window and the CLI both do.
+// pushed through a real TCP connection into the board session's transport and receive dispatcher, walked on
+// arrival as the window and the CLI both do.
 
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "support/sessionrig.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -29,7 +30,8 @@ private Q_SLOTS:
 
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        Transport transport;
+        SessionRig s(SessionRig::OverTransport);
+        Transport &transport = s.transport();
         transport.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
         QVERIFY(transport.tcpConnect());
         QTRY_VERIFY(server.hasPendingConnections());
@@ -37,7 +39,7 @@ private Q_SLOTS:
         qint64 answered = 0;
         connect(peer, &QTcpSocket::readyRead, this, [&] { answered += peer->readAll().size(); });
 
-        ReceiveDispatcher dispatcher(&transport, &transport, nullptr, nullptr, nullptr);
+        ReceiveDispatcher &dispatcher = s.dispatcher();
         dispatcher.setIntervals(DispatcherIntervals{});
         qsizetype largestBuffer = 0;
         qint64 receivedChars = 0;

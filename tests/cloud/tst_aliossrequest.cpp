@@ -498,7 +498,7 @@ void TestAliOssRequest::directoryUpload() {
     QTemporaryDir local;
     QDir(local.path()).mkpath("sub/deeper");
     QDir(local.path()).mkpath("skip");
-    for (const QString &name : {"a.txt", "sub/b.tox", "sub/deeper/c.bin", "skip/d.txt", "Thumbs.db"}) {
+    for (const QString &name : QStringList{"a.txt", "sub/b.tox", "sub/deeper/c.bin", "skip/d.txt", "Thumbs.db"}) {
         QFile f(local.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(name.toUtf8());

@@ -342,7 +342,7 @@ private Q_SLOTS:
 
         refreshFiles(4);
         QList<QPair<QString, QString>> listed;
-        for (const QString &name : {"0.txt", "5.txt", "12.txt", "desktop.ini"})
+        for (const QString &name : QStringList{"0.txt", "5.txt", "12.txt", "desktop.ini"})
             listed.append({name, QString::number(QFileInfo(storePath(name)).size())});
         QCOMPARE(fileRows(), listed);
 

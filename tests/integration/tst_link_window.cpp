@@ -343,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(m_window->SendData("#Flist\r\n"));
         QTableWidget *files = m_window->fileTab()->GridFile;
         QTRY_VERIFY_WITH_TIMEOUT(!files->findItems("3.txt", Qt::MatchExactly).isEmpty(), 5000);
-        // Read from the file tab's menu: through the window's hook into the poll.
+        // Read from the file tab's menu: through the window's hook into the receive walk.
         files->selectRow(files->findItems("3.txt", Qt::MatchExactly).first()->row());
         m_window->fileController()->MenufileopenClick();
         QVERIFY(dispatcher()->Freadbtn());

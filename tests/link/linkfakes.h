@@ -5,32 +5,10 @@
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
 #include "link/setinisnapshot.h"
-#include "seams/commandrows.h"
 #include "seams/commandsink.h"
 #include "support/recordingsink.h"
 
 #include <QStringList>
-
-// The command grid: a list of rows and a selection.
-class GridRows : public CommandRows {
-public:
-    int rowCount() const override { return rows.size(); }
-    QString rowText(int row) const override { return rows.value(row); }
-    bool selectRow(int row) override {
-        if (row < 0 || row >= rows.size())
-            return false;
-        selected = row;
-        return true;
-    }
-    int selectedRow() const override { return selected; }
-    void applyRowToServos(const QString &text) override { applied << text; }
-    QString moveTime() const override { return time; }
-
-    QStringList rows;
-    int selected = -1;
-    QStringList applied;
-    QString time = QStringLiteral("1000");
-};
 
 // Writes every effect on the window as one line of text, so a test compares a list. attach() follows the
 // signals of a dispatcher (with its download) or of a download or senders alone.

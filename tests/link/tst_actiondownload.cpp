@@ -3,27 +3,28 @@
 #include "linkfakes.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "support/sessionrig.h"
 
 #include <QtTest>
 
 namespace {
+// The session's download of a three-row list, with a recording link and view; English texts.
 struct Rig {
-    explicit Rig(int timeoutMs = 3000) : d(nullptr, &sink, &rows, &view, &messages) {
+    explicit Rig(int timeoutMs = 3000) {
+        s.session->setView(&view);
         view.attach(d);
-        messages.setLanguage(Messages::English, false);
         DispatcherIntervals iv;
         iv.downloadTimeout = timeoutMs;
         d.setIntervals(iv);
-        rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
+        s.model().setTexts({"#1P1500T1000", "#MP3=0001", "#2P900T500"});
     }
     void feed(const QString &chunk) { d.processChunk(chunk); }
     ActionDownload *dl() { return d.download(); }
-    RecordingSink sink;
-    GridRows rows;
     RecordingView view;
-    ServoValues servos;
-    Messages messages;
-    ReceiveDispatcher d;
+    SessionRig s;
+    RecordingSink &sink = s.sink;
+    Messages &messages = s.messages;
+    ReceiveDispatcher &d = s.dispatcher();
 };
 } // namespace
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
                  (QStringList{"#Down\r\n", "#1P1500T1000\r\n", "#MP3=0001\r\n", "#2P900T500\r\n", "#Stop\r\n"}));
         QCOMPARE(rig.view.events.filter(QStringLiteral("label:")),
                  (QStringList{"label:0%", "label:33%", "label:66%", "label:100%"}));
-        QCOMPARE(rig.rows.selected, 2);
+        QCOMPARE(rig.s.model().selectedRow(), 2);
         QVERIFY(!rig.dl()->DownStart());
         QCOMPARE(rig.dl()->Downhang(), 0);
         QVERIFY(rig.dl()->downchaoshi()->isActive());
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.sent.size(), 5);
     }
 
-    // The board's last "A" may come alone, a poll before its "Down+OK+": the download still succeeds.
+    // The board's last "A" may come alone, a chunk before its "Down+OK+": the download still succeeds.
     void lastAckAloneIsNoStrayAck() {
         Rig rig;
         rig.dl()->btndownClick();
@@ -103,9 +104,9 @@ private Q_SLOTS:
         QFETCH(QString, badRow);
         Rig rig;
         if (!rows)
-            rig.rows.rows.clear();
+            rig.s.model().clear();
         if (!badRow.isEmpty())
-            rig.rows.rows.append(badRow);
+            rig.s.model().AddCmd(badRow);
         rig.sink.open = open;
         rig.sink.failWrites = failWrite;
         QCOMPARE(int(rig.dl()->btndownClick()), result);

@@ -6,6 +6,7 @@
 #include "linkfakes.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "support/sessionrig.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,27 +47,27 @@ public:
     bool ready = false;
 };
 
+// The session over its own transport, with a recording view; English texts.
 struct Link {
-    Link() : d(&transport, &transport, &rows, &view, &messages) {
+    Link() {
+        s.session->setView(&view);
         view.attach(d);
-        messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
         DispatcherIntervals iv;
         iv.applySettings = 10;
         d.setIntervals(iv);
     }
     QTemporaryDir dir;
-    Transport transport;
     RecordingView view;
-    GridRows rows;
-    ServoValues servos;
-    Messages messages;
-    ReceiveDispatcher d;
+    SessionRig s{SessionRig::OverTransport};
+    Transport &transport = s.transport();
+    CommandListModel &rows = s.model();
+    ReceiveDispatcher &d = s.dispatcher();
 };
 
 // Download three rows, list the files, read the new group back and read the settings.
 void exercise(Link &link) {
-    link.rows.rows = QStringList{"#1P1500T1000", "#2P1600#3P1400T500", "#LED-L1#LED-R0"};
+    link.rows.setTexts({"#1P1500T1000", "#2P1600#3P1400T500", "#LED-L1#LED-R0"});
     QSignalSpy done(link.d.download(), &ActionDownload::finished);
     QCOMPARE(link.d.download()->btndownClick(), ActionDownload::Start::Started);
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         link.d.setIntervals(iv);
         link.transport.setTcpAddress(QStringLiteral("127.0.0.1"), board.port);
         QVERIFY(link.transport.tcpConnect());
-        link.rows.rows = QStringList{"#1P1500T1000", "#2P1500T1000", "#3P1500T1000"};
+        link.rows.setTexts({"#1P1500T1000", "#2P1500T1000", "#3P1500T1000"});
         QSignalSpy done(link.d.download(), &ActionDownload::finished);
         link.d.download()->btndownClick();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);

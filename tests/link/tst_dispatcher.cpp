@@ -6,6 +6,7 @@
 #include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
+#include "support/sessionrig.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -32,36 +33,41 @@ QStringList randomSplit(const QString &text, int pieces) {
     return out;
 }
 
-// One dispatcher with recording fakes around it; English texts.
+// The session's dispatcher and senders with a recording link and view; English texts.
 struct Rig {
-    Rig() : d(nullptr, &sink, &rows, &view, &messages), senders(&sink, &servos, &rows, &view) {
+    Rig() {
+        s.session->setView(&view);
         view.attach(d);
         view.attach(senders);
-        messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
-        d.setSettingsStore(&store);
+        s.session->setSettingsStore(&store);
     }
     // Each chunk as the transport pushes it.
-    void pollAll(const QStringList &chunks) {
+    void receiveAll(const QStringList &chunks) {
         for (const QString &chunk : chunks)
             d.processChunk(chunk);
     }
+    // The command list's rows, and its selected row (-1: none).
+    void setRows(const QStringList &rows, int selected = -1) {
+        s.model().setTexts(rows);
+        s.model().setSelectedRow(selected);
+    }
     QTemporaryDir dir;
     ProfileFile store{dir.filePath(QStringLiteral("config.ini"))}; // config.ini
-    RecordingSink sink;
-    GridRows rows;
     RecordingView view;
-    ServoValues servos;
-    Messages messages;
-    ReceiveDispatcher d;
-    DelayedSenders senders;
+    SessionRig s;
+    RecordingSink &sink = s.sink;
+    ServoValues &servos = s.servos;
+    Messages &messages = s.messages;
+    ReceiveDispatcher &d = s.dispatcher();
+    DelayedSenders &senders = s.senders();
 };
 } // namespace
 
 class TestDispatcher : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Each chunk is what one poll takes; "sent" and "events" are everything the poll did.
+    // Each chunk is what one arrival brings; "sent" and "events" are everything the walk did.
     void replies_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("chunks");
@@ -76,7 +82,7 @@ private Q_SLOTS:
         QTest::newRow("download stored 120")
             << "" << QStringList{"Down+OK+120\r\n"} << none
             << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : +120\r\n"} << "";
-        QTest::newRow("download stored, split across polls")
+        QTest::newRow("download stored, split across chunks")
             << "" << QStringList{"Down+OK+0", "12\r\n"} << none
             << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : 12\r\n"} << "";
         QTest::newRow("file deleted") << "" << QStringList{"FDel+OK\r\n"} << none
@@ -85,7 +91,7 @@ private Q_SLOTS:
                                           << QStringList{"baud1:115200", "config:Baud1=115200"} << "";
         QTest::newRow("baud 2 confirmed") << "" << QStringList{"Baud2+19200+OK\r\n"} << none
                                           << QStringList{"baud2:19200", "config:Baud2=19200"} << "";
-        QTest::newRow("baud confirmation split across polls")
+        QTest::newRow("baud confirmation split across chunks")
             << "" << QStringList{"Baud1+1152", "00+OK\r\n"} << none
             << QStringList{"baud1:115200", "config:Baud1=115200"} << "";
         QTest::newRow("baud line that is no confirmation changes nothing")
@@ -114,7 +120,7 @@ private Q_SLOTS:
             << "" << QStringList{"Mpu.1.+OK\r\n"} << none << QStringList{"tip1:Fall sensor set success"} << "";
         QTest::newRow("tilt values") << "" << QStringList{"MPU6050-P:-3,R:12,Y:100\r\n"} << none
                                      << QStringList{"tilt:-3|12|100"} << "";
-        QTest::newRow("tilt values split across polls")
+        QTest::newRow("tilt values split across chunks")
             << "" << QStringList{"MPU6050-P:-3,R:1", "2,Y:100\r\n"} << none << QStringList{"tilt:-3|12|100"} << "";
         QTest::newRow("offline set") << "" << QStringList{"Enable+OK\r\n"} << none
                                      << QStringList{"tip1:Work Offline setting success"} << "";
@@ -122,7 +128,7 @@ private Q_SLOTS:
             << "" << QStringList{"Disable+OK\r\n"} << none << QStringList{"tip1:Disable Offline Success"} << "";
         QTest::newRow("file list") << "" << QStringList{"Name:0.txt--Size:120--Name:desktop.ini--Size:80--\r\n"} << none
                                    << QStringList{"files:0.txt/120;desktop.ini/80"} << "";
-        QTest::newRow("file list split across polls")
+        QTest::newRow("file list split across chunks")
             << "" << QStringList{"Name:0.txt--Si", "ze:120--\r\n"} << none << QStringList{"files:0.txt/120"} << "";
         QTest::newRow("accepted, no action") << "" << QStringList{"R+OK+\r\n"} << none << QStringList{} << "";
         QTest::newRow("unknown line dropped") << "" << QStringList{"garbage\r\n"} << none << QStringList{} << "";
@@ -222,7 +228,7 @@ private Q_SLOTS:
         rig.view.agfSuppressed = setup.contains(QLatin1String("agf-off"));
         if (setup.contains(QLatin1String("fread")))
             QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
-        rig.pollAll(chunks);
+        rig.receiveAll(chunks);
         // What went into config.ini, after the effects.
         for (const char *key : {"Baud1", "Baud2"}) {
             const QString value = rig.store.readString(QStringLiteral("Config"), QLatin1String(key));
@@ -242,8 +248,8 @@ private Q_SLOTS:
         QSignalSpy kinds(&rig.d, &ReceiveDispatcher::replyRecognised);
         QSignalSpy lists(&rig.d, &ReceiveDispatcher::fileListReceived);
         QSignalSpy readEnd(&rig.d, &ReceiveDispatcher::fileReadFinished);
-        rig.pollAll({QStringLiteral("Baud2+9600+OK\r\n"), QStringLiteral("AGF\r\n"), QStringLiteral("R+OK+\r\n"),
-                     QStringLiteral("Name:1.txt--Size:3--\r\n")});
+        rig.receiveAll({QStringLiteral("Baud2+9600+OK\r\n"), QStringLiteral("AGF\r\n"), QStringLiteral("R+OK+\r\n"),
+                        QStringLiteral("Name:1.txt--Size:3--\r\n")});
         QCOMPARE(kinds.count(), 4);
         QCOMPARE(kinds.at(0).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::Baud2);
         QCOMPARE(kinds.at(1).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::GroupFinished);
@@ -251,16 +257,16 @@ private Q_SLOTS:
         QCOMPARE(kinds.at(3).at(0).value<Protocol::ReplyKind>(), Protocol::ReplyKind::FileList);
         QCOMPARE(lists.count(), 1);
         QVERIFY(rig.d.readFile(QStringLiteral("1.txt")));
-        rig.pollAll({QStringLiteral("#Start\r\nX\r\n#End\r\n")});
+        rig.receiveAll({QStringLiteral("#Start\r\nX\r\n#End\r\n")});
         QCOMPARE(readEnd.count(), 1);
     }
 
     void readEndsWithItsEndLine() {
         Rig rig;
         QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
-        rig.pollAll({QStringLiteral("#Start\r\nX\r\n")});
+        rig.receiveAll({QStringLiteral("#Start\r\nX\r\n")});
         QVERIFY(rig.d.Freadbtn());
-        rig.pollAll({QStringLiteral("#End\r\n")});
+        rig.receiveAll({QStringLiteral("#End\r\n")});
         QVERIFY(!rig.d.Freadbtn());
     }
 
@@ -272,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!rig.d.readSettings());
         QVERIFY(!rig.d.readsetbtn());
         rig.sink.open = true;
-        rig.pollAll({QStringLiteral("#1P1500T1000\r\n")});
+        rig.receiveAll({QStringLiteral("#1P1500T1000\r\n")});
         QVERIFY(rig.view.readBack.isEmpty());
     }
 
@@ -280,7 +286,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("chunks");
         QTest::newRow("in one piece") << QStringList{
             "#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r\n"};
-        QTest::newRow("Baud1= line cut by a poll boundary")
+        QTest::newRow("Baud1= line cut by a chunk boundary")
             << QStringList{"#Start\r\nBau", "d1=115200\r\nBaud2=96", "00\r\nPS2_L_U=#1GC1\r\n#E", "nd\r\n"};
         QTest::newRow("end line cut between its CR and LF")
             << QStringList{"#Start\r\nBaud1=115200\r\nBaud2=9600\r\nPS2_L_U=#1GC1\r\n#End\r", "\n"};
@@ -296,7 +302,7 @@ private Q_SLOTS:
         QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
         QVERIFY(rig.d.readSettings());
         QCOMPARE(rig.sink.sent, QStringList{"#FRead-desktop.ini\r\n"});
-        rig.pollAll(chunks);
+        rig.receiveAll(chunks);
         QCOMPARE(saved.count(), 1);
         QVERIFY(!rig.d.readsetbtn());
         QFile f(rig.d.settingsPath());
@@ -317,7 +323,7 @@ private Q_SLOTS:
         QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
         QVERIFY(rig.d.readSettings());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot write")));
-        rig.pollAll({QStringLiteral("#Start\r\nBaud1=9600\r\n#End\r\n")});
+        rig.receiveAll({QStringLiteral("#Start\r\nBaud1=9600\r\n#End\r\n")});
         QCOMPARE(saved.count(), 0);
         QCOMPARE(rig.view.events.size(), 1);
         QVERIFY(rig.view.events.first().startsWith(QLatin1String("tip1:")));
@@ -339,10 +345,10 @@ private Q_SLOTS:
         DispatcherIntervals iv;
         iv.downloadTimeout = 20;
         rig.d.setIntervals(iv);
-        rig.rows.rows = QStringList{"#1P1500T100"};
+        rig.setRows({"#1P1500T100"});
         if (before == QLatin1String("download")) {
             rig.d.download()->btndownClick();
-            rig.pollAll({"A", "A", "Down+OK+001\r\n"});
+            rig.receiveAll({"A", "A", "Down+OK+001\r\n"});
         } else if (before == QLatin1String("timeout")) {
             QSignalSpy finished(rig.d.download(), &ActionDownload::finished);
             rig.d.download()->btndownClick();
@@ -354,7 +360,7 @@ private Q_SLOTS:
         }
         const QStringList sentBefore = rig.sink.sent;
         rig.view.events.clear();
-        rig.pollAll({"A"});
+        rig.receiveAll({"A"});
         QList<QTimer *> timers = rig.d.findChildren<QTimer *>();
         timers << rig.d.timer("downchaoshi");
         for (QTimer *t : timers) {
@@ -365,7 +371,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(rig.sink.sent, sentBefore);
         QCOMPARE(rig.view.events, QStringList{});
-        rig.pollAll({"G", "F", "\r", "\n"});
+        rig.receiveAll({"G", "F", "\r", "\n"});
         QCOMPARE(rig.sink.sent, sentBefore);
         QCOMPARE(rig.view.events, QStringList{"tip1:Action group has finished running"});
     }
@@ -407,7 +413,7 @@ private Q_SLOTS:
         QSignalSpy finished(&rig.d, &ReceiveDispatcher::fileReadFinished);
         QVERIFY(settings ? rig.d.readSettings() : rig.d.readFile(QStringLiteral("3.txt")));
         QVERIFY(rig.d.timer("readchaoshi")->isActive());
-        rig.pollAll(chunks);
+        rig.receiveAll(chunks);
         QVERIFY(rig.d.Freadbtn() || rig.d.readsetbtn());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read abandoned")));
         if (how == QLatin1String("close"))
@@ -423,11 +429,11 @@ private Q_SLOTS:
         QCOMPARE(rig.d.usbrxdata(), QString());
         // The rest of the file, should it come, is no read and no reply; the next download's "A" is its own.
         rig.view.events.clear();
-        rig.rows.rows = QStringList{"#1P1500T100"};
-        rig.pollAll({"#3P1700T100\r\n#End\r\n"});
+        rig.setRows({"#1P1500T100"});
+        rig.receiveAll({"#3P1700T100\r\n#End\r\n"});
         QCOMPARE(rig.view.readBack.size(), settings || chunks.isEmpty() ? 0 : chunks.first().count("\r\n") - 1);
         QCOMPARE(rig.d.download()->btndownClick(), ActionDownload::Start::Started);
-        rig.pollAll({"A"});
+        rig.receiveAll({"A"});
         QCOMPARE(rig.sink.sent.mid(rig.sink.sent.size() - 3),
                  (QStringList{"#Down\r\n", "#1P1500T100\r\n", "#Stop\r\n"}));
     }
@@ -439,12 +445,12 @@ private Q_SLOTS:
         QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
         QTimer *t = rig.d.timer("readchaoshi");
         t->stop();
-        rig.pollAll({"#Start\r\n"});
+        rig.receiveAll({"#Start\r\n"});
         QVERIFY(t->isActive());
         t->stop();
-        rig.pollAll({"#1P15"});
+        rig.receiveAll({"#1P15"});
         QVERIFY(!t->isActive()); // half a line is no line
-        rig.pollAll({"00T100\r\n#End\r\n"});
+        rig.receiveAll({"00T100\r\n#End\r\n"});
         QVERIFY(!t->isActive()); // ended
         QVERIFY(!rig.d.readFailed());
         QCOMPARE(rig.view.readBack, QStringList{"01 #1P1500T100"});
@@ -453,10 +459,10 @@ private Q_SLOTS:
     void bufferIsBounded() {
         Rig rig;
         const QString noise(40 * 1024, QLatin1Char('x'));
-        rig.pollAll({noise, noise, noise + QStringLiteral("tail")});
+        rig.receiveAll({noise, noise, noise + QStringLiteral("tail")});
         QCOMPARE(rig.d.usbrxdata().size(), ReceiveDispatcher::MaxBuffer);
         QVERIFY(rig.d.usbrxdata().endsWith(QLatin1String("xtail")));
-        rig.pollAll({QStringLiteral("\r\nAGF\r\n")});
+        rig.receiveAll({QStringLiteral("\r\nAGF\r\n")});
         QCOMPARE(rig.d.usbrxdata(), QString());
     }
 
@@ -474,9 +480,9 @@ private Q_SLOTS:
         QVERIFY(settings ? rig.d.readSettings() : rig.d.readFile(QStringLiteral("3.txt")));
         const QString lines = QStringLiteral("#1P1500T100\r\n").repeated(1000);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read abandoned: too long")));
-        rig.pollAll({QStringLiteral("#Start\r\n")});
+        rig.receiveAll({QStringLiteral("#Start\r\n")});
         for (int i = 0; i < 10 && (rig.d.readsetbtn() || rig.d.Freadbtn()); ++i)
-            rig.pollAll({lines});
+            rig.receiveAll({lines});
         QVERIFY(!rig.d.readsetbtn());
         QVERIFY(!rig.d.Freadbtn());
         QVERIFY(rig.d.readFailed());
@@ -506,7 +512,7 @@ private Q_SLOTS:
                              QStringLiteral("\r\n\r\n#End\r\nAGF\r\n");
         QVERIFY(text.size() > 100 * 1000);
         QVERIFY(rig.d.readFile(QStringLiteral("3.txt")));
-        rig.pollAll(randomSplit(text, pieces));
+        rig.receiveAll(randomSplit(text, pieces));
         QVERIFY(!rig.d.Freadbtn());
         QVERIFY(!rig.d.readFailed());
         QCOMPARE(rig.view.readBack.size(), rows.size());
@@ -526,14 +532,14 @@ private Q_SLOTS:
     void splitAnywhere() {
         QFETCH(QString, script);
         Rig whole;
-        whole.pollAll({script});
+        whole.receiveAll({script});
         Rig bytes;
         QStringList single;
         for (const QChar c : script)
             single << QString(c);
-        bytes.pollAll(single);
+        bytes.receiveAll(single);
         Rig random;
-        random.pollAll(randomSplit(script, 7));
+        random.receiveAll(randomSplit(script, 7));
         QVERIFY(!whole.view.events.isEmpty());
         QCOMPARE(bytes.view.events, whole.view.events);
         QCOMPARE(random.view.events, whole.view.events);
@@ -580,7 +586,7 @@ private Q_SLOTS:
     void debugViewGetsEveryChunk() {
         Rig rig;
         rig.view.debug = true;
-        rig.pollAll({QStringLiteral("Key=L_"), QStringLiteral("UD\r\n")});
+        rig.receiveAll({QStringLiteral("Key=L_"), QStringLiteral("UD\r\n")});
         QCOMPARE(rig.view.received, QStringLiteral("Key=L_UD\r\n"));
         QCOMPARE(rig.view.logText, QStringLiteral("Key=L_UD\r\n"));
     }
@@ -588,7 +594,7 @@ private Q_SLOTS:
     void chineseDownloadPrompt() {
         Rig rig;
         rig.messages.setLanguage(Messages::Chinese, false);
-        rig.pollAll({QStringLiteral("Down+OK+005\r\n")});
+        rig.receiveAll({QStringLiteral("Down+OK+005\r\n")});
         QCOMPARE(rig.view.events.last(), QString::fromUtf8("tip1:下载完毕 : 5\r\n"));
     }
 
@@ -626,8 +632,7 @@ private Q_SLOTS:
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.moves.size(), 3);
         QVERIFY(rig.sink.moves.last().endsWith(QStringLiteral("T1000\r\n")));
-        rig.rows.rows = QStringList{QStringLiteral("#5P1700T500")};
-        rig.rows.selected = 0;
+        rig.setRows({QStringLiteral("#5P1700T500")}, 0);
         rig.senders.timergridbugTimer();
         QCOMPARE(rig.sink.sent.last(), QStringLiteral("#5P1700T500\r\n"));
         QCOMPARE(rig.sink.moves.size(), 3);
@@ -648,7 +653,7 @@ private Q_SLOTS:
 
     void masterSliderSendsVisibleChannels() {
         Rig rig;
-        rig.rows.time = QStringLiteral("500");
+        rig.s.editor().setTimeText(QStringLiteral("500"));
         for (int ch = 1; ch <= 32; ++ch)
             rig.servos.setVisible(ch, ch <= 3);
         rig.servos.setPulse(2, 2000);
@@ -678,13 +683,15 @@ private Q_SLOTS:
         QFETCH(QStringList, events);
         Rig rig;
         rig.view.debug = debug;
-        rig.rows.rows = QStringList{"#1P600T200", "#2P900T300"};
-        rig.rows.selected = selected;
+        rig.setRows({"#1P600T200", "#2P900T300"}, selected);
         rig.senders.startRowSend();
         rig.senders.timergridbugTimer();
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
-        QCOMPARE(rig.rows.applied.size(), sent.size());
+        // The row that went out also posed the channels; without a selection nothing moved.
+        const bool posed =
+            rig.servos.pulse(1) != ServoChannels::PulseCentre || rig.servos.pulse(2) != ServoChannels::PulseCentre;
+        QCOMPARE(posed, !sent.isEmpty());
         QVERIFY(!rig.servos.donotsend());
     }
 };

@@ -4,6 +4,7 @@
 #include "linkfakes.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "support/sessionrig.h"
 
 #include <QtTest>
 
@@ -23,19 +24,19 @@ template <> inline char *toString(const std::optional<Difference> &d) {
 class TestDownloadVerifier : public QObject {
     Q_OBJECT
 
+    // The session's download of a three-row list, verified; a recording link and view, English texts.
     struct Rig {
-        RecordingSink sink;
-        GridRows rows;
         RecordingView view;
-        ServoValues servos;
-        Messages messages;
-        ReceiveDispatcher d{nullptr, &sink, &rows, &view, &messages};
-        DownloadVerifier verifier{*d.download(), d, [this] { return rows.rows; }};
+        SessionRig s;
+        RecordingSink &sink = s.sink;
+        Messages &messages = s.messages;
+        ReceiveDispatcher &d = s.dispatcher();
+        DownloadVerifier verifier{*d.download(), d, [this] { return s.model().texts(); }};
         QSignalSpy results{&verifier, &DownloadVerifier::finished};
         Rig() {
+            s.session->setView(&view);
             view.attach(d);
-            messages.setLanguage(Messages::English, false);
-            rows.rows = QStringList{"#1P1500T1000", "#MP3=0001", "#2P900T500"};
+            s.model().setTexts({"#1P1500T1000", "#MP3=0001", "#2P900T500"});
             verifier.setEnabled(true);
             verifier.setTimeoutInterval(300);
         }
@@ -43,7 +44,7 @@ class TestDownloadVerifier : public QObject {
         // Downloads the rows; the board answers "Down+OK+007".
         void download() {
             QCOMPARE(d.download()->btndownClick(), ActionDownload::Start::Started);
-            for (int i = 0; i < rows.rows.size(); ++i)
+            for (int i = 0; i < s.model().count(); ++i)
                 feed("A");
             feed("ADown+OK+007\r\n");
         }
@@ -132,7 +133,7 @@ private Q_SLOTS:
         if (outcome == int(DownloadVerifier::Outcome::Mismatch))
             QCOMPARE(DownloadVerifier::describe(r, rig.messages),
                      rig.messages.GetText("VerifyMismatch")
-                         .arg("7", QString::number(row), rig.rows.rows.value(row - 1),
+                         .arg("7", QString::number(row), rig.s.model().rowText(row - 1),
                               r.stored.isEmpty() ? rig.messages.GetText("VerifyMissing") : r.stored));
         QVERIFY(!rig.verifier.isRunning());
     }
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Rig rig;
         // List rows: 1 plain, 2 eased (two sub-rows), 3 empty, 4 an MP3 row.
-        rig.rows.rows = QStringList{"#1P1500T1000", "#1P1750T50", "#1P2000T50", "", "#MP3=0001"};
+        rig.s.model().setTexts({"#1P1500T1000", "#1P1750T50", "#1P2000T50", "", "#MP3=0001"});
         rig.verifier.setSourceRows([] { return QVector<int>{0, 1, 1, 2, 3}; });
         rig.download();
         QTRY_COMPARE(rig.sink.sent.last(), QString("#FRead-7.txt\r\n"));

@@ -4,9 +4,9 @@
 // more than the line on the wire and one waiting move behind the hand.
 #include "link/delayedsenders.h"
 #include "link/transport.h"
-#include "linkfakes.h"
 #include "seams/servochannels.h"
 #include "support/boardchild.h"
+#include "support/sessionrig.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -40,7 +40,8 @@ private slots:
                           QStringLiteral("--store"), dir.path(), QStringLiteral("--trace"), trace});
         QVERIFY(board.waitReady());
 
-        Transport link;
+        SessionRig s(SessionRig::OverTransport);
+        Transport &link = s.transport();
         link.setBaudRate(1200);
         if (tcp) {
             link.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(board.tcpPort));
@@ -50,11 +51,10 @@ private slots:
             QVERIFY(link.openSerial());
         }
         QString replies;
-        link.setReceiver([&replies](const QString &text) { replies += text; });
+        connect(&link, &Transport::received, this, [&replies](const QString &text) { replies += text; });
 
-        ServoValues servos;
-        GridRows rows;
-        DelayedSenders senders(&link, &servos, &rows, nullptr);
+        ServoValues &servos = s.servos;
+        DelayedSenders &senders = s.senders();
 
         // Several slider events per turn of the event loop, faster than the wire carries lines; half-way a
         // file-list request goes out as an ordinary line.

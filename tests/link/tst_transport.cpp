@@ -3,6 +3,7 @@
 #include "link/transport.h"
 #include "linkfakes.h"
 #include "shell/messages.h"
+#include "support/sessionrig.h"
 
 #include <QDir>
 #include <QProcess>
@@ -448,22 +449,21 @@ private Q_SLOTS:
         QVERIFY(chunk.contains(QLatin1String("AGF\r\n")));
     }
 
-    // The dispatcher on the real socket: a reply split in two blocks still gives one prompt.
+    // The session's dispatcher on the real socket: a reply split in two blocks still gives one prompt.
     void dispatcherOverTcp() {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        Transport t;
+        RecordingView view;
+        SessionRig s(SessionRig::OverTransport);
+        Transport &t = s.transport();
         Collector collected(t);
         t.setTcpAddress(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
         QVERIFY(t.tcpConnect());
         QTRY_VERIFY(server.hasPendingConnections());
         std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
 
-        Messages messages;
-        messages.setLanguage(Messages::English, false);
-        RecordingView view;
-        GridRows rows;
-        ReceiveDispatcher d(&t, &t, &rows, &view, &messages);
+        s.session->setView(&view);
+        ReceiveDispatcher &d = s.dispatcher();
         view.attach(d);
         DispatcherIntervals iv;
         d.setIntervals(iv);

@@ -14,6 +14,7 @@
 #include "shell/messages.h"
 #include "support/recordingpeer.h"
 #include "support/recordingsink.h"
+#include "support/sessionrig.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -285,8 +286,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         RecordingPeer peer;
         QVERIFY(peer.listen());
-        ServoValues ch;
-        BoardSession session(ch, m_messages);
+        SessionRig rig(SessionRig::OverTransport);
+        BoardSession &session = *rig.session;
         QSignalSpy prompts(&session.transport(), &Transport::promptRequested);
         session.transport().setTcpAddress("127.0.0.1", peer.port());
         QVERIFY(session.transport().tcpConnect());

@@ -6,6 +6,7 @@
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "support/recordingpeer.h"
+#include "support/sessionrig.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -27,7 +28,6 @@ Q_DECLARE_METATYPE(Pending)
 // STOP stops everything: after the board's stop command nothing the session was about to send still goes out.
 class TestStopEverything : public QObject {
     Q_OBJECT
-    Messages m_messages;
 
 private Q_SLOTS:
     void nothingFollowsStop_data() {
@@ -42,8 +42,9 @@ private Q_SLOTS:
         QFETCH(Pending, pending);
         RecordingPeer peer;
         QVERIFY(peer.listen());
-        ServoValues ch;
-        BoardSession session(ch, m_messages);
+        SessionRig rig(SessionRig::OverTransport);
+        ServoValues &ch = rig.servos;
+        BoardSession &session = *rig.session;
         Transport &link = session.transport();
         link.setTcpAddress("127.0.0.1", peer.port());
         QVERIFY(link.tcpConnect());

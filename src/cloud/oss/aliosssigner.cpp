@@ -11,6 +11,197 @@ const QString kDefaultContentType = QStringLiteral("application/x-www-form-urlen
 QString lower(const QString &s) {
     return s.toLower();
 }
+
+// What the option list addresses.
+struct Target {
+    QString bucket;
+    QString object;
+    QString method;
+    bool hasObject = false;
+
+    // The request addresses the bucket (or the service), not an object in it.
+    bool bucketLevel() const { return !hasObject || object == QLatin1String("/"); }
+};
+
+Target targetOf(const TAliOssOption &options) {
+    Target t;
+    t.bucket = options.GetValue(QStringLiteral("bucket"));
+    t.object = options.GetValue(QStringLiteral("object"));
+    t.method = options.GetValue(QStringLiteral("method"));
+    t.hasObject = options.HasValue(QStringLiteral("object"));
+    return t;
+}
+
+QString quoted(const QString &s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Raises EAliOssException for a bucket name or object key the service would refuse, before anything is sent.
+// Listing the buckets ("GET /" without a bucket) needs no bucket name.
+void validateNames(const Target &t) {
+    const bool bucketListing = t.object == QLatin1String("/") && t.bucket.isEmpty() && t.method == QLatin1String("GET");
+    if (!bucketListing && !OssSigning::ValidateBucket(t.bucket))
+        throw EAliOssException(quoted(t.bucket) + QStringLiteral("未通过Bucket名称规则校验"));
+    if (t.hasObject && !OssSigning::ValidateObject(t.object))
+        throw EAliOssException(quoted(t.object) + QStringLiteral("未通过Object名称规则校验"));
+    if (t.hasObject && HasDotSegment(t.object))
+        throw EAliOssException(quoted(t.object) + QStringLiteral("含有\".\"或\"..\"路径段，无法按原样访问"));
+}
+
+// Raises EAliOssException for an x-oss-acl header other than the three the service knows.
+void validateAcl(const TAliOssOption &extraHeaders) {
+    const QString acl = extraHeaders.GetValue(QStringLiteral("x-oss-acl"));
+    if (acl.isEmpty())
+        return;
+    static const QStringList allowed{QStringLiteral("private"), QStringLiteral("public-read"),
+                                     QStringLiteral("public-read-write")};
+    if (!allowed.contains(acl.toLower()))
+        throw EAliOssException(acl + QStringLiteral(":ACL不在允许范围,目前仅允许(private,public-read,public-read-"
+                                                    "write三种权限)"));
+}
+
+// The host part of the URL and the Host header: the bucket in the host name (virtual-host style, or the
+// vhost that replaces it) or in the path.
+struct Host {
+    QString urlPart;
+    QString header;
+};
+
+Host hostOf(const OssClientSettings &s, const QString &bucket) {
+    Host h;
+    if (s.domainStyle) {
+        h.urlPart =
+            !s.vhost.isEmpty() ? s.vhost : (!bucket.isEmpty() ? bucket + QLatin1Char('.') + s.hostname : s.hostname);
+        h.header = h.urlPart;
+    } else {
+        h.urlPart = bucket.isEmpty() ? s.hostname : s.hostname + QLatin1Char('/') + bucket;
+        h.header = s.hostname;
+    }
+    return h;
+}
+
+// The headers every request carries: Content-Md5 (filled in from a text body), Content-Type, Date, Host and
+// the security token when there is one.
+TAliOssOption standardHeaders(const TAliOssOption &options, const OssClientSettings &s, const QString &host,
+                              bool presign, const QDateTime &now) {
+    TAliOssOption headers;
+    headers.SetValue(QStringLiteral("Content-Md5"), QString());
+    if (options.HasValue(QStringLiteral("Content-Type")))
+        headers.SetValue(QStringLiteral("Content-Type"), options.GetValue(QStringLiteral("Content-Type")));
+    else
+        headers.SetValue(QStringLiteral("Content-Type"), presign ? QString() : kDefaultContentType);
+    if (options.HasValue(QStringLiteral("Date")))
+        headers.SetValue(QStringLiteral("Date"), options.GetValue(QStringLiteral("Date")));
+    else
+        headers.SetValue(QStringLiteral("Date"), GmtDateText(now));
+    headers.SetValue(QStringLiteral("Host"), host);
+    if (!s.securityToken.isEmpty())
+        headers.SetValue(QStringLiteral("x-oss-security-token"), s.securityToken);
+    return headers;
+}
+
+// The URL after the host: the path (with the sub-resource), the multipart parameters and the query, each
+// after "?" or "&"; conjunction is what joins the next parameter.
+struct Address {
+    QString path;
+    QString multipart;
+    QString query;
+    QString conjunction = QStringLiteral("?");
+};
+
+Address addressOf(TAliOssOption &options, const OssClientSettings &s, const Target &t) {
+    Address a;
+    if (t.hasObject && t.object != QLatin1String("/"))
+        a.path = QLatin1Char('/') + EncodeObjectKey(t.object);
+    else if (!t.bucket.isEmpty() && !s.domainStyle)
+        a.path = QStringLiteral("/"); // path style: a bucket-level request addresses "/bucket/"
+
+    // Query parameters travel unsigned and percent-encoded.
+    QStringList queryParts;
+    for (const auto &q : options.GetList(QStringLiteral("query_string")).values())
+        queryParts << EncodeQueryValue(q.first) + QLatin1Char('=') + EncodeQueryValue(q.second);
+    a.query = queryParts.join(QLatin1Char('&'));
+
+    if (options.HasValue(QStringLiteral("partNumber")))
+        a.multipart = QStringLiteral("partNumber=") + options.GetValue(QStringLiteral("partNumber"));
+    if (options.HasValue(QStringLiteral("uploadId"))) {
+        if (!a.multipart.isEmpty())
+            a.multipart += QLatin1Char('&');
+        a.multipart += QStringLiteral("uploadId=") + options.GetValue(QStringLiteral("uploadId"));
+    }
+
+    if (options.HasValue(QStringLiteral("sub_resource"))) {
+        a.path += QLatin1Char('?') + options.GetValue(QStringLiteral("sub_resource"));
+        a.conjunction = QStringLiteral("&");
+    }
+    if (!a.multipart.isEmpty()) {
+        a.multipart = a.conjunction + a.multipart;
+        a.conjunction = QStringLiteral("&");
+    }
+    if (!a.query.isEmpty()) {
+        a.query = a.conjunction + a.query;
+        a.conjunction = QStringLiteral("&");
+    }
+    return a;
+}
+
+// The body: a file (or a slice of one), or a text whose MD5 goes into Content-Md5.
+void takeBody(const TAliOssOption &options, OssRequestPlan &p, TAliOssOption &headers) {
+    if (options.HasValue(QStringLiteral("fileUpload"))) {
+        p.fileUpload = options.GetValue(QStringLiteral("fileUpload"));
+        if (options.HasValue(QStringLiteral("seekTo"))) {
+            p.seekTo = options.GetValue(QStringLiteral("seekTo")).toLongLong();
+            p.length = options.GetValue(QStringLiteral("length")).toLongLong();
+        }
+    }
+    if (options.HasValue(QStringLiteral("content"))) {
+        p.body = options.GetValue(QStringLiteral("content")).toUtf8();
+        headers.SetValue(QStringLiteral("Content-Md5"), Md5Base64(p.body));
+    }
+}
+
+// Sorts the headers, appends the ones with a value to sent, and answers their part of the string to sign:
+// Content-Md5, Content-Type and Date by value, the x-oss- headers by name and value.
+QString signedHeaders(TAliOssOption &headers, bool presign, const QString &preauth,
+                      QList<QPair<QString, QString>> &sent) {
+    QString toSign;
+    headers.SortByName();
+    for (const auto &h : headers.values()) {
+        const QString name = lower(h.first);
+        QString value = h.second;
+        if (presign && name == QLatin1String("date"))
+            value = preauth; // a pre-signed URL signs its expiry time in the place of the date
+        if (!h.second.isEmpty() && !(presign && name == QLatin1String("date")))
+            sent.append(h);
+        if (name == QLatin1String("content-md5") || name == QLatin1String("content-type") ||
+            name == QLatin1String("date"))
+            toSign += value + QLatin1Char('\n');
+        else if (name.startsWith(QLatin1String("x-oss-")) && !value.isEmpty())
+            toSign += name + QLatin1Char(':') + value + QLatin1Char('\n');
+    }
+    return toSign;
+}
+
+// Canonical resource: the raw key and the signed sub-resources; the query parameters are not part of it.
+QString canonicalResource(const OssClientSettings &s, const Target &t, const Address &a) {
+    QString resource = QLatin1Char('/') + t.bucket;
+    if (!t.bucket.isEmpty() && t.bucketLevel())
+        resource += QLatin1Char('/');
+    QString rawPath = a.path;
+    if (!s.domainStyle && t.bucketLevel() && rawPath.startsWith(QLatin1Char('/')))
+        rawPath.remove(0, 1); // the "/" after the bucket is already there
+    return resource + DecodePercent(rawPath) + DecodePercent(a.multipart);
+}
+
+// A pre-signed URL carries the key id, the expiry time and the signature; an expiry of "0" or less signs nothing.
+QString presignedUrl(const OssRequestPlan &p, const OssClientSettings &s, const QString &preauth,
+                     const QString &conjunction) {
+    if (preauth.compare(QLatin1String("0")) <= 0)
+        return p.url;
+    return p.url + conjunction + QStringLiteral("OSSAccessKeyId=") + EncodeQueryValue(s.accessId) +
+           QStringLiteral("&Expires=") + EncodeQueryValue(preauth) + QStringLiteral("&Signature=") +
+           EncodeQueryValue(p.signature);
+}
 } // namespace
 
 QString OssRequestPlan::header(const QString &name) const {
@@ -42,156 +233,36 @@ QString OssSigning::redactedHeaderValue(const QString &name, const QString &valu
 
 OssRequestPlan OssSigning::plan(TAliOssOption &options, const OssClientSettings &s, const QDateTime &now) {
     OssRequestPlan p;
-    const QString bucket = options.GetValue(QStringLiteral("bucket"));
-    const QString object = options.GetValue(QStringLiteral("object"));
-    const QString method = options.GetValue(QStringLiteral("method"));
-    const bool hasObject = options.HasValue(QStringLiteral("object"));
-
-    // Validation.
-    const bool bucketListing = object == QLatin1String("/") && bucket.isEmpty() && method == QLatin1String("GET");
-    if (!bucketListing && !ValidateBucket(bucket))
-        throw EAliOssException(QLatin1Char('"') + bucket + QLatin1Char('"') +
-                               QStringLiteral("未通过Bucket名称规则校验"));
-    if (hasObject && !ValidateObject(object))
-        throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') +
-                               QStringLiteral("未通过Object名称规则校验"));
-    if (hasObject && HasDotSegment(object))
-        throw EAliOssException(QLatin1Char('"') + object + QLatin1Char('"') +
-                               QStringLiteral("含有\".\"或\"..\"路径段，无法按原样访问"));
+    const Target t = targetOf(options);
+    validateNames(t);
     TAliOssOption &extraHeaders = options.GetList(QStringLiteral("headers"));
-    const QString acl = extraHeaders.GetValue(QStringLiteral("x-oss-acl"));
-    if (!acl.isEmpty()) {
-        static const QStringList allowed{QStringLiteral("private"), QStringLiteral("public-read"),
-                                         QStringLiteral("public-read-write")};
-        if (!allowed.contains(acl.toLower()))
-            throw EAliOssException(acl + QStringLiteral(":ACL不在允许范围,目前仅允许(private,public-read,public-read-"
-                                                        "write三种权限)"));
-    }
-
-    // URL and Host.
-    const QString scheme = s.useSsl ? QStringLiteral("https://") : QStringLiteral("http://");
-    QString hostPart;
-    QString hostHeader;
-    if (s.domainStyle) {
-        hostPart =
-            !s.vhost.isEmpty() ? s.vhost : (!bucket.isEmpty() ? bucket + QLatin1Char('.') + s.hostname : s.hostname);
-        hostHeader = hostPart;
-    } else {
-        hostPart = bucket.isEmpty() ? s.hostname : s.hostname + QLatin1Char('/') + bucket;
-        hostHeader = s.hostname;
-    }
+    validateAcl(extraHeaders);
 
     const bool presign = options.HasValue(QStringLiteral("preauth"));
     const QString preauth = options.GetValue(QStringLiteral("preauth"));
+    const Host host = hostOf(s, t.bucket);
+    TAliOssOption headerList = standardHeaders(options, s, host.header, presign, now);
 
-    TAliOssOption headerList;
-    headerList.SetValue(QStringLiteral("Content-Md5"), QString());
-    if (options.HasValue(QStringLiteral("Content-Type")))
-        headerList.SetValue(QStringLiteral("Content-Type"), options.GetValue(QStringLiteral("Content-Type")));
-    else
-        headerList.SetValue(QStringLiteral("Content-Type"), presign ? QString() : kDefaultContentType);
-    if (options.HasValue(QStringLiteral("Date")))
-        headerList.SetValue(QStringLiteral("Date"), options.GetValue(QStringLiteral("Date")));
-    else
-        headerList.SetValue(QStringLiteral("Date"), GmtDateText(now));
-    headerList.SetValue(QStringLiteral("Host"), hostHeader);
-    if (!s.securityToken.isEmpty())
-        headerList.SetValue(QStringLiteral("x-oss-security-token"), s.securityToken);
-
-    QString path;
-    if (hasObject && object != QLatin1String("/"))
-        path = QLatin1Char('/') + EncodeObjectKey(object);
-    else if (!bucket.isEmpty() && !s.domainStyle)
-        path = QStringLiteral("/"); // path style: a bucket-level request addresses "/bucket/"
-
-    // Query parameters travel unsigned and percent-encoded.
-    QStringList queryParts;
-    for (const auto &q : options.GetList(QStringLiteral("query_string")).values())
-        queryParts << EncodeQueryValue(q.first) + QLatin1Char('=') + EncodeQueryValue(q.second);
-    QString queryText = queryParts.join(QLatin1Char('&'));
-
-    QString multipart;
-    if (options.HasValue(QStringLiteral("partNumber")))
-        multipart = QStringLiteral("partNumber=") + options.GetValue(QStringLiteral("partNumber"));
-    if (options.HasValue(QStringLiteral("uploadId"))) {
-        if (!multipart.isEmpty())
-            multipart += QLatin1Char('&');
-        multipart += QStringLiteral("uploadId=") + options.GetValue(QStringLiteral("uploadId"));
-    }
-
+    const Address address = addressOf(options, s, t);
     if (!extraHeaders.isEmpty())
         headerList.Merge(extraHeaders);
+    p.url = (s.useSsl ? QStringLiteral("https://") : QStringLiteral("http://")) + host.urlPart + address.path +
+            address.multipart + address.query;
 
-    QString conjunction = QStringLiteral("?");
-    if (options.HasValue(QStringLiteral("sub_resource"))) {
-        path += QLatin1Char('?') + options.GetValue(QStringLiteral("sub_resource"));
-        conjunction = QStringLiteral("&");
-    }
-    if (!multipart.isEmpty()) {
-        multipart = conjunction + multipart;
-        conjunction = QStringLiteral("&");
-    }
-    if (!queryText.isEmpty()) {
-        queryText = conjunction + queryText;
-        conjunction = QStringLiteral("&");
-    }
-    p.url = scheme + hostPart + path + multipart + queryText;
-
-    // Body.
-    if (options.HasValue(QStringLiteral("fileUpload"))) {
-        p.fileUpload = options.GetValue(QStringLiteral("fileUpload"));
-        if (options.HasValue(QStringLiteral("seekTo"))) {
-            p.seekTo = options.GetValue(QStringLiteral("seekTo")).toLongLong();
-            p.length = options.GetValue(QStringLiteral("length")).toLongLong();
-        }
-    }
+    takeBody(options, p, headerList);
     QString toSign;
     if (options.HasValue(QStringLiteral("method"))) {
-        p.method = method;
-        toSign = method + QLatin1Char('\n');
+        p.method = t.method;
+        toSign = t.method + QLatin1Char('\n');
     }
-    if (options.HasValue(QStringLiteral("content"))) {
-        p.body = options.GetValue(QStringLiteral("content")).toUtf8();
-        headerList.SetValue(QStringLiteral("Content-Md5"), Md5Base64(p.body));
-    }
-
-    // Headers and the string to sign.
-    headerList.SortByName();
-    for (const auto &h : headerList.values()) {
-        const QString name = lower(h.first);
-        QString value = h.second;
-        if (presign && name == QLatin1String("date"))
-            value = preauth; // a pre-signed URL signs its expiry time in the place of the date
-        if (!h.second.isEmpty() && !(presign && name == QLatin1String("date")))
-            p.headers.append(h);
-        if (name == QLatin1String("content-md5") || name == QLatin1String("content-type") ||
-            name == QLatin1String("date"))
-            toSign += value + QLatin1Char('\n');
-        else if (name.startsWith(QLatin1String("x-oss-")) && !value.isEmpty())
-            toSign += name + QLatin1Char(':') + value + QLatin1Char('\n');
-    }
-
-    // Canonical resource: the raw key and the signed sub-resources; the query parameters are not part of it.
-    QString resource = QLatin1Char('/') + bucket;
-    const bool bucketLevel = !hasObject || object == QLatin1String("/");
-    if (!bucket.isEmpty() && bucketLevel)
-        resource += QLatin1Char('/');
-    QString rawPath = path;
-    if (!s.domainStyle && bucketLevel && rawPath.startsWith(QLatin1Char('/')))
-        rawPath.remove(0, 1); // the "/" after the bucket is already there
-    resource += DecodePercent(rawPath) + DecodePercent(multipart);
-    toSign += resource;
+    toSign += signedHeaders(headerList, presign, preauth, p.headers);
+    toSign += canonicalResource(s, t, address);
     p.stringToSign = toSign;
     p.signature = HmacSha1Base64(s.accessKey.toUtf8(), toSign.toUtf8());
 
     if (presign) {
         p.presigned = true;
-        if (preauth.compare(QLatin1String("0")) > 0)
-            p.presignedUrl = p.url + conjunction + QStringLiteral("OSSAccessKeyId=") + EncodeQueryValue(s.accessId) +
-                             QStringLiteral("&Expires=") + EncodeQueryValue(preauth) + QStringLiteral("&Signature=") +
-                             EncodeQueryValue(p.signature);
-        else
-            p.presignedUrl = p.url;
+        p.presignedUrl = presignedUrl(p, s, preauth, address.conjunction);
         return p;
     }
     p.headers.append(

@@ -47,7 +47,17 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     auto *layout = new QVBoxLayout(Rectangleyun);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildListAndTransfers(), 1);
+    buildMenu();
+    connectControls();
+    connectSession();
+    updateState();
+}
 
+// PanelControl: new folder, uploads and home folder on the left; the busy indicator, the user name and login
+// on the right. Up a level and the bucket list stay hidden.
+QWidget *CloudTab::buildToolBar() {
     PanelControl = new QWidget(Rectangleyun);
     PanelControl->setObjectName(QStringLiteral("PanelControl"));
     PanelControl->installEventFilter(this);
@@ -81,8 +91,11 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     bar->addWidget(CloudBusy);
     bar->addWidget(edityunname);
     bar->addWidget(btnlogin);
-    layout->addWidget(PanelControl);
+    return PanelControl;
+}
 
+// The folder's list (or, while there is none, what the tab says instead) beside the transfers.
+QWidget *CloudTab::buildListAndTransfers() {
     auto *split = new QSplitter(Qt::Horizontal, Rectangleyun);
     split->setObjectName(QStringLiteral("CloudSplitter"));
     auto *left = new QWidget(split);
@@ -103,13 +116,16 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     ListBoxFile->setContextMenuPolicy(Qt::CustomContextMenu);
     ListDelegate = new CloudListDelegate(ListBoxFile);
     leftLayout->addWidget(ListBoxFile, 1);
-    Transfers = new TransfersView(session.transfers(), messages, split);
+    Transfers = new TransfersView(m_session.transfers(), m_messages, split);
     split->addWidget(left);
     split->addWidget(Transfers);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    layout->addWidget(split, 1);
+    return split;
+}
 
+// MenuAliyum, the list's pop-up menu.
+void CloudTab::buildMenu() {
     MenuAliyum = new QMenu(this);
     MenuAliyum->setObjectName(QStringLiteral("MenuAliyum"));
     const auto entry = [this](const char *name, const char *text) {
@@ -123,7 +139,10 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
     MenuItemRefresh = entry("MenuItemRefresh", "刷新");
     connect(ListBoxFile, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { MenuAliyum->popup(ListBoxFile->viewport()->mapToGlobal(p)); });
+}
 
+// The menu entries, buttons and rows go to this tab's handlers or straight to the session.
+void CloudTab::connectControls() {
     connect(MenuItemRename, &QAction::triggered, this, &CloudTab::MenuItemRenameClick);
     connect(MenuItemDel, &QAction::triggered, this, &CloudTab::MenuItemDelClick);
     connect(MenuItemDown, &QAction::triggered, this, &CloudTab::MenuItemDownClick);
@@ -138,7 +157,10 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
             m_session.FileItemDblClick(ListModel->value(index.row())); // a copy: a refresh cannot pull it away
     });
     connect(ListDelegate, &ItemButtonDelegate::buttonClicked, this, &CloudTab::rowButtonClicked);
+}
 
+// What the session reports shows in the list and the tool bar; its questions come to this tab.
+void CloudTab::connectSession() {
     connect(&m_session, &CloudSession::listChanged, this, &CloudTab::FillFileList);
     connect(&m_session, &CloudSession::busyChanged, this, &CloudTab::updateState);
     connect(&m_session, &CloudSession::statusChanged, this, [this](CloudSession::Status status) {
@@ -147,7 +169,6 @@ CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip show
         updateState();
     });
     m_session.setPrompts(this);
-    updateState();
 }
 
 CloudTab::~CloudTab() {

@@ -88,6 +88,11 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    QWidget *buildToolBar();
+    QWidget *buildListAndTransfers();
+    void buildMenu();
+    void connectControls();
+    void connectSession();
     void FillFileList();
     // A row's open, download or delete button was clicked.
     void rowButtonClicked(const QModelIndex &index, int button);

@@ -126,7 +126,7 @@ void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str
     show();
     raise();
     m_labtip->setText(str);
-    QApplication::beep(); // the desktop's own beep; never blocks the poll
+    QApplication::beep(); // the desktop's own beep; never blocks the event loop
     Q_EMIT shown();
 }
 

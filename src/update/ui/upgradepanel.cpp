@@ -64,7 +64,21 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     TabControl->setObjectName(QStringLiteral("TabControl"));
     TabControl->tabBar()->hide();
     body->addWidget(TabControl, 1);
+    buildCheckPage();
+    buildInfoPage();
+    buildDownPage();
+    buildFinishPage();
+    outer->addLayout(buildButtons());
+    connectController();
 
+    // As at start: no page shown until a check begins.
+    for (int i = 0; i < TabControl->count(); ++i)
+        TabControl->widget(i)->hide();
+    hide();
+}
+
+// Checking: a hint and a busy bar.
+void UpgradePanel::buildCheckPage() {
     TabItemCheck = page(TabControl, "TabItemCheck");
     auto *check = new QVBoxLayout(TabItemCheck);
     LabelCheckHint = label(TabItemCheck, "LabelCheckHint");
@@ -77,7 +91,10 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     check->addWidget(LabelCheckHint);
     check->addWidget(AniIndicatorWait);
     check->addStretch();
+}
 
+// The update's message, and under it why this copy cannot install it.
+void UpgradePanel::buildInfoPage() {
     TabItemInfo = page(TabControl, "TabItemInfo");
     auto *info = new QVBoxLayout(TabItemInfo);
     MemoMessage = new QPlainTextEdit(TabItemInfo);
@@ -89,7 +106,10 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     LabelInfoHint = label(TabItemInfo, "LabelInfoHint");
     LabelInfoHint->hide();
     info->addWidget(LabelInfoHint);
+}
 
+// Downloading: the file, a progress bar and the bytes so far.
+void UpgradePanel::buildDownPage() {
     TabItemDown = page(TabControl, "TabItemDown");
     auto *down = new QVBoxLayout(TabItemDown);
     LabelDownFile = label(TabItemDown, "LabelDownFile");
@@ -103,7 +123,10 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     down->addWidget(ProgressBarDown);
     down->addWidget(LabelDownBytes);
     down->addStretch();
+}
 
+// Finished: one large hint.
+void UpgradePanel::buildFinishPage() {
     TabItemFinish = page(TabControl, "TabItemFinish");
     auto *finish = new QVBoxLayout(TabItemFinish);
     LabelFinishHint = label(TabItemFinish, "LabelFinishHint");
@@ -114,7 +137,10 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     finish->addStretch();
     finish->addWidget(LabelFinishHint);
     finish->addStretch();
+}
 
+// BtnUpdate and BtnClose at the bottom right.
+QHBoxLayout *UpgradePanel::buildButtons() {
     auto *strip = new QHBoxLayout;
     strip->addStretch();
     BtnUpdate = new QPushButton(QString::fromUtf8("检测升级"), this);
@@ -123,8 +149,11 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     strip->addWidget(BtnUpdate);
     strip->addWidget(BtnClose);
-    outer->addLayout(strip);
+    return strip;
+}
 
+// The buttons go to the controller; what it reports shows on the pages.
+void UpgradePanel::connectController() {
     connect(BtnUpdate, &QPushButton::clicked, &m_controller, &UpdateController::BtnUpdateClick);
     connect(BtnClose, &QPushButton::clicked, this, &UpgradePanel::BtnCloseClick);
     connect(&m_controller, &UpdateController::stateChanged, this, &UpgradePanel::SetUpdateState);
@@ -165,11 +194,6 @@ UpgradePanel::UpgradePanel(QWidget *parent, UpdateController &controller, Messag
         if (m_showMessage)
             m_showMessage(QStringLiteral("UpgradeStartByHand"));
     });
-
-    // As at start: no page shown until a check begins.
-    for (int i = 0; i < TabControl->count(); ++i)
-        TabControl->widget(i)->hide();
-    hide();
 }
 
 void UpgradePanel::setKeyText(QWidget *widget, const QString &key) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Messages;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -41,6 +42,12 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    void buildCheckPage();
+    void buildInfoPage();
+    void buildDownPage();
+    void buildFinishPage();
+    QHBoxLayout *buildButtons();
+    void connectController();
     void SetUpdateState(TsvUpdateState state);
     void ShowDownProgress(qint64 position, qint64 size);
     void showCentred();
