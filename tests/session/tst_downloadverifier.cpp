@@ -1,7 +1,7 @@
 #include "link/actiondownload.h"
-#include "link/downloadverifier.h"
+#include "link/linkfakes.h"
 #include "link/receivedispatcher.h"
-#include "linkfakes.h"
+#include "session/downloadverifier.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
 
