@@ -47,7 +47,8 @@ struct Rig {
     }
     // The board has listed its files to the session.
     bool listed() {
-        return files().list() == BoardFiles::Result::Sent && QTest::qWaitFor([&] { return files().hasBoardList(); }, 5000);
+        return files().list() == BoardFiles::Result::Sent &&
+               QTest::qWaitFor([&] { return files().hasBoardList(); }, 5000);
     }
 };
 
@@ -73,14 +74,16 @@ private Q_SLOTS:
         const int none = -1;
         QTest::newRow("list") << Op::List << QString() << QByteArray("#Flist") << int(Protocol::ReplyKind::FileList);
         QTest::newRow("read") << Op::Read << "0.txt" << QByteArray("#FRead-0.txt") << none;
-        QTest::newRow("run twice") << Op::Run << "1.txt" << QByteArray("#1GC2") << int(Protocol::ReplyKind::GroupFinished);
+        QTest::newRow("run twice") << Op::Run << "1.txt" << QByteArray("#1GC2")
+                                   << int(Protocol::ReplyKind::GroupFinished);
         QTest::newRow("offline twice") << Op::Offline << "0.txt" << QByteArray("#Enable#0GC2")
                                        << int(Protocol::ReplyKind::EnableOk);
         QTest::newRow("disable offline") << Op::Disable << QString() << QByteArray("#Disable")
                                          << int(Protocol::ReplyKind::DisableOk);
         QTest::newRow("delete") << Op::Delete << "1.txt" << QByteArray("#FDel-1.txt")
                                 << int(Protocol::ReplyKind::FileDeleted);
-        QTest::newRow("format") << Op::Format << QString() << QByteArray("#Format") << int(Protocol::ReplyKind::FormatOk);
+        QTest::newRow("format") << Op::Format << QString() << QByteArray("#Format")
+                                << int(Protocol::ReplyKind::FormatOk);
     }
     // Each operation sends its one line, and the board does what the line asks.
     void operations() {
@@ -95,13 +98,27 @@ private Q_SLOTS:
         BoardFiles &files = rig.files();
         BoardFiles::Result result = BoardFiles::Result::NotConnected;
         switch (op) {
-        case Op::List: result = files.list(); break;
-        case Op::Read: result = files.read(name); break;
-        case Op::Run: result = files.run(name, QStringLiteral("2")); break;
-        case Op::Offline: result = files.setOffline(name, QStringLiteral("2")); break;
-        case Op::Disable: result = files.disableOffline(); break;
-        case Op::Delete: result = files.remove(name); break;
-        case Op::Format: result = files.format(); break;
+        case Op::List:
+            result = files.list();
+            break;
+        case Op::Read:
+            result = files.read(name);
+            break;
+        case Op::Run:
+            result = files.run(name, QStringLiteral("2"));
+            break;
+        case Op::Offline:
+            result = files.setOffline(name, QStringLiteral("2"));
+            break;
+        case Op::Disable:
+            result = files.disableOffline();
+            break;
+        case Op::Delete:
+            result = files.remove(name);
+            break;
+        case Op::Format:
+            result = files.format();
+            break;
         }
         QCOMPARE(result, BoardFiles::Result::Sent);
         if (reply >= 0)
@@ -196,10 +213,11 @@ private Q_SLOTS:
         session.setCommandSink(&sink);
         BoardFiles &files = session.boardFiles();
         QSignalSpy reads(&files, &BoardFiles::readStarted);
-        for (const BoardFiles::Result r : {files.list(), files.read(QStringLiteral("0.txt")),
-                                           files.run(QStringLiteral("0.txt"), QStringLiteral("1")),
-                                           files.setOffline(QStringLiteral("0.txt"), QStringLiteral("1")),
-                                           files.disableOffline(), files.remove(QStringLiteral("0.txt")), files.format()})
+        for (const BoardFiles::Result r :
+             {files.list(), files.read(QStringLiteral("0.txt")),
+              files.run(QStringLiteral("0.txt"), QStringLiteral("1")),
+              files.setOffline(QStringLiteral("0.txt"), QStringLiteral("1")), files.disableOffline(),
+              files.remove(QStringLiteral("0.txt")), files.format()})
             QCOMPARE(r, BoardFiles::Result::NotConnected);
         QVERIFY(!session.dispatcher().Freadbtn());
         QCOMPARE(reads.count(), 0);

@@ -26,8 +26,8 @@ namespace {
 // What a front end ended with.
 struct Outcome {
     QByteArray traced;
-    QStringList listed;  // name and size of each file after the list
-    QString refusal;     // what the user read when the settings file was refused
+    QStringList listed; // name and size of each file after the list
+    QString refusal;    // what the user read when the settings file was refused
     bool keptSettings = false;
     bool keptGroup = true;
 };
@@ -112,7 +112,8 @@ class TestFileExchange : public QObject {
         out->keptSettings = board.holds(QStringLiteral("desktop.ini"));
         out->keptGroup = board.holds(QStringLiteral("1.txt"));
         // The grid lost the deleted file's row and only that.
-        return tab->files().size() == 2 && tab->GridFile->findItems(QStringLiteral("1.txt"), Qt::MatchExactly).isEmpty();
+        return tab->files().size() == 2 &&
+               tab->GridFile->findItems(QStringLiteral("1.txt"), Qt::MatchExactly).isEmpty();
     }
 
     // The same steps as zeltrix-cli commands.
