@@ -135,7 +135,7 @@ private Q_SLOTS:
     }
 
     // A row holding CR LF that is in the list all the same (put there by code): Play stops at it, Download
-    // fails, and the board never sees "#Format".
+    // refuses the list before "#Down", and the board never sees "#Format".
     void crLfRowNeverBecomesTwoCommands() {
         const QStringList rows{"#1P1500T30", "#1P1000T30\r\n#Format", "#1P2000T30"};
         model().setTexts(rows);
@@ -145,17 +145,18 @@ private Q_SLOTS:
         m_window->prompt()->closeshowtip();
 
         ActionDownload *download = m_window->session()->dispatcher().download();
-        QSignalSpy finished(download, &ActionDownload::finished);
         tab()->btndown->click();
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("LineControlChar"));
+        QVERIFY(!download->DownStart());
+        m_window->prompt()->closeshowtip();
 
         QVERIFY(syncWindowWithBoard(*m_window, *m_board));
         const QStringList trace = received();
         QVERIFY2(!trace.contains("#Format"), qPrintable(trace.join(' ')));
+        QVERIFY2(!trace.contains("#Down"), qPrintable(trace.join(' ')));
         QCOMPARE(trace.count("#1P1000T30"), 0);
         QCOMPARE(trace.count("#1P2000T30"), 0); // nothing after the refused row
-        QCOMPARE(trace.count("#1P1500T30"), 2); // played, then downloaded
+        QCOMPARE(trace.count("#1P1500T30"), 1); // played only
     }
 
     // #1SV1X5Y5P9000D0 in a file: the reference is clamped on opening, with a message, and the row built on
