@@ -7,7 +7,6 @@
 #include "cloud/ui/cloudtab.h"
 #include "link/actiondownload.h"
 #include "link/delayedsenders.h"
-#include "link/downloadverifier.h"
 #include "link/protocol.h"
 #include "link/receivedispatcher.h"
 #include "link/ui/downloadoptions.h"
@@ -23,6 +22,7 @@
 #include "posing/ui/servopanel.h"
 #include "posing/ui/unsavedlistguard.h"
 #include "session/boardsession.h"
+#include "session/downloadverifier.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
@@ -208,15 +208,7 @@ void Tmain::buildLayout() {
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
 
-    FileTabController::Hooks fileHooks;
-    fileHooks.readFile = [this](const QString &name) {
-        if (!m_session->dispatcher().readFile(name))
-            return false;
-        m_statusbar->setActivityText(m_messages.windowText(QStringLiteral("Reading")).arg(name));
-        return true;
-    };
-    fileHooks.debugMode = [this] { return debugVisible(); };
-    fileHooks.loadToCommandList = [this](const QStringList &rows) {
+    const auto loadToCommandList = [this](const QStringList &rows) {
         // A row holding a control character or a move time the board refuses loads nothing: said before the
         // unsaved-work question, which would be asked for nothing.
         const QString source = QStringLiteral("SourceReadBack");
@@ -227,7 +219,7 @@ void Tmain::buildLayout() {
                 m_tabs->setCurrentIndex(0);
         });
     };
-    m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, sink, fileHooks, this);
+    m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, *m_session, loadToCommandList, this);
 }
 
 void Tmain::FormCreate(const QStringList &args) {
@@ -297,16 +289,13 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
 
     // Eased rows go to the board as their sub-rows; a stored group is read back and compared when asked.
-    ReceiveDispatcher &dispatcher = m_session->dispatcher();
     m_downloadOptions = new DownloadOptions(m_setting, *m_configFile, m_messages);
     m_session->setEaseStep(m_downloadOptions->easeStep());
     connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_session, &BoardSession::setEaseStep);
-    m_verifier = new DownloadVerifier(
-        *dispatcher.download(), dispatcher, [this] { return m_session->downloadRows().lines(); }, this);
-    m_verifier->setSourceRows([this] { return m_session->downloadRows().sourceRows(); });
-    m_verifier->setEnabled(m_downloadOptions->verify());
-    connect(m_downloadOptions, &DownloadOptions::verifyChanged, m_verifier, &DownloadVerifier::setEnabled);
-    connect(m_verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
+    DownloadVerifier &verifier = m_session->verifier();
+    verifier.setEnabled(m_downloadOptions->verify());
+    connect(m_downloadOptions, &DownloadOptions::verifyChanged, &verifier, &DownloadVerifier::setEnabled);
+    connect(&verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
         m_prompt->showtip(PromptKind::Message, DownloadVerifier::describe(r, m_messages));
     });
 
@@ -360,7 +349,7 @@ void Tmain::LoadConfig() {
     bool listed = false;
     const QList<Protocol::BoardFile> files = Protocol::readfilename(m_config.FileList + QStringLiteral("\r\n"), &listed);
     if (listed)
-        m_fileTab->setFiles(files);
+        m_session->boardFiles().setFiles(files);
     m_setting->checkBaud(1, m_config.Baud1);
     m_setting->checkBaud(2, m_config.Baud2);
     m_ps2->setKeyTexts(m_config.Ps2);

@@ -31,7 +31,6 @@ class WindowLink;
 class CloudSession;
 class CloudTab;
 class DownloadOptions;
-class DownloadVerifier;
 class SafetyButtonKeeper;
 class UnsavedListGuard;
 
@@ -75,7 +74,6 @@ public:
     CloudSession *cloud() const { return m_cloud; }
     CloudTab *cloudTab() const { return m_cloudTab; }
     DownloadOptions *downloadOptions() const { return m_downloadOptions; }
-    DownloadVerifier *downloadVerifier() const { return m_verifier; }
     // The Save changes question before anything replaces an unsaved list.
     UnsavedListGuard *unsavedGuard() const { return m_unsaved; }
     SafetyButtonKeeper *stopKeeper() const { return m_stopKeeper; }
@@ -167,7 +165,6 @@ private:
     FileTabController *m_fileController = nullptr;
     WindowLink *m_link = nullptr;
     DownloadOptions *m_downloadOptions = nullptr;
-    DownloadVerifier *m_verifier = nullptr;
     UnsavedListGuard *m_unsaved = nullptr;
     SafetyButtonKeeper *m_stopKeeper = nullptr;
 };

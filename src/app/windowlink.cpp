@@ -10,13 +10,16 @@
 #include "link/ui/memobound.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
-#include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
+#include "session/boardfiles.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 
 WindowLink::WindowLink(Tmain &window, BoardSession &session)
     : QObject(&window), m_window(window), m_session(session) {
@@ -27,25 +30,23 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     m_controller = new LinkController(&m_session.transport(), window.toolBar(), window.statusBar(), window.prompt(),
                                       window.messages(), window.configFile(), window.mlog(), this);
 
-    WindowDispatcherView::Widgets w;
-    w.window = &window;
-    w.workArea = window.Rectangleall();
-    w.prompt = window.prompt();
-    w.mlog = window.mlog();
-    w.mrx = window.mrx();
-    w.statusBar = window.statusBar();
-    w.setting = window.settingPanel();
-    w.ps2 = window.ps2Panel();
-    w.nrf24 = window.nrf24Panel();
-    w.tilt = window.tiltPanel();
-    w.fileTab = window.fileTab();
-    m_view = new WindowDispatcherView(w, this);
-    m_view->attach(m_session.dispatcher(), m_session.senders());
-    m_session.setView(m_view);
+    m_session.setView(this);
     m_session.setSettingsStore(&window.configFile());
     ServoPanel *servos = window.ServopanelX();
     DelayedSenders *senders = &m_session.senders();
     ReceiveDispatcher *dispatcher = &m_session.dispatcher();
+
+    // What the walk, its download and the senders do shows in the views, each connected to what it shows.
+    connect(dispatcher, &ReceiveDispatcher::prompt, window.prompt(),
+            [prompt = window.prompt()](PromptKind kind, const QString &text) { prompt->showtip(kind, text); });
+    window.statusBar()->attach(*dispatcher, window.messages(), *window.prompt());
+    window.settingPanel()->attach(*dispatcher);
+    window.ps2Panel()->attach(*dispatcher);
+    window.nrf24Panel()->attach(*dispatcher);
+    window.tiltPanel()->attach(*dispatcher);
+    // The work area is frozen while a download's rows go out.
+    connect(dispatcher->download(), &ActionDownload::workAreaEnabled, window.Rectangleall(), &QWidget::setEnabled);
+    showDebug();
 
     // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
     connect(servos, &ServoPanel::servoChanged, senders, &DelayedSenders::ServoChang);
@@ -61,6 +62,9 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
             [this] { m_window.statusBar()->setActivityText(QString()); });
     connect(dispatcher, &ReceiveDispatcher::readAbandoned, this,
             [this] { m_window.statusBar()->setActivityText(QString()); });
+    connect(&m_session.boardFiles(), &BoardFiles::readStarted, this, [this](const QString &name) {
+        m_window.statusBar()->setActivityText(m_window.messages().windowText(QStringLiteral("Reading")).arg(name));
+    });
 
     // A moved slider without a link says so in the status bar, until a link is open.
     const auto notOnline = [this] {
@@ -83,26 +87,30 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     connect(&m_session.transport(), &Transport::serialStateChanged, this, linkState);
     connect(&m_session.transport(), &Transport::tcpStateChanged, this, linkState);
 
-    // A running download shows in the status bar; once its final prompt is closed the bar is empty again.
-    ActionDownload *download = dispatcher->download();
-    connect(download, &ActionDownload::progressChanged, this, [this](int percent) {
-        m_window.statusBar()->setActivityText(
-            m_window.messages().windowText(QStringLiteral("Downloading")).arg(percent));
-    });
-    connect(download, &ActionDownload::finished, this, [this] {
-        m_window.statusBar()->setActivityText(QString());
-        m_resetProgressOnClose = true;
-    });
-    connect(window.prompt(), &PromptPanel::closed, this, [this] {
-        if (!m_resetProgressOnClose)
-            return;
-        m_resetProgressOnClose = false;
-        m_window.statusBar()->setProgress(0);
-    });
     connect(&window, &Tmain::closing, this, [this] {
         m_controller->setFDisableUpdate();
         m_session.dispatcher().detach();
     });
+}
+
+bool WindowLink::debugMode() const { return m_window.debugVisible(); }
+
+bool WindowLink::agfPromptSuppressed() const { return m_window.settingPanel()->CheckBoxagf->isChecked(); }
+
+void WindowLink::showDebug() {
+    QPlainTextEdit *mrx = m_window.mrx();
+    QPlainTextEdit *mlog = m_window.mlog();
+    connect(&m_session.dispatcher(), &ReceiveDispatcher::rawReceived, mrx, [mrx](const QString &chunk) {
+        // The chunk as it came, continuing the text; CR LF shows as one line break.
+        QString text = chunk;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextCursor end(mrx->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text);
+    });
+    connect(&m_session.dispatcher(), &ReceiveDispatcher::gamepadKey, mlog,
+            [mlog](const QString &, const QString &reply) { mlog->setPlainText(reply); });
+    connect(&m_session.senders(), &DelayedSenders::debugCaption, &m_window, &QWidget::setWindowTitle);
 }
 
 WindowLink::~WindowLink() {

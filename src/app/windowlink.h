@@ -1,15 +1,17 @@
 #pragma once
 
+#include "link/dispatcherview.h"
+
 #include <QObject>
 
 class BoardSession;
 class LinkController;
 class Tmain;
-class WindowDispatcherView;
 
-// The board session inside the main window: the transport's tool-bar controls, the session's view over the
-// window's widgets, and the servo panel's changes turned into move lines by the session's senders.
-class WindowLink : public QObject {
+// The board session inside the main window: the transport's tool-bar controls, the views that show what the
+// session does, the answers to its questions (debug mode: the memos are shown; the AGF prompt: the settings
+// panel's switch), and the servo panel's changes turned into move lines by the session's senders.
+class WindowLink : public QObject, public DispatcherView {
     Q_OBJECT
 public:
     WindowLink(Tmain &window, BoardSession &session);
@@ -17,11 +19,16 @@ public:
 
     LinkController *controller() const { return m_controller; }
 
+    bool debugMode() const override;
+    bool agfPromptSuppressed() const override;
+
 private:
+    // The debug memos: mrx takes every received chunk, mlog the reply to a gamepad key; the caption names a
+    // clicked row.
+    void showDebug();
+
     Tmain &m_window;
     BoardSession &m_session;
     LinkController *m_controller;
-    WindowDispatcherView *m_view;
-    bool m_resetProgressOnClose = false; // a download ended: its final prompt empties the progress bar
-    bool m_saidNotOnline = false;        // the status bar tells that a slider moved without a link
+    bool m_saidNotOnline = false; // the status bar tells that a slider moved without a link
 };

@@ -5,10 +5,11 @@
 #include "cli/clitexts.h"
 #include "cli/interruptnotifier.h"
 #include "link/actiondownload.h"
-#include "link/downloadverifier.h"
 #include "posing/downloadrows.h"
 #include "posing/playback.h"
 #include "posing/toxdocument.h"
+#include "session/boardfiles.h"
+#include "session/downloadverifier.h"
 #include "shell/messages.h"
 
 #include <QFileInfo>
@@ -117,8 +118,7 @@ int download(CliSession &session, const CliArgs::Options &options) {
     DownloadRows &lines = session.session().downloadRows();
     QObject::connect(&lines, &DownloadRows::message, &session,
                      [&session](const QString &key) { printError(session.messages().GetText(key)); });
-    DownloadVerifier verifier(*download, session.dispatcher(), [&lines] { return lines.lines(); });
-    verifier.setSourceRows([&lines] { return lines.sourceRows(); });
+    DownloadVerifier &verifier = session.session().verifier();
     verifier.setEnabled(options.verify);
     verifier.setTimeoutInterval(session.timeout(3000));
     bool finished = false;
@@ -175,7 +175,8 @@ int download(CliSession &session, const CliArgs::Options &options) {
 int precheck(CliSession &session, const CliArgs::Options &options) {
     if (options.command == QLatin1String("play") || options.command == QLatin1String("download"))
         return loadAction(session, options.file);
-    if (options.command == QLatin1String("delete") && options.name.contains(QLatin1String("desktop.ini"))) {
+    // The settings file is refused before a link is opened for nothing.
+    if (options.command == QLatin1String("delete") && !session.session().boardFiles().mayDelete(options.name)) {
         printError(session.texts().message("Sysfilecanotdel"));
         return Failed;
     }

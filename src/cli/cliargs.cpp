@@ -2,6 +2,7 @@
 
 #include "cloud/oss/aliosssigner.h"
 #include "cloud/oss/aliossutil.h"
+#include "session/boardfiles.h"
 
 #include <algorithm>
 #include <optional>
@@ -239,7 +240,7 @@ Error parseCommand(Reader &r, Options &o) {
         if (o.name.isEmpty() || o.name.contains(QLatin1Char('\r')) || o.name.contains(QLatin1Char('\n')))
             return error("badName", {o.name});
         // A board action group is a file N.txt; its number is the name without ".txt".
-        if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) && !o.name.contains(QLatin1String(".txt")))
+        if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) && !BoardFiles::isGroupFile(o.name))
             return error("notActionGroup", {o.name});
     } else {
         if (!(err = exactly(0)).isNull())

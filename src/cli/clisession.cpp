@@ -30,7 +30,6 @@ CliSession::CliSession(const CliArgs::Options &options, const Messages &messages
                        InterruptNotifier *interrupt, QObject *parent)
     : QObject(parent), m_options(options), m_messages(messages), m_texts(texts), m_interrupt(interrupt),
       m_session(m_servos, messages) {
-    m_session.setView(&m_view);
     m_view.attach(dispatcher());
     // The dispatcher walks every block as it arrives (it is the transport's receiver).
     connect(&dispatcher(), &ReceiveDispatcher::walked, this, &CliSession::recheck);

@@ -4,6 +4,7 @@
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
 #include "link/protocol.h"
+#include "session/boardfiles.h"
 #include "shell/messages.h"
 
 #include <QFile>
@@ -19,12 +20,32 @@ constexpr int ReplyTimeoutMs = 3000;    // as the download's step time-out
 constexpr int FormatTimeoutMs = 180000; // the board formats for about a minute
 constexpr int RunTimeoutMs = 600000;    // a group runs silently until its "AGF"; --timeout changes it
 
-// Sends a command and waits until the receive walk has acted on the board's answer `reply` (and shown its prompt).
-int exchange(CliSession &session, const QString &command, Protocol::ReplyKind reply, int idleMs) {
-    if (!session.transport().sendData(command)) {
+// The exit status of an operation that put nothing on the wire, its reason printed; -1 when it went out.
+int notSent(CliSession &session, BoardFiles::Result result, const QString &name = QString()) {
+    switch (result) {
+    case BoardFiles::Result::Sent:
+        return -1;
+    case BoardFiles::Result::NotConnected:
+        return session.failure(CliSession::Wait::LinkLost);
+    case BoardFiles::Result::SendFailed:
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
+    case BoardFiles::Result::NotAGroup:
+        printError(session.texts().text(QStringLiteral("notActionGroup"), {name}));
+        return Usage;
+    case BoardFiles::Result::SettingsFile:
+        printError(session.texts().message("Sysfilecanotdel"));
+        return Failed;
     }
+    return Failed;
+}
+
+// Waits until the walk has acted on the board's answer `reply` to an operation that went out (and shown its
+// prompt).
+int exchange(CliSession &session, BoardFiles::Result sent, Protocol::ReplyKind reply, int idleMs,
+             const QString &name = QString()) {
+    if (const int status = notSent(session, sent, name); status >= 0)
+        return status;
     const CliSession::Wait wait = session.waitFor([&session, reply] { return session.recognised(reply); }, idleMs);
     return session.failure(wait);
 }
@@ -40,25 +61,22 @@ int ports() {
 }
 
 int files(CliSession &session, const CliArgs::Options &) {
-    if (!session.transport().sendData(Protocol::fileList())) {
-        printError(session.texts().text(QStringLiteral("sendFailed")));
-        return Failed;
-    }
+    BoardFiles &files = session.session().boardFiles();
+    if (const int status = notSent(session, files.list()); status >= 0)
+        return status;
     const CliSession::Wait wait =
-        session.waitFor([&session] { return session.view().hasFileList(); }, session.timeout(ReplyTimeoutMs));
+        session.waitFor([&files] { return files.hasBoardList(); }, session.timeout(ReplyTimeoutMs));
     if (wait != CliSession::Wait::Done)
         return session.failure(wait);
-    for (const Protocol::BoardFile &file : session.view().files())
+    for (const Protocol::BoardFile &file : files.files())
         printOut(file.name + QLatin1Char('\t') + file.size);
     return Done;
 }
 
 int read(CliSession &session, const CliArgs::Options &options) {
     ReceiveDispatcher &dispatcher = session.dispatcher();
-    if (!dispatcher.readFile(options.name)) {
-        printError(session.texts().text(QStringLiteral("sendFailed")));
-        return Failed;
-    }
+    if (const int status = notSent(session, session.session().boardFiles().read(options.name)); status >= 0)
+        return status;
     // The walk abandons a read that stops (the read time-out, or --timeout); this limit only backs it up.
     const CliSession::Wait wait =
         session.waitFor([&] { return !dispatcher.Freadbtn() || session.view().readBackOverflow(); },
@@ -75,34 +93,34 @@ int read(CliSession &session, const CliArgs::Options &options) {
 }
 
 int run(CliSession &session, const CliArgs::Options &options) {
-    const QString command = Protocol::runGroup(Protocol::groupOf(options.name), QString::number(options.times));
+    BoardFiles &files = session.session().boardFiles();
+    const QString times = QString::number(options.times);
     if (options.noWait) {
-        if (!session.transport().sendData(command)) {
-            printError(session.texts().text(QStringLiteral("sendFailed")));
-            return Failed;
-        }
-        return Done;
+        const int status = notSent(session, files.run(options.name, times), options.name);
+        return status >= 0 ? status : int(Done);
     }
     // A group may run for a long time, but not for ever.
-    return exchange(session, command, Protocol::ReplyKind::GroupFinished, session.timeout(RunTimeoutMs));
+    return exchange(session, files.run(options.name, times), Protocol::ReplyKind::GroupFinished,
+                    session.timeout(RunTimeoutMs), options.name);
 }
 
 int offline(CliSession &session, const CliArgs::Options &options) {
+    BoardFiles &files = session.session().boardFiles();
     if (options.disable)
-        return exchange(session, Protocol::disableOffline(), Protocol::ReplyKind::DisableOk,
+        return exchange(session, files.disableOffline(), Protocol::ReplyKind::DisableOk,
                         session.timeout(ReplyTimeoutMs));
-    return exchange(session, Protocol::enableOffline(Protocol::groupOf(options.name), QString::number(options.times)),
-                    Protocol::ReplyKind::EnableOk, session.timeout(ReplyTimeoutMs));
+    return exchange(session, files.setOffline(options.name, QString::number(options.times)),
+                    Protocol::ReplyKind::EnableOk, session.timeout(ReplyTimeoutMs), options.name);
 }
 
 int remove(CliSession &session, const CliArgs::Options &options) {
-    return exchange(session, Protocol::fileDelete(options.name), Protocol::ReplyKind::FileDeleted,
+    return exchange(session, session.session().boardFiles().remove(options.name), Protocol::ReplyKind::FileDeleted,
                     session.timeout(ReplyTimeoutMs));
 }
 
 int format(CliSession &session, const CliArgs::Options &) {
-    const int started =
-        exchange(session, Protocol::format(), Protocol::ReplyKind::FormatStart, session.timeout(ReplyTimeoutMs));
+    const int started = exchange(session, session.session().boardFiles().format(), Protocol::ReplyKind::FormatStart,
+                                 session.timeout(ReplyTimeoutMs));
     if (started != Done)
         return started;
     const CliSession::Wait wait = session.waitFor(

@@ -7,7 +7,6 @@ CliView::CliView(QObject *parent) : QObject(parent) {}
 
 void CliView::attach(ReceiveDispatcher &d) {
     connect(&d, &ReceiveDispatcher::prompt, this, &CliView::showTip);
-    connect(&d, &ReceiveDispatcher::fileListReceived, this, &CliView::setFileList);
     connect(&d, &ReceiveDispatcher::readBackCleared, this, &CliView::clearReadBack);
     connect(&d, &ReceiveDispatcher::readBackRow, this, &CliView::appendReadBackRow);
     connect(d.download(), &ActionDownload::progressChanged, this, &CliView::setProgress);
@@ -40,12 +39,6 @@ void CliView::finishProgress() {
         std::fflush(stderr);
     }
     m_lastPercent = -1;
-}
-
-void CliView::setFileList(const QList<Protocol::BoardFile> &files) {
-    m_files = files;
-    m_hasFileList = true;
-    Q_EMIT changed();
 }
 
 void CliView::clearReadBack() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "link/dispatcherview.h"
-#include "link/protocol.h"
 #include "shell/promptkind.h"
 
 #include <QObject>
@@ -11,9 +9,10 @@
 
 class ReceiveDispatcher;
 
-// What the walk shows, for the command line: prompts are printed on stderr, the file list and the
-// read-back rows are kept, and the download's progress is drawn as a bar on stderr when that is a terminal.
-class CliView : public QObject, public DispatcherView {
+// What the walk shows, for the command line: prompts are printed on stderr, the read-back rows are kept, and
+// the download's progress is drawn as a bar on stderr when that is a terminal. The walk's questions get the
+// default answers: no debug mode, the finished-group prompt shown.
+class CliView : public QObject {
     Q_OBJECT
 public:
     // A file read keeps at most this many rows; a board that never sends its end line cannot grow us.
@@ -27,14 +26,11 @@ public:
     // Ends a bar that was drawn with a line break.
     void finishProgress();
 
-    bool hasFileList() const { return m_hasFileList; }
-    const QList<Protocol::BoardFile> &files() const { return m_files; }
     const QStringList &readBack() const { return m_readBack; }
     bool readBackOverflow() const { return m_readBackOverflow; }
 
     void showTip(PromptKind kind, const QString &text);
     void setProgress(int percent);
-    void setFileList(const QList<Protocol::BoardFile> &files);
     void clearReadBack();
     void appendReadBackRow(const QString &number, const QString &command);
 
@@ -44,8 +40,6 @@ Q_SIGNALS:
 private:
     bool m_progressBar = false;
     int m_lastPercent = -1;
-    bool m_hasFileList = false;
-    QList<Protocol::BoardFile> m_files;
     QStringList m_readBack;
     bool m_readBackOverflow = false;
 };

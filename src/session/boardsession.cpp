@@ -8,9 +8,11 @@ BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObj
     : QObject(parent), m_servos(servos), m_editor(servos, m_model, m_sink),
       m_downloadRows(m_editor), m_playback(m_editor), m_files(servos, m_model, m_servocankao, &messages),
       m_dispatcher(&m_transport, m_sink, &m_editor, nullptr, &messages),
-      m_senders(m_sink, &servos, &m_editor, nullptr) {
+      m_senders(m_sink, &servos, &m_editor, nullptr), m_boardFiles(m_sink, m_dispatcher),
+      m_verifier(*m_dispatcher.download(), m_dispatcher, [this] { return m_downloadRows.lines(); }) {
     // A download sends the list with its eased rows expanded.
     m_dispatcher.download()->setRows(&m_downloadRows);
+    m_verifier.setSourceRows([this] { return m_downloadRows.sourceRows(); });
     // A read cannot end once the link is gone: the walk abandons it.
     const auto linkChanged = [this] {
         if (!m_transport.isOpen())
@@ -43,6 +45,7 @@ void BoardSession::loadLinkSettings(const ProfileFile &config) {
 void BoardSession::setView(DispatcherView *view) {
     m_dispatcher.setView(view);
     m_senders.setView(view);
+    m_boardFiles.setView(view);
 }
 
 void BoardSession::setCommandSink(CommandSink *sink) {
@@ -50,6 +53,7 @@ void BoardSession::setCommandSink(CommandSink *sink) {
     m_editor.setSink(m_sink);
     m_dispatcher.setSink(m_sink);
     m_senders.setSink(m_sink);
+    m_boardFiles.setSink(m_sink);
 }
 
 void BoardSession::setEaseStep(int ms) {

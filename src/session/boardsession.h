@@ -10,6 +10,8 @@
 #include "posing/downloadrows.h"
 #include "posing/playback.h"
 #include "posing/servoreferencetable.h"
+#include "session/boardfiles.h"
+#include "session/downloadverifier.h"
 
 #include <QObject>
 
@@ -18,8 +20,9 @@ class ProfileFile;
 class ServoChannels;
 
 // One session with the board, the same under the window and the CLI: the transport, the receive walk with the
-// download, the delayed senders, the command list with its editor, playback and the action files. Everything
-// is wired here once; the front ends answer the walk's questions (DispatcherView) and show its signals.
+// download and its verification, the board's file store, the delayed senders, the command list with its
+// editor, playback and the action files. Everything is wired here once; the front ends answer the walk's
+// questions (DispatcherView) and show its signals.
 // The servo channels are the front end's: the window's servo panel, the CLI's plain values.
 class BoardSession : public QObject {
     Q_OBJECT
@@ -30,7 +33,8 @@ public:
     // Reads the link's settings of config.ini: the board's text encoding, the TCP connect time-out and the read
     // time-out.
     void loadLinkSettings(const ProfileFile &config);
-    // What the walk and the senders ask of the front end (debug mode, the AGF prompt); nullptr: the defaults.
+    // What the walk, the senders and the file store ask of the front end (debug mode, the AGF prompt);
+    // nullptr: the defaults.
     // What they do shows through their signals.
     void setView(DispatcherView *view);
     // config.ini: confirmed board settings are kept there; nullptr keeps nothing.
@@ -54,6 +58,9 @@ public:
     ActionFiles &actionFiles() { return m_files; }
     ReceiveDispatcher &dispatcher() { return m_dispatcher; }
     DelayedSenders &senders() { return m_senders; }
+    BoardFiles &boardFiles() { return m_boardFiles; }
+    // Reads a finished download back and compares it with the lines sent, while enabled (off at start).
+    DownloadVerifier &verifier() { return m_verifier; }
 
 private:
     ServoChannels &m_servos;
@@ -67,4 +74,6 @@ private:
     ActionFiles m_files;
     ReceiveDispatcher m_dispatcher;
     DelayedSenders m_senders;
+    BoardFiles m_boardFiles;
+    DownloadVerifier m_verifier;
 };

@@ -135,7 +135,7 @@ private Q_SLOTS:
     }
 
     // A row holding CR LF that is in the list all the same (put there by code): Play stops at it, Download
-    // is refused before "#Down" (the board is not left waiting for rows), and the board never sees "#Format".
+    // refuses the list before "#Down", and the board never sees "#Format".
     void crLfRowNeverBecomesTwoCommands() {
         const QStringList rows{"#1P1500T30", "#1P1000T30\r\n#Format", "#1P2000T30"};
         model().setTexts(rows);
@@ -146,8 +146,9 @@ private Q_SLOTS:
 
         ActionDownload *download = m_window->session()->dispatcher().download();
         tab()->btndown->click();
-        QVERIFY(!download->DownStart());
         QCOMPARE(m_window->prompt()->text(), m_messages->GetText("LineControlChar"));
+        QVERIFY(!download->DownStart());
+        m_window->prompt()->closeshowtip();
 
         QVERIFY(syncWindowWithBoard(*m_window, *m_board));
         const QStringList trace = received();
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QVERIFY2(!trace.contains("#Down"), qPrintable(trace.join(' ')));
         QCOMPARE(trace.count("#1P1000T30"), 0);
         QCOMPARE(trace.count("#1P2000T30"), 0); // nothing after the refused row
-        QCOMPARE(trace.count("#1P1500T30"), 1); // played; the download sent nothing
+        QCOMPARE(trace.count("#1P1500T30"), 1); // played only
     }
 
     // #1SV1X5Y5P9000D0 in a file: the reference is clamped on opening, with a message, and the row built on

@@ -1,8 +1,8 @@
 #include "link/ui/filetabcontroller.h"
 
-#include "link/protocol.h"
+#include "link/receivedispatcher.h"
 #include "link/ui/filetab.h"
-#include "seams/commandsink.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
@@ -15,7 +15,6 @@
 
 namespace {
 enum PendingAction { RunGroup = 20, SetOffline = 30, Format = 100, DeleteFile = 110 };
-const char kSettingsFile[] = "desktop.ini";
 } // namespace
 
 QAction *FileTabController::addAction(QMenu *menu, const char *name, const QString &text,
@@ -28,9 +27,17 @@ QAction *FileTabController::addAction(QMenu *menu, const char *name, const QStri
 }
 
 FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages,
-                                     CommandSink &sink, Hooks hooks, QObject *parent)
-    : QObject(parent), m_tab(tab), m_prompt(prompt), m_messages(messages), m_sink(sink),
-      m_hooks(std::move(hooks)) {
+                                     BoardSession &session, LoadRows loadToCommandList, QObject *parent)
+    : QObject(parent), m_tab(tab), m_prompt(prompt), m_messages(messages), m_files(session.boardFiles()),
+      m_loadToCommandList(std::move(loadToCommandList)) {
+    // The grids show the session's file list and the rows of the walk's file read.
+    m_tab->setFiles(m_files.files());
+    connect(&m_files, &BoardFiles::filesChanged, m_tab, &FileTab::setFiles);
+    const ReceiveDispatcher &walk = session.dispatcher();
+    connect(&walk, &ReceiveDispatcher::readBackCleared, m_tab, &FileTab::clearReadBack);
+    connect(&walk, &ReceiveDispatcher::readBackRow, m_tab, &FileTab::appendReadBackRow);
+    connect(&walk, &ReceiveDispatcher::readBackIncomplete, m_tab, [this] { m_tab->setReadBackIncomplete(true); });
+
     m_menuFile = new QMenu(tab);
     m_menuFile->setObjectName(QStringLiteral("MenuFile"));
     addAction(m_menuFile, "menufileRefresh", QString::fromUtf8("刷新"), &FileTabController::menufileRefreshClick);
@@ -78,58 +85,53 @@ QString FileTabController::selectedFile() const {
     return name ? name->text() : QString();
 }
 
-bool FileTabController::isSettingsFile(const QString &name) const {
-    return name.contains(QLatin1String(kSettingsFile)) && !(m_hooks.debugMode && m_hooks.debugMode());
+bool FileTabController::refuseSettingsFile(const QString &name) {
+    if (m_files.mayDelete(name))
+        return false;
+    m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+    return true;
 }
 
-void FileTabController::menufileRefreshClick() { m_sink.sendData(Protocol::fileList()); }
+void FileTabController::menufileRefreshClick() { m_files.list(); }
 
 void FileTabController::MenufileopenClick() {
     const QString name = selectedFile();
-    if (!name.isEmpty() && m_hooks.readFile)
-        m_hooks.readFile(name);
+    if (!name.isEmpty())
+        m_files.read(name);
 }
 
 void FileTabController::menufilerunClick() {
-    const QString name = selectedFile();
-    if (!name.contains(QLatin1String(".txt")))
+    if (!BoardFiles::isGroupFile(selectedFile()))
         return;
     m_prompt->ask(RunGroup, PromptKind::ConfirmNumber, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
 }
 
 void FileTabController::menufilesetofflineClick() {
-    const QString name = selectedFile();
-    if (!name.contains(QLatin1String(".txt")))
+    if (!BoardFiles::isGroupFile(selectedFile()))
         return;
     m_prompt->ask(SetOffline, PromptKind::ConfirmNumber, m_messages.GetText(QStringLiteral("EnterTimes")), QStringLiteral("1"));
 }
 
-void FileTabController::menufilenosetofflineClick() { m_sink.sendData(Protocol::disableOffline()); }
+void FileTabController::menufilenosetofflineClick() { m_files.disableOffline(); }
 
 void FileTabController::runag(const QString &times) {
     const QString name = selectedFile();
     if (!name.isEmpty())
-        m_sink.sendData(Protocol::runGroup(Protocol::groupOf(name), times));
+        m_files.run(name, times);
     m_prompt->closeshowtip();
 }
 
 void FileTabController::setoffineag(const QString &times) {
     const QString name = selectedFile();
     if (!name.isEmpty())
-        m_sink.sendData(Protocol::enableOffline(Protocol::groupOf(name), times));
+        m_files.setOffline(name, times);
     m_prompt->closeshowtip();
 }
 
 void FileTabController::MenufiledelClick() {
-    if (!m_sink.isOpen())
-        return;
     const QString name = selectedFile();
-    if (name.isEmpty())
+    if (!m_files.isOpen() || name.isEmpty() || refuseSettingsFile(name))
         return;
-    if (isSettingsFile(name)) {
-        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
-        return;
-    }
     m_prompt->ask(DeleteFile, PromptKind::Confirm, m_messages.GetText(QStringLiteral("DoYouDel")), QStringLiteral("1"));
 }
 
@@ -139,26 +141,21 @@ void FileTabController::deleteConfirmed() {
         m_prompt->closeshowtip();
         return;
     }
-    if (isSettingsFile(name)) {
-        m_prompt->showtip(PromptKind::Message, m_messages.GetText(QStringLiteral("Sysfilecanotdel")));
+    if (refuseSettingsFile(name))
         return;
-    }
-    if (!m_sink.isOpen() || !m_sink.sendData(Protocol::fileDelete(name))) {
-        m_prompt->closeshowtip(); // nothing went out: the row stays
-        return;
-    }
-    m_tab->GridFile->removeRow(m_tab->GridFile->selectedItems().first()->row());
+    // Once the line has gone out the session takes the file out of the list the grid shows; else the row stays.
+    m_files.remove(name);
     m_prompt->closeshowtip();
 }
 
 void FileTabController::MenufiledelallClick() {
-    if (!m_sink.isOpen())
+    if (!m_files.isOpen())
         return;
     m_prompt->ask(Format, PromptKind::Confirm, m_messages.GetText(QStringLiteral("DoYouFormat")), QStringLiteral("1"));
 }
 
 void FileTabController::formatConfirmed() {
-    m_sink.sendData(Protocol::format());
+    m_files.format();
     m_prompt->closeshowtip();
 }
 
@@ -188,6 +185,6 @@ void FileTabController::btnopenwithcmdClick() {
         const QTableWidgetItem *cmd = m_tab->StringGrid1->item(r, 1);
         rows << (cmd ? cmd->text() : QString());
     }
-    if (m_hooks.loadToCommandList)
-        m_hooks.loadToCommandList(rows);
+    if (m_loadToCommandList)
+        m_loadToCommandList(rows);
 }

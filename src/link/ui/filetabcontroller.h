@@ -3,6 +3,8 @@
 #include <QObject>
 #include <functional>
 
+class BoardSession;
+class BoardFiles;
 class FileTab;
 class Messages;
 class PromptPanel;
@@ -10,21 +12,16 @@ class QMenu;
 class QAction;
 
 // The File tab's behaviour: the board file grid's menu (refresh, run, read, delete, format, offline), the
-// read-back grid's menu, and loading read-back rows into the command list. Board access goes through hooks so
-// the window, and tests, plug in the transport and the dispatcher.
-class CommandSink;
-
+// read-back grid's menu, and loading read-back rows into the command list. The operations are the session's
+// (BoardFiles); the tab shows the session's file list and the walk's read-back rows.
 class FileTabController : public QObject {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<bool(const QString &)> readFile;    // the dispatcher's read; false when refused
-        std::function<bool()> debugMode;                  // mlog visible
-        std::function<void(const QStringList &)> loadToCommandList; // replaces the command list's rows
-    };
+    // Replaces the command list's rows with the read-back rows.
+    using LoadRows = std::function<void(const QStringList &)>;
 
-    FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, CommandSink &sink, Hooks hooks,
-                      QObject *parent = nullptr);
+    FileTabController(FileTab *tab, PromptPanel *prompt, const Messages &messages, BoardSession &session,
+                      LoadRows loadToCommandList, QObject *parent = nullptr);
 
     QMenu *MenuFile() const { return m_menuFile; }
     QMenu *Menureaddata() const { return m_menuReadData; }
@@ -48,14 +45,15 @@ public Q_SLOTS:
     void btnopenwithcmdClick();
 
 private:
-    bool isSettingsFile(const QString &name) const;
     QAction *addAction(QMenu *menu, const char *name, const QString &text, void (FileTabController::*slot)());
+    // The refusal of the settings file's deletion, in the prompt; false when name may be deleted.
+    bool refuseSettingsFile(const QString &name);
 
     FileTab *m_tab;
     PromptPanel *m_prompt;
     const Messages &m_messages;
-    CommandSink &m_sink;
-    Hooks m_hooks;
+    BoardFiles &m_files;
+    LoadRows m_loadToCommandList;
     QMenu *m_menuFile;
     QMenu *m_menuReadData;
 };

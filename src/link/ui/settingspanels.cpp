@@ -1,6 +1,8 @@
 #include "link/ui/settingspanels.h"
 
 #include "link/protocol.h"
+#include "link/receivedispatcher.h"
+#include "link/setinisnapshot.h"
 #include "seams/commandsink.h"
 #include "shell/apppaths.h"
 #include "shell/profilefile.h"
@@ -338,4 +340,29 @@ void TiltPanel::Button6Click() { Button5Click(); }
 
 void TiltPanel::CheckBoxshowmpuChange() {
     m_sink.sendData(CheckBoxshowmpu->isChecked() ? Protocol::tiltStreamStart() : Protocol::tiltStreamStop());
+}
+
+// What the receive walk shows in the panels.
+
+void SettingPanel::attach(const ReceiveDispatcher &walk) {
+    connect(&walk, &ReceiveDispatcher::boardBaudConfirmed, this, &SettingPanel::checkBaud);
+    connect(&walk, &ReceiveDispatcher::boardSettingsLoaded, this, [this](const SetIniSnapshot &settings) {
+        checkBaud(1, settings.Baud1);
+        checkBaud(2, settings.Baud2);
+    });
+}
+
+void Ps2Panel::attach(const ReceiveDispatcher &walk) {
+    connect(&walk, &ReceiveDispatcher::gamepadMapStored, this, &QWidget::hide);
+    connect(&walk, &ReceiveDispatcher::boardSettingsLoaded, this,
+            [this](const SetIniSnapshot &settings) { setKeyTexts(settings.Ps2); });
+}
+
+void Nrf24Panel::attach(const ReceiveDispatcher &walk) {
+    connect(&walk, &ReceiveDispatcher::remoteMapStored, this, &QWidget::hide);
+}
+
+void TiltPanel::attach(const ReceiveDispatcher &walk) {
+    connect(&walk, &ReceiveDispatcher::tiltReading, this,
+            [this](const Protocol::TiltReading &r) { setAttitude(r.pitch, r.roll, r.yaw); });
 }

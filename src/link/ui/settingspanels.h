@@ -5,6 +5,7 @@
 #include <functional>
 
 class ProfileFile;
+class ReceiveDispatcher;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,8 @@ class SettingPanel : public FloatingPanel {
     Q_OBJECT
 public:
     SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    // Shows the baud rates the board confirms and those of a settings read.
+    void attach(const ReceiveDispatcher &walk);
 
     QSpinBox *Numdelaytime;
     QCheckBox *CheckBoxagf;
@@ -55,6 +58,8 @@ class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
     Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    // Closes once the board has stored the key map; shows the keys of a settings read.
+    void attach(const ReceiveDispatcher &walk);
     QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of Protocol::gamepadKeys()
     QStringList keyTexts() const;
     void setKeyTexts(const QStringList &texts);
@@ -79,6 +84,8 @@ class Nrf24Panel : public FloatingPanel {
     Q_OBJECT
 public:
     Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    // Closes once the board has stored the key map.
+    void attach(const ReceiveDispatcher &walk);
     QLineEdit *key(int index) const { return m_keys[index]; } // nrfkey1..nrfkey12 as 0..11
     static QString mapCommand(const QStringList &keys); // "#Nrf#1K…#12K…"
 
@@ -102,6 +109,8 @@ class TiltPanel : public FloatingPanel {
     Q_OBJECT
 public:
     TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel);
+    // Shows the attitude the board streams.
+    void attach(const ReceiveDispatcher &walk);
 
     QDoubleSpinBox *LabelPitch;
     QDoubleSpinBox *LabelRoll;

@@ -1,5 +1,10 @@
 #include "link/ui/statusbar.h"
 
+#include "link/actiondownload.h"
+#include "link/receivedispatcher.h"
+#include "shell/messages.h"
+#include "shell/ui/promptpanel.h"
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -46,6 +51,26 @@ StatusBarWidget::StatusBarWidget(QWidget *parent) : QWidget(parent) {
     labLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setRxActive(false);
     setTxActive(false);
+}
+
+void StatusBarWidget::attach(const ReceiveDispatcher &walk, const Messages &messages, const PromptPanel &prompt) {
+    connect(&walk, &ReceiveDispatcher::gamepadKey, this, [this](const QString &report) { labPS2key->setText(report); });
+    const ActionDownload *download = walk.download();
+    connect(download, &ActionDownload::progressChanged, ProgressBar, &QProgressBar::setValue);
+    connect(download, &ActionDownload::progressLabelChanged, Label2, &QLabel::setText);
+    connect(download, &ActionDownload::progressChanged, this, [this, &messages](int percent) {
+        setActivityText(messages.windowText(QStringLiteral("Downloading")).arg(percent));
+    });
+    connect(download, &ActionDownload::finished, this, [this] {
+        setActivityText(QString());
+        m_resetProgressOnClose = true;
+    });
+    connect(&prompt, &PromptPanel::closed, this, [this] {
+        if (!m_resetProgressOnClose)
+            return;
+        m_resetProgressOnClose = false;
+        setProgress(0);
+    });
 }
 
 void StatusBarWidget::setLinkText(const QString &text) {

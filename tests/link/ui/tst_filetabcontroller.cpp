@@ -1,5 +1,8 @@
+#include "link/dispatcherview.h"
 #include "link/ui/filetab.h"
 #include "link/ui/filetabcontroller.h"
+#include "seams/servochannels.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 #include "support/recordingsink.h"
@@ -14,19 +17,27 @@
 #include <QTableWidget>
 #include <QtTest>
 
+// Debug mode as the test sets it.
+struct DebugSwitch : DispatcherView {
+    bool on = false;
+    bool debugMode() const override { return on; }
+};
+
 class TestFileTabController : public QObject {
     Q_OBJECT
     std::unique_ptr<QWidget> m_window;
+    ServoValues m_servos;
+    std::unique_ptr<BoardSession> m_session;
+    DebugSwitch m_view;
     FileTab *m_tab = nullptr;
     PromptPanel *m_prompt = nullptr;
     FileTabController *m_ctl = nullptr;
     Messages m_messages;
     RecordingSink m_link;
     QStringList &m_sent = m_link.sent;
-    QStringList m_reads;
     QStringList m_loaded;
     bool &m_open = m_link.open;
-    bool m_debug = false;
+    bool &m_debug = m_view.on;
 
     void select(int row) { m_tab->GridFile->selectRow(row); }
     QAction *action(const char *name) { return m_tab->findChild<QAction *>(name); }
@@ -41,19 +52,15 @@ private Q_SLOTS:
         m_tab->resize(900, 200);
         m_prompt = new PromptPanel(m_window.get(), work);
         m_sent.clear();
-        m_reads.clear();
         m_loaded.clear();
         m_open = true;
         m_debug = false;
-        FileTabController::Hooks h;
-        h.readFile = [this](const QString &n) {
-            m_reads << n;
-            return true;
-        };
-        h.debugMode = [this] { return m_debug; };
-        h.loadToCommandList = [this](const QStringList &rows) { m_loaded = rows; };
-        m_ctl = new FileTabController(m_tab, m_prompt, m_messages, m_link, h, m_window.get());
-        m_tab->setFiles({{"1.txt", "20"}, {"12.txt", "31"}, {"3.txt", "42"}, {"desktop.ini", "300"}});
+        m_session = std::make_unique<BoardSession>(m_servos, m_messages);
+        m_session->setCommandSink(&m_link);
+        m_session->setView(&m_view);
+        m_ctl = new FileTabController(m_tab, m_prompt, m_messages, *m_session,
+                                      [this](const QStringList &rows) { m_loaded = rows; }, m_window.get());
+        m_session->boardFiles().setFiles({{"1.txt", "20"}, {"12.txt", "31"}, {"3.txt", "42"}, {"desktop.ini", "300"}});
         m_window->show();
     }
 
@@ -98,15 +105,15 @@ private Q_SLOTS:
     void readSelected() {
         select(2);
         action("Menufileopen")->trigger();
-        QCOMPARE(m_reads, QStringList{"3.txt"});
+        QCOMPARE(m_sent, QStringList{"#FRead-3.txt\r\n"});
         const QRect first = m_tab->GridFile->visualItemRect(m_tab->GridFile->item(0, 0));
         QTest::mouseClick(m_tab->GridFile->viewport(), Qt::LeftButton, {}, first.center());
         QTest::mouseDClick(m_tab->GridFile->viewport(), Qt::LeftButton, {}, first.center());
-        QCOMPARE(m_reads, QStringList({"3.txt", "1.txt"}));
+        QCOMPARE(m_sent, QStringList({"#FRead-3.txt\r\n", "#FRead-1.txt\r\n"}));
     }
 
     void deleteSecondOfThree() {
-        m_tab->setFiles({{"1.txt", "20"}, {"2.txt", "31"}, {"3.txt", "42"}});
+        m_session->boardFiles().setFiles({{"1.txt", "20"}, {"2.txt", "31"}, {"3.txt", "42"}});
         select(1);
         action("Menufiledel")->trigger();
         QCOMPARE(m_prompt->kind(), PromptKind::Confirm);

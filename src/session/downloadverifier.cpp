@@ -1,4 +1,4 @@
-#include "link/downloadverifier.h"
+#include "session/downloadverifier.h"
 
 #include "link/actiondownload.h"
 #include "link/linklog.h"
