@@ -13,9 +13,8 @@
 #include "link/ui/windowdispatcherview.h"
 #include "posing/ui/servopanel.h"
 #include "session/boardsession.h"
-#include "session/configvalues.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 
 #include <QPlainTextEdit>
@@ -28,7 +27,7 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
             MemoBound::install(memo);
     }
     m_controller = new LinkController(&m_session.transport(), window.toolBar(), window.statusBar(), window.prompt(),
-                                      window.messages(), window.configFile(), window.mlog(), this);
+                                      window.messages(), window.settings(), window.mlog(), this);
 
     WindowDispatcherView::Widgets w;
     w.window = &window;
@@ -45,7 +44,7 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     m_view = new WindowDispatcherView(w, this);
     m_view->attach(m_session.dispatcher(), m_session.senders());
     m_session.setView(m_view);
-    m_session.setSettingsStore(&window.configFile());
+    m_session.setSettingsStore(&window.settings());
     ServoPanel *servos = window.ServopanelX();
     DelayedSenders *senders = &m_session.senders();
     ReceiveDispatcher *dispatcher = &m_session.dispatcher();

@@ -5,6 +5,7 @@
 #include "seams/receivesource.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "session/appsettings.h"
 #include "shell/profilefile.h"
 
 #include <QRandomGenerator>
@@ -39,7 +40,7 @@ struct Rig {
         view.attach(senders);
         messages.setLanguage(Messages::English, false);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
-        d.setSettingsStore(&store);
+        d.setSettingsStore(&settings);
     }
     // Each chunk as the transport pushes it.
     void pollAll(const QStringList &chunks) {
@@ -47,7 +48,8 @@ struct Rig {
             d.processChunk(chunk);
     }
     QTemporaryDir dir;
-    ProfileFile store{dir.filePath(QStringLiteral("config.ini"))}; // config.ini
+    AppSettings settings{dir.filePath(QStringLiteral("config.ini"))}; // what the dispatcher keeps
+    ProfileFile store{dir.filePath(QStringLiteral("config.ini"))};     // the file it lands in
     RecordingSink sink;
     GridRows rows;
     RecordingView view;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class ProfileFile;
+class AppSettings;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +21,7 @@ class CommandSink;
 class SettingPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    SettingPanel(QWidget *window, AppSettings &settings, CommandSink &sink);
 
     QSpinBox *Numdelaytime;
     QCheckBox *CheckBoxagf;
@@ -46,7 +46,7 @@ Q_SIGNALS:
 
 private:
     void rauClick(int port, int index);
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -54,7 +54,7 @@ private:
 class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    Ps2Panel(QWidget *window, AppSettings &settings, CommandSink &sink);
     QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of Protocol::gamepadKeys()
     QStringList keyTexts() const;
     void setKeyTexts(const QStringList &texts);
@@ -70,7 +70,7 @@ protected:
 
 private:
     QLineEdit *m_keys[12];
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -78,7 +78,7 @@ private:
 class Nrf24Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    Nrf24Panel(QWidget *window, AppSettings &settings, CommandSink &sink);
     QLineEdit *key(int index) const { return m_keys[index]; } // nrfkey1..nrfkey12 as 0..11
     static QString mapCommand(const QStringList &keys); // "#Nrf#1K…#12K…"
 
@@ -93,7 +93,7 @@ protected:
 private:
     QLineEdit *m_keys[12];
     QPushButton *m_ok = nullptr; // Button8
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -101,7 +101,7 @@ private:
 class TiltPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel);
+    TiltPanel(QWidget *window, AppSettings &settings, CommandSink &sink, QWidget *settingPanel);
 
     QDoubleSpinBox *LabelPitch;
     QDoubleSpinBox *LabelRoll;
@@ -123,7 +123,7 @@ public Q_SLOTS:
     void CheckBoxshowmpuChange();
 
 private:
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
     QWidget *m_setting;
 };
