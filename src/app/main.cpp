@@ -1,13 +1,11 @@
 #include "app/firstframeprobe.h"
 #include "app/tmain.h"
 #include "app/windowargs.h"
-#include "session/configvalues.h"
+#include "session/appsettings.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QWindow>
 
@@ -34,9 +32,8 @@ int answerWithoutWindow(const WindowArgs::Request &request) {
         return 0;
     }
     Messages messages;
-    const QString ini = AppPaths::configIni();
-    if (QFileInfo::exists(ini))
-        messages.setLanguage(Messages::languageFromConfig(ConfigValues::load(ProfileFile(ini)).Lang), false);
+    const AppSettings settings(AppPaths::configIni());
+    messages.setLanguage(Messages::languageFromConfig(settings.language()), false);
     const QByteArray usage = messages.windowText(QStringLiteral("Usage")).toLocal8Bit();
     if (request.action == WindowArgs::Action::Help) {
         std::fputs(usage.constData(), stdout);
@@ -71,7 +68,8 @@ int main(int argc, char **argv) {
         return answerWithoutWindow(request);
 
     Messages messages; // the translator goes in before any widget exists
-    Tmain window(messages, AppPaths::configIni(), request.file.isEmpty() ? QStringList() : QStringList{request.file});
+    AppSettings settings(AppPaths::configIni());
+    Tmain window(messages, settings, request.file.isEmpty() ? QStringList() : QStringList{request.file});
     FirstFrameProbe probe; // with ZELTRIX_STARTUP_PROBE set (the start-up bench)
     if (qEnvironmentVariableIsSet("ZELTRIX_STARTUP_PROBE")) {
         window.winId(); // the native window exists from here on

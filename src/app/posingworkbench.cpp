@@ -103,7 +103,7 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     connect(&panel, &ServoPanel::channelVisibilityChanged, m_motionView, qOverload<>(&QWidget::update));
     connect(&panel, &ServoPanel::showAngleChanged, m_motionView, qOverload<>(&QWidget::update));
 
-    m_layout = new ServoLayoutController(panel, session.servocankao(), *parts.config, *editor, eero, this);
+    m_layout = new ServoLayoutController(panel, session.servocankao(), *parts.settings, *editor, eero, this);
 }
 
 PosingWorkbench::~PosingWorkbench() {

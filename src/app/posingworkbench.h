@@ -19,7 +19,7 @@ class MainMenu;
 class Messages;
 class Playback;
 class PlaybackController;
-class ProfileFile;
+class AppSettings;
 class QWidget;
 class ServoLayoutController;
 class ServoPanel;
@@ -36,7 +36,7 @@ public:
         QWidget *tabcmd = nullptr; // the Tabcmd page; the command tab goes into its layout
         MainMenu *menu = nullptr;
         Messages *messages = nullptr;
-        ProfileFile *config = nullptr;
+        AppSettings *settings = nullptr;
         std::function<void(const QString &key)> showMessage; // a catalogue message in the prompt panel
         std::function<void(const QString &text)> showText;   // a literal text in the prompt panel
         std::function<bool()> debugVisible;                  // the debug memos are shown

@@ -21,10 +21,10 @@
 #include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/unsavedlistguard.h"
+#include "session/appsettings.h"
 #include "session/boardsession.h"
 #include "session/downloadverifier.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
 #include "shell/ui/captionapplier.h"
 #include "shell/ui/floatingpanel.h"
@@ -34,7 +34,6 @@
 #include "update/ui/upgradepanel.h"
 #include "update/updatecontroller.h"
 #include "update/updateinstaller.h"
-#include "update/updatesettings.h"
 #include "version.h"
 
 #include <QAction>
@@ -57,7 +56,12 @@
 #include <QVBoxLayout>
 
 Tmain::Tmain(Messages &messages, const QString &configPath, const QStringList &args, QWidget *parent)
-    : QWidget(parent), m_messages(messages), m_configFile(new ProfileFile(configPath)) {
+    : Tmain(messages, *new AppSettings(configPath), args, parent) {
+    m_ownSettings = m_settings;
+}
+
+Tmain::Tmain(Messages &messages, AppSettings &settings, const QStringList &args, QWidget *parent)
+    : QWidget(parent), m_messages(messages), m_settings(&settings) {
     setObjectName(QStringLiteral("Tmain"));
     resize(1000, 680);
     // Centred on the screen, and no larger than its free area (a 1280 x 720 screen with a task bar).
@@ -74,7 +78,7 @@ Tmain::~Tmain() {
     // The link and the posing parts watch the session; they go before it, the widgets and the config file.
     delete m_link;
     delete m_posing;
-    delete m_configFile;
+    delete m_ownSettings;
 }
 
 QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
@@ -118,7 +122,7 @@ void Tmain::buildLayout() {
     // The board session over the servo panel's channels; every part below works on it. Created after the
     // work area, so it outlives the widgets that show it.
     m_session = new BoardSession(*m_servopanelX, m_messages, this);
-    m_session->loadLinkSettings(*m_configFile);
+    m_session->applyLinkSettings(*m_settings);
 
     m_tabtang = new QWidget(m_splitter);
     m_tabtang->setObjectName(QStringLiteral("tabtang"));
@@ -140,7 +144,7 @@ void Tmain::buildLayout() {
     m_fileTab = new FileTab;
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
     m_cloud = new CloudSession(m_messages,
-                               CloudAccess::load(m_configFile->path(), QProcessEnvironment::systemEnvironment()), this);
+                               CloudAccess::load(*m_settings, QProcessEnvironment::systemEnvironment()), this);
     m_cloudTab = new CloudTab(*m_cloud, m_messages,
                               [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
     m_cloudTab->setWithdrawTip([this](const QString &text) {
@@ -165,7 +169,7 @@ void Tmain::buildLayout() {
     }
 
     // The update check: the automatic one after start, the menu's, and the restart after a swap.
-    auto *updater = new UpdateController(UpdateSettings::descriptionUrl(*m_configFile), versionText(),
+    auto *updater = new UpdateController(m_settings->updateUrl(), versionText(),
                                          QCoreApplication::applicationFilePath(), this);
     new UpgradePanel(m_rectangleall, *updater, m_messages, [this](const QString &key) { showMessage(key); });
     connect(this, &Tmain::Timer1Timer, updater, &UpdateController::autoCheck);
@@ -186,10 +190,10 @@ void Tmain::buildLayout() {
 
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
     CommandSink &sink = m_session->sink();
-    m_setting = new SettingPanel(this, *m_configFile, sink);
-    m_ps2 = new Ps2Panel(this, *m_configFile, sink);
-    m_nrf24 = new Nrf24Panel(this, *m_configFile, sink);
-    m_tilt = new TiltPanel(this, *m_configFile, sink, m_setting);
+    m_setting = new SettingPanel(this, *m_settings, sink);
+    m_ps2 = new Ps2Panel(this, *m_settings, sink);
+    m_nrf24 = new Nrf24Panel(this, *m_settings, sink);
+    m_tilt = new TiltPanel(this, *m_settings, sink, m_setting);
     // The command list tab, playback, action files and the layout menu; the text editor overlay Rectanglecmd.
     PosingWorkbench::Parts posing;
     posing.window = this;
@@ -197,7 +201,7 @@ void Tmain::buildLayout() {
     posing.tabcmd = tabcmd;
     posing.menu = m_menu;
     posing.messages = &m_messages;
-    posing.config = m_configFile;
+    posing.settings = m_settings;
     posing.showMessage = [this](const QString &key) { showMessage(key); };
     posing.showText = [this](const QString &text) { m_prompt->showtip(PromptKind::LongMessage, text); };
     posing.debugVisible = [this] { return debugVisible(); };
@@ -248,11 +252,11 @@ void Tmain::FormCreate(const QStringList &args) {
 
     LoadConfig();
     m_argumentFile = args.value(0);
-    m_posing->FormCreate(m_maincaption, m_config.ServoSet, m_argumentFile);
+    m_posing->FormCreate(m_maincaption, m_settings->servoSet(), m_argumentFile);
     setLayoutTextProvider([this] { return m_posing->layoutText(); });
 
     m_link = new WindowLink(*this, *m_session);
-    m_link->controller()->fillPortList(m_config.COM);
+    m_link->controller()->fillPortList(m_settings->serialPort());
 
     // A clicked row goes out through the session's senders; Download stores the list in the board.
     CommandTab *commands = m_posing->commandTab();
@@ -269,10 +273,8 @@ void Tmain::FormCreate(const QStringList &args) {
             break;
         }
     });
-    m_cloudTab->setUser(m_config.User);
-    m_cloud->setUserStore([this](const QString &user) {
-        m_configFile->writeString(ConfigValues::section(), QStringLiteral("User"), user); // SaveCurrentUser
-    });
+    m_cloudTab->setUser(m_settings->user());
+    m_cloud->setUserStore([this](const QString &user) { m_settings->setUser(user); }); // SaveCurrentUser
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
     connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path, const QString &key) {
         // The cloud keeps the copy until it is opened or the question is cancelled.
@@ -289,7 +291,7 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
 
     // Eased rows go to the board as their sub-rows; a stored group is read back and compared when asked.
-    m_downloadOptions = new DownloadOptions(m_setting, *m_configFile, m_messages);
+    m_downloadOptions = new DownloadOptions(m_setting, *m_settings, m_messages);
     m_session->setEaseStep(m_downloadOptions->easeStep());
     connect(m_downloadOptions, &DownloadOptions::easeStepChanged, m_session, &BoardSession::setEaseStep);
     DownloadVerifier &verifier = m_session->verifier();
@@ -314,8 +316,7 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(m_menu->Menumpu6050, &QAction::triggered, m_tilt, &TiltPanel::Menumpu6050Click);
     connect(m_setting->CheckBox1JD, &QCheckBox::toggled, m_servopanelX, &ServoPanel::CheckBox1JDChange);
     connect(m_servopanelX, &ServoPanel::showAngleChanged, this, [this](bool on) {
-        if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("ServoShowAngle"),
-                                       on ? QStringLiteral("1") : QStringLiteral("0")))
+        if (!m_settings->setServoShowAngle(on))
             showConfigWriteError();
     });
     for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt})
@@ -331,28 +332,29 @@ void Tmain::FormCreate(const QStringList &args) {
 }
 
 void Tmain::LoadConfig() {
-    m_config = ConfigValues::load(*m_configFile);
-    m_FLanguage = m_config.Lang;
-    m_toolbar->EditHost->setText(m_config.TcpHost);
-    m_toolbar->Editport->setText(m_config.TcpPort);
-    m_setting->Numdelaytime->setValue(m_config.DelaySendTime.toInt());
-    m_tilt->Labelp->setText(m_config.Pitch);
-    m_tilt->Labelr->setText(m_config.Roll);
-    m_tilt->Labelw->setText(m_config.Wu);
-    m_setting->CheckBoxagf->setChecked(m_config.DonotTipAGF);
+    const AppSettings &s = *m_settings;
+    m_FLanguage = s.language();
+    m_toolbar->EditHost->setText(s.tcpHost());
+    m_toolbar->Editport->setText(QString::number(s.tcpPort()));
+    m_toolbar->selectBaudRate(s.baudRate());
+    m_setting->Numdelaytime->setValue(s.delaySendMs());
+    m_tilt->Labelp->setText(s.tiltPitch());
+    m_tilt->Labelr->setText(s.tiltRoll());
+    m_tilt->Labelw->setText(s.tiltError());
+    m_setting->CheckBoxagf->setChecked(s.donotTipAGF());
     {
         const QSignalBlocker quiet(m_setting->CheckBox1JD); // loading a value is not a change to store
-        m_setting->CheckBox1JD->setChecked(m_config.ServoShowAngle);
+        m_setting->CheckBox1JD->setChecked(s.servoShowAngle());
     }
-    m_servopanelX->applyShowAngle(m_config.ServoShowAngle);
+    m_servopanelX->applyShowAngle(s.servoShowAngle());
     // FileList: the stored text in the form the board sends its list in.
     bool listed = false;
-    const QList<Protocol::BoardFile> files = Protocol::readfilename(m_config.FileList + QStringLiteral("\r\n"), &listed);
+    const QList<Protocol::BoardFile> files = Protocol::readfilename(s.fileList() + QStringLiteral("\r\n"), &listed);
     if (listed)
         m_session->boardFiles().setFiles(files);
-    m_setting->checkBaud(1, m_config.Baud1);
-    m_setting->checkBaud(2, m_config.Baud2);
-    m_ps2->setKeyTexts(m_config.Ps2);
+    m_setting->checkBaud(1, s.boardBaud(1));
+    m_setting->checkBaud(2, s.boardBaud(2));
+    m_ps2->setKeyTexts(s.gamepadKeys());
 }
 
 void Tmain::SetLanguage(int lang) {
@@ -378,13 +380,12 @@ void Tmain::MenuEnglishClick() {
 }
 
 void Tmain::writeLanguage() {
-    if (!m_configFile->writeString(ConfigValues::section(), QStringLiteral("Lang"), m_FLanguage))
+    if (!m_settings->setLanguage(m_FLanguage))
         showConfigWriteError();
 }
 
 void Tmain::showConfigWriteError(const QString &extra) {
-    qWarning("config.ini could not be written: %s", qPrintable(m_configFile->errorString()));
-    QString text = m_configFile->path() + QStringLiteral(": ") + m_configFile->errorString();
+    QString text = m_settings->errorString();
     if (!extra.isEmpty())
         text += QLatin1Char('\n') + extra;
     m_prompt->showtip(PromptKind::Message, text);
@@ -427,8 +428,9 @@ void Tmain::MenuaboutClick() {
 
 void Tmain::MenuhelpClick() {
     // Without a browser the user still learns where the help is.
-    if (!QDesktopServices::openUrl(QUrl(m_config.HelpUrl)))
-        m_prompt->showtip(PromptKind::LongMessage, m_messages.windowText(QStringLiteral("HelpAt")).arg(m_config.HelpUrl));
+    const QString &help = m_settings->helpUrl();
+    if (!QDesktopServices::openUrl(QUrl(help)))
+        m_prompt->showtip(PromptKind::LongMessage, m_messages.windowText(QStringLiteral("HelpAt")).arg(help));
 }
 
 void Tmain::FormResize() {
@@ -478,9 +480,8 @@ bool Tmain::FormClose() {
     if (m_closed)
         return true;
     const QString fileList = m_fileTab->fileListText();
-    const QString layout = m_layoutText ? m_layoutText() : m_config.ServoSet;
-    if (!m_configFile->writeStrings(ConfigValues::section(),
-                                    {{QStringLiteral("ServoSet"), layout}, {QStringLiteral("FileList"), fileList}})) {
+    const QString layout = m_layoutText ? m_layoutText() : m_settings->servoSet();
+    if (!m_settings->setLayoutAndFileList(layout, fileList)) {
         // The first time the window stays open and says so; closing again leaves without saving, so a
         // read-only folder cannot keep the window from closing.
         if (!m_closeWriteFailed) {
@@ -488,7 +489,7 @@ bool Tmain::FormClose() {
             showConfigWriteError(m_messages.windowText(QStringLiteral("CloseNotSaved")));
             return false;
         }
-        qWarning("closing without saving the layout: %s", qPrintable(m_configFile->errorString()));
+        qWarning("closing without saving the layout: %s", qPrintable(m_settings->errorString()));
     }
     m_closed = true;
     m_FDisableUpdate = true;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "session/configvalues.h"
-
 #include <QWidget>
 #include <functional>
 
+class AppSettings;
 class Messages;
-class ProfileFile;
 class MainMenu;
 class PromptPanel;
 class PortToolBar;
@@ -39,7 +37,9 @@ class UnsavedListGuard;
 class Tmain : public QWidget {
     Q_OBJECT
 public:
-    // configPath: the config.ini to read and write. args: the program's arguments after the program name.
+    // settings: the program's settings, made at start. args: the program's arguments after the program name.
+    Tmain(Messages &messages, AppSettings &settings, const QStringList &args = {}, QWidget *parent = nullptr);
+    // With settings of its own, read from configPath (tests start windows this way).
     Tmain(Messages &messages, const QString &configPath, const QStringList &args = {}, QWidget *parent = nullptr);
     ~Tmain() override;
 
@@ -49,12 +49,11 @@ public:
     int debugmode() const { return m_debugmode; }
     bool debugVisible() const;
     const QString &FLanguage() const { return m_FLanguage; }
-    const ConfigValues &config() const { return m_config; }
+    AppSettings &settings() const { return *m_settings; }
     // The action file named on the command line, opened once the posing part is composed.
     const QString &argumentFile() const { return m_argumentFile; }
 
     Messages &messages() { return m_messages; }
-    ProfileFile &configFile() { return *m_configFile; }
     PromptPanel *prompt() const { return m_prompt; }
     MainMenu *menu() const { return m_menu; }
     QWidget *Rectangleall() const { return m_rectangleall; }
@@ -129,8 +128,8 @@ private:
     int memoTop() const;
 
     Messages &m_messages;
-    ProfileFile *m_configFile;
-    ConfigValues m_config;
+    AppSettings *m_ownSettings = nullptr; // made by the path constructor
+    AppSettings *m_settings;
     QString m_maincaption;
     QString m_FLanguage;
     QString m_argumentFile;

@@ -13,6 +13,7 @@
 #include "posing/ui/servopanel.h"
 #include "session/boardfiles.h"
 #include "session/boardsession.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
@@ -28,10 +29,10 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
             MemoBound::install(memo);
     }
     m_controller = new LinkController(&m_session.transport(), window.toolBar(), window.statusBar(), window.prompt(),
-                                      window.messages(), window.configFile(), window.mlog(), this);
+                                      window.messages(), window.settings(), window.mlog(), this);
 
     m_session.setView(this);
-    m_session.setSettingsStore(&window.configFile());
+    m_session.setSettingsStore(&window.settings());
     ServoPanel *servos = window.ServopanelX();
     DelayedSenders *senders = &m_session.senders();
     ReceiveDispatcher *dispatcher = &m_session.dispatcher();

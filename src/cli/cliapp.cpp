@@ -7,13 +7,10 @@
 #include "cli/clitexts.h"
 #include "cli/cloudcommand.h"
 #include "cli/interruptnotifier.h"
-#include "session/configvalues.h"
+#include "session/appsettings.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "version.h"
-
-#include <QFileInfo>
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,15 +18,12 @@
 namespace {
 
 // --lang, else the Lang of config.ini, else Chinese.
-Messages::Language chooseLanguage(const QString &lang) {
+Messages::Language chooseLanguage(const QString &lang, const AppSettings &settings) {
     if (lang == QLatin1String("en"))
         return Messages::English;
     if (lang == QLatin1String("zh"))
         return Messages::Chinese;
-    const QString ini = AppPaths::configIni();
-    if (!QFileInfo::exists(ini))
-        return Messages::Chinese;
-    return Messages::languageFromConfig(ConfigValues::load(ProfileFile(ini)).Lang);
+    return Messages::languageFromConfig(settings.language());
 }
 
 using Command = int (*)(CliSession &, const CliArgs::Options &);
@@ -56,7 +50,8 @@ int runBoardCli(const QStringList &arguments) {
     const CliArgs::Result parsed = CliArgs::parse(arguments);
     const CliArgs::Options &options = parsed.options;
     Messages messages;
-    const Messages::Language language = chooseLanguage(options.lang);
+    const AppSettings settings(AppPaths::configIni());
+    const Messages::Language language = chooseLanguage(options.lang, settings);
     messages.setLanguage(language, false);
     const CliTexts texts(messages, language == Messages::English);
 
@@ -75,15 +70,13 @@ int runBoardCli(const QStringList &arguments) {
     if (options.command == QLatin1String("ports"))
         return CliCommands::ports();
     if (options.command == QLatin1String("cloud"))
-        return runCloudCommand(options, texts, &interrupt);
+        return runCloudCommand(options, settings, texts, &interrupt);
 
     const Command command = commandFor(options.command);
     if (!command)
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
-    session.session().loadLinkSettings(ProfileFile(AppPaths::configIni()));
-    // The references the window would have: the stored layout, else the standard one.
-    session.applyLayout(ConfigValues::load(ProfileFile(AppPaths::configIni())).ServoSet);
+    session.applySettings(settings);
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

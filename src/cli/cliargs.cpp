@@ -304,6 +304,7 @@ Result parse(const QStringList &arguments) {
             if (!r.numberValue(arg, 1, 4000000, &n, &err))
                 return result;
             o.baud = qint32(n);
+            o.baudGiven = true;
             sawBaud = true;
         } else if (arg == QLatin1String("--lang")) {
             o.lang = r.value(arg, &err);

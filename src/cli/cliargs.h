@@ -23,7 +23,8 @@ struct Options {
     QString host;
     quint16 port = 0;
     QString device;
-    qint32 baud = 115200;
+    qint32 baud = 115200; // taken only when baudGiven; else the Baud of config.ini, by default 115200
+    bool baudGiven = false;
     QString lang;       // "zh", "en" or empty (config.ini decides)
     int timeoutMs = -1; // -1: the command's own default
 

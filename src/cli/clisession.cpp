@@ -6,6 +6,7 @@
 #include "link/actiondownload.h"
 #include "link/serialdevices.h"
 #include "posing/layoutstring.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
 
 #include <QDir>
@@ -70,7 +71,8 @@ bool CliSession::open() {
         // A relative path names a file in the working folder, not one under /dev/.
         const QString device = SerialDevices::resolve(m_options.device, QDir::currentPath());
         transport().setSerialPortName(device);
-        transport().setBaudRate(m_options.baud);
+        if (m_options.baudGiven)
+            transport().setBaudRate(m_options.baud); // else the rate of config.ini
         m_open = transport().openSerial();
         if (!m_open)
             printError(m_texts.text(QStringLiteral("cannotOpenSerial"),
@@ -92,6 +94,12 @@ void CliSession::close() {
     transport().closeSerial();
     transport().tcpDisConnect();
     transport().blockSignals(false);
+}
+
+void CliSession::applySettings(const AppSettings &settings) {
+    m_session.applyLinkSettings(settings);
+    // The references the window would have: the stored layout, else the standard one.
+    applyLayout(settings.servoSet());
 }
 
 void CliSession::applyLayout(const QString &layout) {

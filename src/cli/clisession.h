@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class AppSettings;
 class CliTexts;
 class InterruptNotifier;
 class Messages;
@@ -28,6 +29,10 @@ public:
     CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
                InterruptNotifier *interrupt, QObject *parent = nullptr);
     ~CliSession() override;
+
+    // What the window takes from config.ini too: the link's settings (rate, TCP address, board encoding,
+    // time-outs) and the stored layout (applyLayout). The options given on the command line go over them.
+    void applySettings(const AppSettings &settings);
 
     // Opens the link of the options; prints why and answers false when it cannot be opened. --timeout also
     // becomes the read time-out of the walk.

@@ -146,10 +146,11 @@ int report(const Outcome &outcome, const TAliOssFileSystem &fs, const CliArgs::O
 }
 } // namespace
 
-int runCloudCommand(const CliArgs::Options &o, const CliTexts &texts, InterruptNotifier *interrupt) {
+int runCloudCommand(const CliArgs::Options &o, const AppSettings &appSettings, const CliTexts &texts,
+                    InterruptNotifier *interrupt) {
     const Messages &messages = texts.messages();
     // config.ini first, the options over it.
-    CloudSettings settings = CloudSettings::load(AppPaths::configIni());
+    CloudSettings settings = CloudSettings::load(appSettings);
     if (!o.endpoint.isEmpty())
         settings.endpoint = o.endpoint;
     if (!o.bucket.isEmpty())

@@ -5,9 +5,8 @@
 #include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossfilesystem.h"
 #include "cloud/oss/aliosssigner.h"
-#include "shell/profilefile.h"
+#include "session/appsettings.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 CloudSettings::CloudSettings() : endpoint(defaultEndpoint()), bucket(defaultBucket()) {}
@@ -17,20 +16,14 @@ QString CloudSettings::defaultBucket() {
     return QStringLiteral("zeltrix");
 }
 
-CloudSettings CloudSettings::load(const QString &configIni) {
+CloudSettings CloudSettings::load(const AppSettings &settings) {
     CloudSettings s;
-    if (!QFileInfo::exists(configIni))
-        return s;
-    const ProfileFile file(configIni);
-    const QString section = QStringLiteral("Config");
-    const QString endpoint = file.readString(section, QStringLiteral("OssEndpoint")).trimmed();
-    const QString bucket = file.readString(section, QStringLiteral("OssBucket")).trimmed();
-    if (!endpoint.isEmpty())
-        s.endpoint = endpoint;
-    if (!bucket.isEmpty())
-        s.bucket = bucket;
-    s.pathStyle = file.readString(section, QStringLiteral("OssPathStyle")).trimmed() == QLatin1String("1");
-    s.proxy = file.readString(section, QStringLiteral("OssProxy")).trimmed();
+    if (!settings.ossEndpoint().isEmpty())
+        s.endpoint = settings.ossEndpoint();
+    if (!settings.ossBucket().isEmpty())
+        s.bucket = settings.ossBucket();
+    s.pathStyle = settings.ossPathStyle();
+    s.proxy = settings.ossProxy();
     return s;
 }
 

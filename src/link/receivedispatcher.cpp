@@ -1,6 +1,7 @@
 #include "link/receivedispatcher.h"
 
 #include "link/actiondownload.h"
+#include "link/boardsettingsstore.h"
 #include "link/dispatcherview.h"
 #include "link/linklog.h"
 #include "link/namedtimer.h"
@@ -10,7 +11,6 @@
 #include "seams/receivesource.h"
 #include "shell/apppaths.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 
 #include <QSaveFile>
 #include <QScopedValueRollback>
@@ -60,14 +60,12 @@ void ReceiveDispatcher::setView(DispatcherView *view) {
     m_view = view ? view : &silentView();
 }
 
-bool ReceiveDispatcher::storeSettings(const QList<QPair<QString, QString>> &pairs) {
-    if (!m_settings)
-        return true;
-    if (m_settings->writeStrings(AppPaths::settingsSection(), pairs))
+bool ReceiveDispatcher::storeSettings(bool stored) {
+    if (stored)
         return true;
     // Not shown as done when it was not.
-    qCWarning(lcLink) << "config.ini could not be written:" << m_settings->errorString();
-    Q_EMIT prompt(PromptKind::Message, m_settings->path() + QStringLiteral(": ") + m_settings->errorString());
+    qCWarning(lcLink) << "board settings could not be kept:" << m_settings->errorString();
+    Q_EMIT prompt(PromptKind::Message, m_settings->errorString());
     return false;
 }
 
@@ -384,12 +382,7 @@ void ReceiveDispatcher::delayreadsetTimer() {
     Q_EMIT boardSettingsLoaded(settings);
     if (!m_settings)
         return;
-    QList<QPair<QString, QString>> pairs{{QStringLiteral("Baud1"), settings.Baud1},
-                                         {QStringLiteral("Baud2"), settings.Baud2}};
-    const QStringList &keys = Protocol::gamepadKeys();
-    for (int i = 0; i < keys.size(); ++i)
-        pairs.append({keys.at(i), settings.Ps2.value(i)});
-    if (storeSettings(pairs))
+    if (storeSettings(m_settings->storeBoardSettings(settings)))
         promptKey("ReadSetOK");
 }
 
@@ -439,7 +432,8 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onBaud(int port, const QString &line
         if (rate.contains(r))
             Q_EMIT boardBaudConfirmed(port, r);
     }
-    storeSettings({{QStringLiteral("Baud%1").arg(port), rate}});
+    if (m_settings)
+        storeSettings(m_settings->storeBoardBaud(port, rate));
     return Acted::Quiet;
 }
 

@@ -13,7 +13,7 @@ class CommandRows;
 class CommandSink;
 class DispatcherView;
 class Messages;
-class ProfileFile;
+class BoardSettingsStore;
 class ReceiveSource;
 
 // Timer periods of the link; tests shorten them.
@@ -38,7 +38,6 @@ public:
     // A file or settings read that gets no line from the board for this long is abandoned with a message;
     // config.ini ReadTimeout (milliseconds) changes it.
     static constexpr int DefaultReadTimeoutMs = 3000;
-    static QString readTimeoutKey() { return QStringLiteral("ReadTimeout"); }
 
     ReceiveDispatcher(ReceiveSource *source, CommandSink *sink, CommandRows *rows, DispatcherView *view,
                       const Messages *messages, QObject *parent = nullptr);
@@ -49,8 +48,8 @@ public:
     // a null view shows nothing.
     void setSink(CommandSink *sink);
     void setView(DispatcherView *view);
-    // config.ini, where confirmed board baud rates and applied board settings are kept; none: not kept.
-    void setSettingsStore(ProfileFile *config) { m_settings = config; }
+    // Where confirmed board baud rates and applied board settings are kept; none: not kept.
+    void setSettingsStore(BoardSettingsStore *store) { m_settings = store; }
     // Where a settings read is saved; AppPaths::setIni() unless set.
     void setSettingsPath(const QString &path) { m_setIniPath = path; }
     void setReadLimit(int chars) { m_readLimit = chars; }
@@ -148,13 +147,14 @@ private:
     Acted onTiltValues(const QString &line);
     Acted onFileList(const QString &line);
     // Writes to the settings store; false (and a prompt) when it failed.
-    bool storeSettings(const QList<QPair<QString, QString>> &pairs);
+    // Says so when the store could not keep what it was given; answers stored.
+    bool storeSettings(bool stored);
 
     ReceiveSource *m_source;
     CommandSink *m_sink;
     DispatcherView *m_view;
     const Messages *m_messages;
-    ProfileFile *m_settings = nullptr;
+    BoardSettingsStore *m_settings = nullptr;
     int m_readBackRows = 0;
     ActionDownload *m_download;
 

@@ -21,7 +21,6 @@ class Transport : public QObject, public CommandSink, public ReceiveSource {
 public:
     // A Wi-Fi bridge often needs more than a second to accept; config.ini TcpConnectTimeout changes it.
     static constexpr int DefaultConnectTimeoutMs = 2000;
-    static QString connectTimeoutKey() { return QStringLiteral("TcpConnectTimeout"); }
     static constexpr qint32 DefaultBaud = 115200; // the design selection of the baud box
 
     explicit Transport(QObject *parent = nullptr);
@@ -84,7 +83,6 @@ public:
     // all of them. GB18030 unless config.ini's BoardEncoding names another. False (and GB18030 kept) for a
     // name the system does not know.
     static QString defaultEncoding() { return QStringLiteral("GB18030"); }
-    static QString encodingKey() { return QStringLiteral("BoardEncoding"); }
     bool setTextEncoding(const QString &name);
     QString textEncoding() const { return m_encoding; }
     QByteArray encode(const QString &text) const;

@@ -1,8 +1,7 @@
 #include "session/boardsession.h"
 
 #include "link/actiondownload.h"
-#include "session/configvalues.h"
-#include "shell/profilefile.h"
+#include "session/appsettings.h"
 
 BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent)
     : QObject(parent), m_servos(servos), m_editor(servos, m_model, m_sink),
@@ -34,12 +33,12 @@ BoardSession::~BoardSession() {
     m_dispatcher.detach();
 }
 
-void BoardSession::loadLinkSettings(const ProfileFile &config) {
-    const QString &section = ConfigValues::section();
-    m_transport.setTextEncoding(
-        config.readString(section, Transport::encodingKey(), Transport::defaultEncoding()));
-    m_transport.setConnectTimeout(config.readString(section, Transport::connectTimeoutKey()).trimmed().toInt());
-    m_dispatcher.setReadTimeout(config.readString(section, ReceiveDispatcher::readTimeoutKey()).trimmed().toInt());
+void BoardSession::applyLinkSettings(const AppSettings &settings) {
+    m_transport.setBaudRate(settings.baudRate());
+    m_transport.setTcpAddress(settings.tcpHost(), QString::number(settings.tcpPort()));
+    m_transport.setTextEncoding(settings.boardEncoding());
+    m_transport.setConnectTimeout(settings.tcpConnectTimeoutMs());
+    m_dispatcher.setReadTimeout(settings.readTimeoutMs());
 }
 
 void BoardSession::setView(DispatcherView *view) {

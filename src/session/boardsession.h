@@ -15,8 +15,9 @@
 
 #include <QObject>
 
+class AppSettings;
+class BoardSettingsStore;
 class Messages;
-class ProfileFile;
 class ServoChannels;
 
 // One session with the board, the same under the window and the CLI: the transport, the receive walk with the
@@ -30,15 +31,15 @@ public:
     BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent = nullptr);
     ~BoardSession() override;
 
-    // Reads the link's settings of config.ini: the board's text encoding, the TCP connect time-out and the read
-    // time-out.
-    void loadLinkSettings(const ProfileFile &config);
+    // Takes the link's settings: the serial rate, the TCP address, the board's text encoding, the TCP
+    // connect time-out and the read time-out. The front end's own choices (tool bar, options) come after.
+    void applyLinkSettings(const AppSettings &settings);
     // What the walk, the senders and the file store ask of the front end (debug mode, the AGF prompt);
     // nullptr: the defaults.
     // What they do shows through their signals.
     void setView(DispatcherView *view);
-    // config.ini: confirmed board settings are kept there; nullptr keeps nothing.
-    void setSettingsStore(ProfileFile *config) { m_dispatcher.setSettingsStore(config); }
+    // Where confirmed board settings are kept; nullptr keeps nothing.
+    void setSettingsStore(BoardSettingsStore *store) { m_dispatcher.setSettingsStore(store); }
     // Where every line goes: the transport unless replaced (a recorder in tests); nullptr restores it.
     void setCommandSink(CommandSink *sink);
     CommandSink &sink() const { return *m_sink; }

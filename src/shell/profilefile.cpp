@@ -101,6 +101,22 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
     return def;
 }
 
+QList<QPair<QString, QString>> ProfileFile::readSection(const QString &section) const {
+    QList<QPair<QString, QString>> pairs;
+    bool inSection = false;
+    for (const QString &line : load()) {
+        const QString sec = sectionName(line);
+        if (!sec.isNull()) {
+            inSection = sameName(sec, section);
+            continue;
+        }
+        QString k, v;
+        if (inSection && keyValue(line, &k, &v))
+            pairs.append({k, v});
+    }
+    return pairs;
+}
+
 bool ProfileFile::contains(const QString &section, const QString &key) const {
     const QString marker = QStringLiteral("\x01missing\x01");
     return readString(section, key, marker) != marker;

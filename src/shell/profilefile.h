@@ -17,6 +17,8 @@ public:
     // The value of key in section, or def when the file, the section or the key is missing.
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     bool contains(const QString &section, const QString &key) const;
+    // Every key = value line of section, in file order, from one read of the file.
+    QList<QPair<QString, QString>> readSection(const QString &section) const;
 
     // Writes one key, creating the file and the section when needed. Answers false (and errorString())
     // when the file could not be written or a key or value holds CR or LF; the old file is then untouched.

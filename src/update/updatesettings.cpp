@@ -1,18 +1,6 @@
 #include "update/updatesettings.h"
 
-#include "shell/apppaths.h"
-#include "shell/profilefile.h"
-
 namespace UpdateSettings {
-
-QString defaultDescriptionUrl() {
-    return QStringLiteral("https://update.zeltrix.com/Update.ini");
-}
-
-QString descriptionUrl(const ProfileFile &config) {
-    const QString value = config.readString(AppPaths::settingsSection(), QStringLiteral("UpdateUrl")).trimmed();
-    return value.isEmpty() ? defaultDescriptionUrl() : value;
-}
 
 QUrl fetchableUrl(const QString &text) {
     const QUrl url(text.trimmed(), QUrl::StrictMode);

@@ -3,13 +3,8 @@
 #include <QString>
 #include <QUrl>
 
-class ProfileFile;
-
-// Where the update description comes from: key UpdateUrl of section [Config] in config.ini.
+// Checks on where the update description comes from (the address is AppSettings::updateUrl()).
 namespace UpdateSettings {
-
-QString defaultDescriptionUrl();
-QString descriptionUrl(const ProfileFile &config);
 
 // Only http and https addresses are fetched; anything else (file:, ftp:, a relative path) would let a
 // description read local files or reach other services. Answers an empty URL for those.

@@ -1,5 +1,6 @@
 #include "cloud/cloudcredentials.h"
 #include "cloud/cloudsettings.h"
+#include "session/appsettings.h"
 
 #include <QtTest>
 
@@ -77,7 +78,7 @@ void TestCloudCredentials::fileMustBePrivate() {
 }
 
 void TestCloudCredentials::settingsDefaultsAndOverrides() {
-    const CloudSettings none = CloudSettings::load(m_dir.filePath("missing.ini"));
+    const CloudSettings none = CloudSettings::load(AppSettings(m_dir.filePath("missing.ini")));
     QCOMPARE(none.bucket, QStringLiteral("zeltrix"));
     QVERIFY(none.endpoint.startsWith("https://"));
     const QString ini = m_dir.filePath("config.ini");
@@ -85,7 +86,7 @@ void TestCloudCredentials::settingsDefaultsAndOverrides() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Config]\r\nOssEndpoint=http://127.0.0.1:9000\r\nOssBucket=robots\r\n");
     f.close();
-    const CloudSettings s = CloudSettings::load(ini);
+    const CloudSettings s = CloudSettings::load(AppSettings(ini));
     QCOMPARE(s.endpoint, QStringLiteral("http://127.0.0.1:9000"));
     QCOMPARE(s.bucket, QStringLiteral("robots"));
 }

@@ -1,6 +1,7 @@
 // Where the cloud store is: the config.ini keys, their checks and the client they set up.
 #include "cloud/cloudcredentials.h"
 #include "cloud/cloudsettings.h"
+#include "session/appsettings.h"
 #include "cloud/oss/alioss.h"
 #include "cloud/oss/aliossfilesystem.h"
 
@@ -55,7 +56,7 @@ void TestCloudSettings::load() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
     }
-    const CloudSettings s = CloudSettings::load(path);
+    const CloudSettings s = CloudSettings::load(AppSettings(path));
     QCOMPARE(s.endpoint, endpoint);
     QCOMPARE(s.bucket, bucket);
     QCOMPARE(s.pathStyle, pathStyle);

@@ -17,6 +17,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/ui/commandtab.h"
 #include "shell/messages.h"
+#include "session/appsettings.h"
 #include "shell/profilefile.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
@@ -255,7 +256,7 @@ private Q_SLOTS:
 
         // Switched off in the settings panel (and kept in config.ini): the next download is not read back.
         m_window->downloadOptions()->CheckBoxVerify->setChecked(false);
-        QCOMPARE(m_window->configFile().readString("Config", "VerifyDownload"), QString("0"));
+        QCOMPARE(ProfileFile(m_window->settings().path()).readString("Config", "VerifyDownload"), QString("0"));
         m_prompts.clear();
         m_window->posing()->commandTab()->btndown->click();
         QTRY_COMPARE_WITH_TIMEOUT(prompt()->text(), text("DownOKtis") + " : 1\r\n", 10000);
@@ -579,7 +580,7 @@ private Q_SLOTS:
         QCOMPARE(button->isChecked(), checkedAtOnce);
         QTRY_VERIFY_WITH_TIMEOUT(!replies.isEmpty(), 5000); // the board's "Baud<port>+<rate>+OK"
         QVERIFY(button->isChecked());
-        QCOMPARE(m_window->configFile().readString("Config", QStringLiteral("Baud%1").arg(port)), rate);
+        QCOMPARE(ProfileFile(m_window->settings().path()).readString("Config", QStringLiteral("Baud%1").arg(port)), rate);
         QCOMPARE(m_board->traceMatching(QRegularExpression("^#Baud")),
                  QStringList{QStringLiteral("#Baud%1=%2").arg(port).arg(rate)});
     }
@@ -612,7 +613,7 @@ private Q_SLOTS:
         for (int k = 1; k <= 12; ++k)
             expected += QStringLiteral("#%1K").arg(k) + (k == 12 ? "#9GC4" : "#0GC1");
         QCOMPARE(m_board->traceMatching(QRegularExpression("^#Nrf")), QStringList{expected});
-        QCOMPARE(m_window->configFile().readString("Config", "Nrf24L12"), QString("#9GC4"));
+        QCOMPARE(ProfileFile(m_window->settings().path()).readString("Config", "Nrf24L12"), QString("#9GC4"));
     }
 
     void tiltSetSendsMeasuredAttitude() {

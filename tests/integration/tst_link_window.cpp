@@ -19,6 +19,7 @@
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
 #include "shell/messages.h"
+#include "session/appsettings.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
@@ -224,7 +225,7 @@ private Q_SLOTS:
         // A confirmed board baud rate checks its button and is stored.
         QVERIFY(m_window->SendData("#Baud2=57600\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->settingPanel()->rau2[3]->isChecked(), 5000);
-        QCOMPARE(m_window->configFile().readString("Config", "Baud2"), QString("57600"));
+        QCOMPARE(ProfileFile(m_window->settings().path()).readString("Config", "Baud2"), QString("57600"));
     }
 
     void agfPromptFollowsCheckBox_data() {

@@ -5,6 +5,7 @@
 #include "seams/receivesource.h"
 #include "seams/servochannels.h"
 #include "shell/messages.h"
+#include "session/appsettings.h"
 #include "shell/profilefile.h"
 #include "support/sessionrig.h"
 
@@ -40,7 +41,7 @@ struct Rig {
         view.attach(d);
         view.attach(senders);
         d.setSettingsPath(dir.filePath(QStringLiteral("set.ini")));
-        s.session->setSettingsStore(&store);
+        s.session->setSettingsStore(&settings);
     }
     // Each chunk as the transport pushes it.
     void receiveAll(const QStringList &chunks) {
@@ -53,7 +54,8 @@ struct Rig {
         s.model().setSelectedRow(selected);
     }
     QTemporaryDir dir;
-    ProfileFile store{dir.filePath(QStringLiteral("config.ini"))}; // config.ini
+    AppSettings settings{dir.filePath(QStringLiteral("config.ini"))}; // what the dispatcher keeps
+    ProfileFile store{dir.filePath(QStringLiteral("config.ini"))};     // the file it lands in
     RecordingView view;
     SessionRig s;
     RecordingSink &sink = s.sink;

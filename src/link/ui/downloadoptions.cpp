@@ -1,22 +1,16 @@
 #include "link/ui/downloadoptions.h"
 
 #include "posing/easing.h"
-#include "shell/apppaths.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
 
-namespace {
-const QString VerifyKey = QStringLiteral("VerifyDownload");
-const QString StepKey = QStringLiteral("EaseStep");
-} // namespace
-
-DownloadOptions::DownloadOptions(QWidget *settingPanel, ProfileFile &config, const Messages &messages)
-    : QWidget(settingPanel), m_config(config), m_messages(messages) {
+DownloadOptions::DownloadOptions(QWidget *settingPanel, AppSettings &settings, const Messages &messages)
+    : QWidget(settingPanel), m_settings(settings), m_messages(messages) {
     setObjectName(QStringLiteral("DownloadOptions"));
     setGeometry(30, 325, 560, 30);
     CheckBoxVerify = new QCheckBox(this);
@@ -30,18 +24,14 @@ DownloadOptions::DownloadOptions(QWidget *settingPanel, ProfileFile &config, con
     NumEaseStep->setRange(Easings::MinStepMs, Easings::MaxStepMs);
     NumEaseStep->setGeometry(430, 3, 80, 24);
 
-    CheckBoxVerify->setChecked(
-        config.readString(AppPaths::settingsSection(), VerifyKey, QStringLiteral("1")) != QLatin1String("0"));
-    bool ok = false;
-    const int step = config.readString(AppPaths::settingsSection(), StepKey).toInt(&ok);
-    NumEaseStep->setValue(ok && step >= Easings::MinStepMs && step <= Easings::MaxStepMs ? step
-                                                                                         : Easings::DefaultStepMs);
+    CheckBoxVerify->setChecked(settings.verifyDownload());
+    NumEaseStep->setValue(settings.easeStepMs());
     connect(CheckBoxVerify, &QCheckBox::toggled, this, [this](bool on) {
-        m_config.writeString(AppPaths::settingsSection(), VerifyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+        m_settings.setVerifyDownload(on);
         Q_EMIT verifyChanged(on);
     });
     connect(NumEaseStep, &QSpinBox::valueChanged, this, [this](int ms) {
-        m_config.writeString(AppPaths::settingsSection(), StepKey, QString::number(ms));
+        m_settings.setEaseStepMs(ms);
         Q_EMIT easeStepChanged(ms);
     });
     retranslate();

@@ -2,19 +2,19 @@
 
 #include <QWidget>
 
+class AppSettings;
 class Messages;
-class ProfileFile;
 class QCheckBox;
 class QLabel;
 class QSpinBox;
 
-// Options of the workbench's additions on the settings panel: verify after download (CheckBoxVerify,
-// config key VerifyDownload, on unless "0") and the step eased rows are cut into (NumEaseStep, EaseStep,
-// 50 ms). Each is written to config.ini the moment it changes.
+// Options of the workbench's additions on the settings panel: verify after download (CheckBoxVerify, on by
+// default) and the step eased rows are cut into (NumEaseStep, 50 ms). Each is kept in the settings the moment
+// it changes.
 class DownloadOptions : public QWidget {
     Q_OBJECT
 public:
-    DownloadOptions(QWidget *settingPanel, ProfileFile &config, const Messages &messages);
+    DownloadOptions(QWidget *settingPanel, AppSettings &settings, const Messages &messages);
 
     bool verify() const;
     int easeStep() const;
@@ -33,6 +33,6 @@ protected:
 private:
     void retranslate();
 
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     const Messages &m_messages;
 };

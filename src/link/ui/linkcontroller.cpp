@@ -5,9 +5,8 @@
 #include "link/transport.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/statusbar.h"
-#include "shell/apppaths.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
-#include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/stylebook.h"
 
@@ -20,10 +19,10 @@
 #include <QSignalBlocker>
 
 LinkController::LinkController(Transport *transport, PortToolBar *toolBar, StatusBarWidget *statusBar,
-                               PromptPanel *prompt, Messages &messages, ProfileFile &config, QPlainTextEdit *mlog,
+                               PromptPanel *prompt, Messages &messages, AppSettings &settings, QPlainTextEdit *mlog,
                                QObject *parent)
     : QObject(parent), m_transport(transport), m_bar(toolBar), m_status(statusBar), m_prompt(prompt),
-      m_messages(messages), m_config(config), m_mlog(mlog) {
+      m_messages(messages), m_settings(settings), m_mlog(mlog) {
     for (QTimer *t : {&m_rxTimer, &m_txTimer}) {
         t->setSingleShot(true);
         t->setInterval(IndicatorMs);
@@ -154,11 +153,9 @@ void LinkController::ComboBoxDeviceBaudChange() {
 
 // ---- Connect button ----
 
-void LinkController::writeConfig(const QList<QPair<QString, QString>> &pairs) {
-    if (!m_config.writeStrings(AppPaths::settingsSection(), pairs)) {
-        qCWarning(lcLink) << "config.ini could not be written:" << m_config.errorString();
-        m_prompt->showtip(PromptKind::Message, m_config.path() + QStringLiteral(": ") + m_config.errorString());
-    }
+void LinkController::reportSave(bool saved) {
+    if (!saved)
+        m_prompt->showtip(PromptKind::Message, m_settings.errorString());
 }
 
 void LinkController::ToggleConnection() {
@@ -174,13 +171,12 @@ void LinkController::ToggleConnection() {
             setConnectingLook(); // the outcome arrives later: tcpStateChanged or tcpConnectFailed
         else
             onTcpStateChanged(connected);
-        writeConfig({{QStringLiteral("TcpHost"), m_bar->EditHost->text()},
-                     {QStringLiteral("TcpPort"), m_bar->Editport->text()}});
+        reportSave(m_settings.setTcpAddress(m_bar->EditHost->text(), m_bar->Editport->text()));
         return;
     }
     const QString device = entry; // a typed relative path was made absolute when it was taken
     m_storedDevice = device;
-    writeConfig({{QStringLiteral("COM"), device}, {QStringLiteral("Baud"), m_bar->ComboBoxDeviceBaud->currentText()}});
+    reportSave(m_settings.setSerialPort(device, m_bar->ComboBoxDeviceBaud->currentText().toInt()));
     // The button's look follows from the port's open / close notification.
     const bool wasOpen = m_transport->isSerialOpen();
     m_transport->toggleConnection(device);

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QTimer>
 
+class AppSettings;
 class Messages;
 class PortToolBar;
-class ProfileFile;
 class PromptPanel;
 class QPlainTextEdit;
 class StatusBarWidget;
@@ -22,7 +22,7 @@ public:
     static constexpr int IndicatorMs = 100;
 
     LinkController(Transport *transport, PortToolBar *toolBar, StatusBarWidget *statusBar, PromptPanel *prompt,
-                   Messages &messages, ProfileFile &config, QPlainTextEdit *mlog, QObject *parent = nullptr);
+                   Messages &messages, AppSettings &settings, QPlainTextEdit *mlog, QObject *parent = nullptr);
 
     Transport *transport() const { return m_transport; }
 
@@ -55,14 +55,15 @@ private:
     void onTcpStateChanged(bool connected);
     void onPromptRequested(PromptKind kind, const QString &key, const QString &literal);
     void onSerialSent(const QString &text);
-    void writeConfig(const QList<QPair<QString, QString>> &pairs);
+    // Says so when a setting could not be kept.
+    void reportSave(bool saved);
 
     Transport *m_transport;
     PortToolBar *m_bar;
     StatusBarWidget *m_status;
     PromptPanel *m_prompt;
     Messages &m_messages;
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     QPlainTextEdit *m_mlog;
     QString m_appliedEntry;
     QString m_storedDevice; // the COM value: kept in the list when it is a device path

@@ -83,3 +83,13 @@ void PortToolBar::resizeEvent(QResizeEvent *) {
     // The master slider is anchored to the right edge.
     TrackBar1->setGeometry(width() - 330, 5, 320, 20);
 }
+
+void PortToolBar::selectBaudRate(int rate) {
+    const QString text = QString::number(rate);
+    int index = ComboBoxDeviceBaud->findText(text);
+    if (index < 0) {
+        ComboBoxDeviceBaud->addItem(text);
+        index = ComboBoxDeviceBaud->count() - 1;
+    }
+    ComboBoxDeviceBaud->setCurrentIndex(index);
+}

@@ -24,6 +24,8 @@ public:
 
     // Shows the TCP panel or the serial controls, as the selected port entry asks.
     void showTcpControls(bool tcp);
+    // Selects rate in the baud box, adding it to the list when the list lacks it (a rate typed into config.ini).
+    void selectBaudRate(int rate);
     // Widens the connect button (never below its design width) so that its caption fits.
     void fitConnectButton();
 

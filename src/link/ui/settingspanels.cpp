@@ -4,8 +4,7 @@
 #include "link/receivedispatcher.h"
 #include "link/setinisnapshot.h"
 #include "seams/commandsink.h"
-#include "shell/apppaths.h"
-#include "shell/profilefile.h"
+#include "session/appsettings.h"
 #include "shell/ui/stylebook.h"
 
 #include <QButtonGroup>
@@ -60,8 +59,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geom
 
 // ---- settings panel -------------------------------------------------------------------------------------------
 
-SettingPanel::SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink)
-    : FloatingPanel(window), m_config(config), m_sink(sink) {
+SettingPanel::SettingPanel(QWidget *window, AppSettings &settings, CommandSink &sink)
+    : FloatingPanel(window), m_settings(settings), m_sink(sink) {
     setupPanel(this, "setting", QSize(833, 441), QColor(0x77, 0x88, 0x99));
     Button3 = closeButton(this, "Button3");
 
@@ -134,9 +133,7 @@ void SettingPanel::MenusettingClick() {
 }
 
 void SettingPanel::setbtnokClick() {
-    if (!writeConfig(m_config, {{QStringLiteral("DelaySendTime"), Numdelaytime->text()},
-                                {QStringLiteral("DonotTipAGF"),
-                                 CheckBoxagf->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}}))
+    if (!kept(m_settings, m_settings.setDelayAndAgf(Numdelaytime->value(), CheckBoxagf->isChecked())))
         return; // stays open: the settings were not kept
     hide();
 }
@@ -145,8 +142,8 @@ void SettingPanel::Button3Click() { hide(); }
 
 // ---- gamepad panel --------------------------------------------------------------------------------------------
 
-Ps2Panel::Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
-    : FloatingPanel(window), m_config(config), m_sink(sink) {
+Ps2Panel::Ps2Panel(QWidget *window, AppSettings &settings, CommandSink &sink)
+    : FloatingPanel(window), m_settings(settings), m_sink(sink) {
     setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
     // Each box under the name of its key, laid out as on the pad: shoulder keys in the top row, the left cross
     // and the right keys below; the picture of the pad under them.
@@ -191,10 +188,7 @@ void Ps2Panel::Menups2Click() {
 
 void Ps2Panel::ps2btnokClick() {
     const QStringList keys = keyTexts();
-    QList<QPair<QString, QString>> pairs;
-    for (int i = 0; i < 12; ++i)
-        pairs.append({Protocol::gamepadKeys().at(i), keys[i]});
-    if (!writeConfig(m_config, pairs))
+    if (!kept(m_settings, m_settings.setGamepadKeys(keys)))
         return;
     m_sink.sendData(mapCommand(keys)); // stays open until the board confirms
 }
@@ -211,8 +205,8 @@ void Ps2Panel::paintEvent(QPaintEvent *e) {
 
 // ---- radio-remote panel ---------------------------------------------------------------------------------------
 
-Nrf24Panel::Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink)
-    : FloatingPanel(window), m_config(config), m_sink(sink) {
+Nrf24Panel::Nrf24Panel(QWidget *window, AppSettings &settings, CommandSink &sink)
+    : FloatingPanel(window), m_settings(settings), m_sink(sink) {
     setupPanel(this, "Rectanglenrf24", QSize(497, 297), QColor(0xf5, 0xde, 0xb3));
     for (int i = 0; i < 12; ++i) {
         const int row = i / 3, col = i % 3;
@@ -241,12 +235,9 @@ void Nrf24Panel::changeEvent(QEvent *event) {
 
 void Nrf24Panel::Button8Click() {
     QStringList keys;
-    QList<QPair<QString, QString>> pairs;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
         keys << m_keys[i]->text();
-        pairs.append({QStringLiteral("Nrf24L%1").arg(i + 1, 2, 10, QLatin1Char('0')), keys.last()});
-    }
-    if (!writeConfig(m_config, pairs))
+    if (!kept(m_settings, m_settings.setRemoteKeys(keys)))
         return;
     m_sink.sendData(mapCommand(keys));
 }
@@ -255,8 +246,8 @@ void Nrf24Panel::Button9Click() { hide(); }
 
 // ---- tilt-sensor panel ----------------------------------------------------------------------------------------
 
-TiltPanel::TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel)
-    : FloatingPanel(window), m_config(config), m_sink(sink), m_setting(settingPanel) {
+TiltPanel::TiltPanel(QWidget *window, AppSettings &settings, CommandSink &sink, QWidget *settingPanel)
+    : FloatingPanel(window), m_settings(settings), m_sink(sink), m_setting(settingPanel) {
     setupPanel(this, "qingjiaosetting", QSize(583, 385), QColor(0xdd, 0xa0, 0xdd));
     Button6 = closeButton(this, "Button6");
     const int c0 = 20, c1 = 140, c2 = 250, c3 = 360, c4 = 460;
@@ -320,9 +311,7 @@ void TiltPanel::Button7Click() {
     Labelp->setText(LabelPitch->text());
     Labelr->setText(LabelRoll->text());
     Labelw->setText(Labelwu->text());
-    if (!writeConfig(m_config, {{QStringLiteral("3DOF_Pitch"), Labelp->text()},
-                                {QStringLiteral("3DOF_Roll"), Labelr->text()},
-                                {QStringLiteral("3DOF_wu"), Labelw->text()}}))
+    if (!kept(m_settings, m_settings.setTiltLimits(Labelp->text(), Labelr->text(), Labelw->text())))
         return;
     m_sink.sendData(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
                                   Labelwu->text(), Edit1ag->text()));

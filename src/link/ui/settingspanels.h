@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class ProfileFile;
+class AppSettings;
 class ReceiveDispatcher;
 class QCheckBox;
 class QLabel;
@@ -22,7 +22,7 @@ class CommandSink;
 class SettingPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    SettingPanel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    SettingPanel(QWidget *window, AppSettings &settings, CommandSink &sink);
     // Shows the baud rates the board confirms and those of a settings read.
     void attach(const ReceiveDispatcher &walk);
 
@@ -49,7 +49,7 @@ Q_SIGNALS:
 
 private:
     void rauClick(int port, int index);
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -57,7 +57,7 @@ private:
 class Ps2Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Ps2Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    Ps2Panel(QWidget *window, AppSettings &settings, CommandSink &sink);
     // Closes once the board has stored the key map; shows the keys of a settings read.
     void attach(const ReceiveDispatcher &walk);
     QLineEdit *key(int index) const { return m_keys[index]; } // 0..11 in the order of Protocol::gamepadKeys()
@@ -75,7 +75,7 @@ protected:
 
 private:
     QLineEdit *m_keys[12];
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -83,7 +83,7 @@ private:
 class Nrf24Panel : public FloatingPanel {
     Q_OBJECT
 public:
-    Nrf24Panel(QWidget *window, ProfileFile &config, CommandSink &sink);
+    Nrf24Panel(QWidget *window, AppSettings &settings, CommandSink &sink);
     // Closes once the board has stored the key map.
     void attach(const ReceiveDispatcher &walk);
     QLineEdit *key(int index) const { return m_keys[index]; } // nrfkey1..nrfkey12 as 0..11
@@ -100,7 +100,7 @@ protected:
 private:
     QLineEdit *m_keys[12];
     QPushButton *m_ok = nullptr; // Button8
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
 };
 
@@ -108,7 +108,7 @@ private:
 class TiltPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    TiltPanel(QWidget *window, ProfileFile &config, CommandSink &sink, QWidget *settingPanel);
+    TiltPanel(QWidget *window, AppSettings &settings, CommandSink &sink, QWidget *settingPanel);
     // Shows the attitude the board streams.
     void attach(const ReceiveDispatcher &walk);
 
@@ -132,7 +132,7 @@ public Q_SLOTS:
     void CheckBoxshowmpuChange();
 
 private:
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandSink &m_sink;
     QWidget *m_setting;
 };

@@ -3,16 +3,14 @@
 #include "posing/commandeditor.h"
 #include "posing/layoutstring.h"
 #include "posing/posecommands.h"
-#include "posing/posinglog.h"
 #include "posing/presetlayouts.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
-#include "shell/apppaths.h"
-#include "shell/profilefile.h"
+#include "session/appsettings.h"
 
-ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config,
+ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, AppSettings &settings,
                                              CommandEditor &editor, Notice eero, QObject *parent)
-    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_config(config), m_editor(editor),
+    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_settings(settings), m_editor(editor),
       m_eero(std::move(eero)) {
     connect(&panel, &ServoPanel::resetLayoutRequested, this, &ServoLayoutController::Menu2_ResetClick);
     connect(&panel, &ServoPanel::hexapodLayoutRequested, this, &ServoLayoutController::Menu2_HexapodClick);
@@ -53,8 +51,7 @@ void ServoLayoutController::Menu2_armClick() {
 
 void ServoLayoutController::MenuItem8Click() {
     const QString refer = PoseCommands::setReferState(m_panel);
-    if (!m_config.writeString(AppPaths::settingsSection(), QStringLiteral("ReferPosition"), refer))
-        qCWarning(lcPosing) << "ReferPosition could not be written:" << m_config.errorString();
+    m_settings.setReferPosition(refer); // a failure is logged; the pose itself is set
 }
 
 void ServoLayoutController::MenuItem9Click() {
@@ -67,6 +64,5 @@ void ServoLayoutController::MenuItem9Click() {
 }
 
 void ServoLayoutController::saveLayout() {
-    if (!m_config.writeString(AppPaths::settingsSection(), QStringLiteral("ServoSet"), layoutText()))
-        qCWarning(lcPosing) << "ServoSet could not be written:" << m_config.errorString();
+    m_settings.setServoSet(layoutText()); // a failure is logged; the close path writes the layout again
 }

@@ -5,8 +5,8 @@
 
 #include <functional>
 
+class AppSettings;
 class CommandEditor;
-class ProfileFile;
 class ServoPanel;
 class ServoReferenceTable;
 
@@ -18,7 +18,7 @@ class ServoLayoutController : public QObject {
 public:
     using Notice = std::function<void(const QString &text)>;
 
-    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, ProfileFile &config, CommandEditor &editor,
+    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, AppSettings &settings, CommandEditor &editor,
                           Notice eero, QObject *parent = nullptr);
 
     // XMLtoServoXY(true, text) with nothing sent; used at start with the stored ServoSet and by the presets.
@@ -37,7 +37,7 @@ public:
 private:
     ServoPanel &m_panel;
     ServoReferenceTable &m_servocankao;
-    ProfileFile &m_config;
+    AppSettings &m_settings;
     CommandEditor &m_editor; // the "T2000" move goes out through it
     Notice m_eero;
 };

@@ -1,7 +1,6 @@
 #include "shell/ui/floatingpanel.h"
 
-#include "shell/apppaths.h"
-#include "shell/profilefile.h"
+#include "session/appsettings.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -29,11 +28,10 @@ void FloatingPanel::bringToFront(const QPoint *at) {
     raise();
 }
 
-bool FloatingPanel::writeConfig(ProfileFile &config, const QList<QPair<QString, QString>> &pairs) {
-    if (config.writeStrings(AppPaths::settingsSection(), pairs))
-        return true;
-    Q_EMIT writeFailed(config.path() + QStringLiteral(": ") + config.errorString());
-    return false;
+bool FloatingPanel::kept(const AppSettings &settings, bool saved) {
+    if (!saved)
+        Q_EMIT writeFailed(settings.errorString());
+    return saved;
 }
 
 void FloatingPanel::watch(QObject *object) {

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPair>
 
-class ProfileFile;
+class AppSettings;
 
 // A panel that floats over the window's work area (settings, gamepad, remote, tilt): a click anywhere on it,
 // its controls included, brings it in front of the other panels; it first opens inside the work area; and a
@@ -25,8 +25,8 @@ Q_SIGNALS:
     void writeFailed(const QString &message);
 
 protected:
-    // Writes keys of section Config; on failure emits writeFailed and answers false.
-    bool writeConfig(ProfileFile &config, const QList<QPair<QString, QString>> &pairs);
+    // The answer of a settings setter: on failure emits writeFailed with the settings' reason and answers false.
+    bool kept(const AppSettings &settings, bool saved);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void childEvent(QChildEvent *event) override;
 

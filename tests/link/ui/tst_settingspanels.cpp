@@ -1,4 +1,5 @@
 #include "link/ui/settingspanels.h"
+#include "session/appsettings.h"
 #include "shell/profilefile.h"
 #include "support/recordingsink.h"
 
@@ -18,11 +19,11 @@ class TestSettingsPanels : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<ProfileFile> m_config;
+    std::unique_ptr<AppSettings> m_config;
     RecordingSink m_link;
     QStringList &m_sent = m_link.sent;
     CommandSink &sender() { return m_link; }
-    QString cfg(const char *key) { return m_config->readString("Config", key, "<missing>"); }
+    QString cfg(const char *key) { return ProfileFile(m_config->path()).readString("Config", key, "<missing>"); }
 
 private Q_SLOTS:
     void init() {
@@ -30,7 +31,7 @@ private Q_SLOTS:
         m_window->resize(1000, 680);
         m_window->show();
         QFile::remove(m_dir.filePath("config.ini"));
-        m_config = std::make_unique<ProfileFile>(m_dir.filePath("config.ini"));
+        m_config = std::make_unique<AppSettings>(m_dir.filePath("config.ini"));
         m_sent.clear();
     }
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
     void failedWriteStopsHandler() {
         QFETCH(QString, panel);
         QVERIFY(QDir().mkpath(m_dir.filePath("blocked.ini")));
-        ProfileFile blocked(m_dir.filePath("blocked.ini"));
+        AppSettings blocked(m_dir.filePath("blocked.ini"));
         auto *setting = new SettingPanel(m_window.get(), blocked, sender());
         auto *ps2 = new Ps2Panel(m_window.get(), blocked, sender());
         auto *nrf = new Nrf24Panel(m_window.get(), blocked, sender());

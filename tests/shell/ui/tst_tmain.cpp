@@ -2,7 +2,9 @@
 #include "link/ui/filetab.h"
 #include "link/ui/porttoolbar.h"
 #include "link/ui/settingspanels.h"
-#include "session/configvalues.h"
+#include "link/protocol.h"
+#include "posing/presetlayouts.h"
+#include "session/appsettings.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/aboutbox.h"
@@ -101,9 +103,9 @@ private Q_SLOTS:
         QCOMPARE(w->toolBar()->EditHost->text(), QString("11.11.11.1"));
         QCOMPARE(w->toolBar()->Editport->text(), QString("6000"));
         QCOMPARE(w->fileTab()->GridFile->rowCount(), 0);
-        QCOMPARE(w->config().ServoSet, ConfigValues::standardLayout());
-        QCOMPARE(w->config().ServoSet.size(), 631);
-        QCOMPARE(w->config().Ps2, QStringList(QVector<QString>(12, "#0GC1").toList()));
+        QCOMPARE(w->settings().servoSet(), PresetLayouts::standardLayout());
+        QCOMPARE(w->settings().servoSet().size(), 631);
+        QCOMPARE(w->settings().gamepadKeys(), QStringList(QVector<QString>(12, "#0GC1").toList()));
         QCOMPARE(m_messages->language(), Messages::Chinese);
         QVERIFY(w->menu()->MenuChinese->isChecked());
         QVERIFY(!w->menu()->MenuEnglish->isChecked());
@@ -132,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(w->fileTab()->GridFile->rowCount(), 2);
         QCOMPARE(w->fileTab()->GridFile->item(1, 0)->text(), QString("desktop.ini"));
         QCOMPARE(w->fileTab()->GridFile->item(1, 1)->text(), QString("300"));
-        QVERIFY(w->config().DonotTipAGF);
-        QCOMPARE(ConfigValues::boardBaudIndex(w->config().Baud1), 4);
+        QVERIFY(w->settings().donotTipAGF());
+        QCOMPARE(Protocol::boardBaudIndex(w->settings().boardBaud(1)), 4);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(w->settingPanel()->rau1[i]->isChecked(), i == 4); // 115200 holds neither 19200 nor 9600
         QVERIFY(w->settingPanel()->rau2[0]->isChecked());                // Baud2 default 9600
@@ -153,7 +155,7 @@ private Q_SLOTS:
     void baudRule() {
         QFETCH(QString, value);
         QFETCH(int, index);
-        QCOMPARE(ConfigValues::boardBaudIndex(value), index);
+        QCOMPARE(Protocol::boardBaudIndex(value), index);
     }
 
     void debugViewToggle() {
@@ -352,7 +354,7 @@ private Q_SLOTS:
             auto w = makeWindow();
             w->close();
         }
-        QCOMPARE(readConfig(configPath(), "ServoSet"), ConfigValues::standardLayout());
+        QCOMPARE(readConfig(configPath(), "ServoSet"), PresetLayouts::standardLayout());
         QCOMPARE(readConfig(configPath(), "FileList"), QString(""));
     }
 };
