@@ -144,7 +144,7 @@ void Tmain::buildLayout() {
     m_fileTab = new FileTab;
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
     m_cloud = new CloudSession(m_messages,
-                               CloudAccess::load(*m_settings, QProcessEnvironment::systemEnvironment()), this);
+                               CloudAccess::load(m_settings->cloudSettings(), QProcessEnvironment::systemEnvironment()), this);
     m_cloudTab = new CloudTab(*m_cloud, m_messages,
                               [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
     m_cloudTab->setWithdrawTip([this](const QString &text) {

@@ -9,6 +9,7 @@
 #include "cloud/cloudreasons.h"
 #include "cloud/cloudsettings.h"
 #include "cloud/oss/aliossfilesystem.h"
+#include "session/appsettings.h"
 #include "shell/apppaths.h"
 
 #include <QFileInfo>
@@ -150,7 +151,7 @@ int runCloudCommand(const CliArgs::Options &o, const AppSettings &appSettings, c
                     InterruptNotifier *interrupt) {
     const Messages &messages = texts.messages();
     // config.ini first, the options over it.
-    CloudSettings settings = CloudSettings::load(appSettings);
+    CloudSettings settings = appSettings.cloudSettings();
     if (!o.endpoint.isEmpty())
         settings.endpoint = o.endpoint;
     if (!o.bucket.isEmpty())

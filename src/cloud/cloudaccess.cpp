@@ -3,9 +3,9 @@
 #include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossfilesystem.h"
 
-CloudAccess CloudAccess::load(const AppSettings &settings, const QProcessEnvironment &env) {
+CloudAccess CloudAccess::load(const CloudSettings &settings, const QProcessEnvironment &env) {
     CloudAccess a;
-    a.settings = CloudSettings::load(settings);
+    a.settings = settings;
     const CloudCredentialsLookup keys = LoadCloudCredentials(env, DefaultCloudCredentialsFile(env));
     if (keys.found)
         a.credentials = keys.credentials;

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class AppSettings;
 class TAliOssFileSystem;
 
 // Everything a background cloud task needs to open its own client: the account keys and where the store is.
@@ -20,8 +19,8 @@ struct CloudAccess {
 
     bool ready() const { return credentials.isComplete(); }
 
-    // The keys from the environment or the owner-only credentials file, the rest from config.ini.
-    static CloudAccess load(const AppSettings &settings, const QProcessEnvironment &env);
+    // The keys from the environment or the owner-only credentials file; settings: the rest (config.ini).
+    static CloudAccess load(const CloudSettings &settings, const QProcessEnvironment &env);
 };
 
 // A client on the access's endpoint and bucket, set up as the command line sets up its own; nullptr when the

@@ -5,7 +5,6 @@
 #include "cloud/oss/aliossexception.h"
 #include "cloud/oss/aliossfilesystem.h"
 #include "cloud/oss/aliosssigner.h"
-#include "session/appsettings.h"
 
 #include <QUrl>
 
@@ -14,17 +13,6 @@ CloudSettings::CloudSettings() : endpoint(defaultEndpoint()), bucket(defaultBuck
 QString CloudSettings::defaultEndpoint() { return TAliOss::defaultHostname(); }
 QString CloudSettings::defaultBucket() {
     return QStringLiteral("zeltrix");
-}
-
-CloudSettings CloudSettings::load(const AppSettings &settings) {
-    CloudSettings s;
-    if (!settings.ossEndpoint().isEmpty())
-        s.endpoint = settings.ossEndpoint();
-    if (!settings.ossBucket().isEmpty())
-        s.bucket = settings.ossBucket();
-    s.pathStyle = settings.ossPathStyle();
-    s.proxy = settings.ossProxy();
-    return s;
 }
 
 std::optional<QNetworkProxy> CloudSettings::parseProxy(const QString &text) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-class AppSettings;
 class TAliOss;
 class TAliOssFileSystem;
 struct CloudCredentials;
@@ -24,7 +23,6 @@ struct CloudSettings {
     enum class Problem { None, Endpoint, Bucket, Proxy };
 
     CloudSettings();
-    static CloudSettings load(const AppSettings &settings);
     static QString defaultEndpoint();
     static QString defaultBucket();
     // "" gives no proxy; "http://HOST:PORT" (or "HOST:PORT") an HTTP proxy; nothing when malformed.

@@ -1,5 +1,6 @@
 #include "session/appsettings.h"
 
+#include "cloud/cloudsettings.h"
 #include "link/protocol.h"
 #include "link/receivedispatcher.h"
 #include "link/setinisnapshot.h"
@@ -275,4 +276,15 @@ bool AppSettings::storeBoardSettings(const SetIniSnapshot &settings) {
     for (int i = 0; i < Keys::gamepad().size(); ++i)
         pairs.append({Keys::gamepad().at(i), settings.Ps2.value(i)});
     return save(pairs);
+}
+
+CloudSettings AppSettings::cloudSettings() const {
+    CloudSettings s;
+    if (!m_ossEndpoint.isEmpty())
+        s.endpoint = m_ossEndpoint;
+    if (!m_ossBucket.isEmpty())
+        s.bucket = m_ossBucket;
+    s.pathStyle = m_ossPathStyle;
+    s.proxy = m_ossProxy;
+    return s;
 }

@@ -12,6 +12,8 @@
 // other line (keys of other versions, comments, order) as it was, then signals changed() for each key. A value
 // that cannot be used (a port "abc", a rate "-5") gives the key's default, with a log line. The window and
 // zeltrix-cli each make one at start and hand it to the parts that need it.
+struct CloudSettings;
+
 class AppSettings : public QObject, public BoardSettingsStore {
     Q_OBJECT
 public:
@@ -72,6 +74,8 @@ public:
     const QString &ossBucket() const { return m_ossBucket; }
     bool ossPathStyle() const { return m_ossPathStyle; }
     const QString &ossProxy() const { return m_ossProxy; }
+    // The store's endpoint, bucket, addressing style and proxy, defaults where nothing is set.
+    CloudSettings cloudSettings() const;
 
     // Each setter writes its keys in the order given and answers false (errorString()) when the file could
     // not be written; the held values then stay as they were.

@@ -78,7 +78,7 @@ void TestCloudCredentials::fileMustBePrivate() {
 }
 
 void TestCloudCredentials::settingsDefaultsAndOverrides() {
-    const CloudSettings none = CloudSettings::load(AppSettings(m_dir.filePath("missing.ini")));
+    const CloudSettings none = AppSettings(m_dir.filePath("missing.ini")).cloudSettings();
     QCOMPARE(none.bucket, QStringLiteral("zeltrix"));
     QVERIFY(none.endpoint.startsWith("https://"));
     const QString ini = m_dir.filePath("config.ini");
@@ -86,7 +86,7 @@ void TestCloudCredentials::settingsDefaultsAndOverrides() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Config]\r\nOssEndpoint=http://127.0.0.1:9000\r\nOssBucket=robots\r\n");
     f.close();
-    const CloudSettings s = CloudSettings::load(AppSettings(ini));
+    const CloudSettings s = AppSettings(ini).cloudSettings();
     QCOMPARE(s.endpoint, QStringLiteral("http://127.0.0.1:9000"));
     QCOMPARE(s.bucket, QStringLiteral("robots"));
 }

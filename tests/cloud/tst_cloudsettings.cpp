@@ -56,7 +56,7 @@ void TestCloudSettings::load() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
     }
-    const CloudSettings s = CloudSettings::load(AppSettings(path));
+    const CloudSettings s = AppSettings(path).cloudSettings();
     QCOMPARE(s.endpoint, endpoint);
     QCOMPARE(s.bucket, bucket);
     QCOMPARE(s.pathStyle, pathStyle);
