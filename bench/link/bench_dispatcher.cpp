@@ -2,10 +2,10 @@
 // Prints MB/s and lines/s for a mixed reply stream and for a long file read.
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
+#include "posing/servomodel.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
 #include "seams/receivesource.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,7 +49,7 @@ void run(const char *name, const QString &stream, int lines, qsizetype chunkSize
     source.stream = stream;
     source.chunkSize = chunkSize;
     CountingView view;
-    ServoValues servos;
+    ServoModel servos;
     QTemporaryDir dir;
     ReceiveDispatcher d(nullptr, &sink, nullptr, nullptr, nullptr);
     view.attach(d);

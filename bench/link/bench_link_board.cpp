@@ -5,8 +5,8 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
+#include "posing/servomodel.h"
 #include "seams/commandrows.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

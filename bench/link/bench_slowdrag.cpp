@@ -5,8 +5,8 @@
 // worst of RUNS, goal <= 2 line times), lines the board got, and positions older than the one before (goal 0).
 #include "link/delayedsenders.h"
 #include "link/transport.h"
+#include "posing/servomodel.h"
 #include "seams/commandrows.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,7 +94,7 @@ struct Result {
 };
 
 Result drag(Board &board, Transport &link, bool paced, int channel, int dragMs) {
-    ServoValues servos;
+    ServoModel servos;
     Rows rows;
     Unpaced unpaced(link);
     DelayedSenders senders(paced ? static_cast<CommandSink *>(&link) : &unpaced, &servos, &rows, nullptr);
@@ -116,7 +116,7 @@ Result drag(Board &board, Transport &link, bool paced, int channel, int dragMs) 
         if (want != pulse) {
             pulse = want;
             servos.setPulse(channel, pulse);
-            senders.ServoChang(channel);
+            senders.ServoChang(channel, ServoModel::User);
             lastChange = board.clock->nsecsElapsed();
             ++r.changes;
         }

@@ -1,7 +1,7 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "shell/messages.h"
 
 #include <QtTest>
@@ -21,7 +21,7 @@ struct Rig {
     RecordingSink sink;
     GridRows rows;
     RecordingView view;
-    ServoValues servos;
+    ServoModel servos;
     Messages messages;
     ReceiveDispatcher d;
 };

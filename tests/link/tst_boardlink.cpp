@@ -4,7 +4,7 @@
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "shell/messages.h"
 
 #include <QProcess>
@@ -59,7 +59,7 @@ struct Link {
     Transport transport;
     RecordingView view;
     GridRows rows;
-    ServoValues servos;
+    ServoModel servos;
     Messages messages;
     ReceiveDispatcher d;
 };

@@ -2,8 +2,8 @@
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
+#include "posing/servomodel.h"
 #include "seams/receivesource.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 
@@ -51,7 +51,7 @@ struct Rig {
     RecordingSink sink;
     GridRows rows;
     RecordingView view;
-    ServoValues servos;
+    ServoModel servos;
     Messages messages;
     ReceiveDispatcher d;
     DelayedSenders senders;
@@ -598,8 +598,8 @@ private Q_SLOTS:
         Rig rig;
         rig.servos.setPulse(5, 1620);
         rig.servos.setPulse(6, 900);
-        rig.senders.ServoChang(6);
-        rig.senders.ServoChang(5);
+        rig.senders.ServoChang(6, ServoModel::User);
+        rig.senders.ServoChang(5, ServoModel::User);
         QCOMPARE(rig.senders.servonum(), 5);
         QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
@@ -611,17 +611,15 @@ private Q_SLOTS:
         Rig rig;
         rig.sink.busy = true;
         rig.servos.setPulse(5, 1620);
-        rig.senders.ServoChang(5);
+        rig.senders.ServoChang(5, ServoModel::User);
         rig.servos.setPulse(5, 1630);
-        rig.senders.ServoChang(5);
+        rig.senders.ServoChang(5, ServoModel::User);
         QCOMPARE(rig.sink.moves, (QStringList{"#5P1620T100\r\n", "#5P1630T100\r\n"}));
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
-        rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(5);
+        rig.senders.ServoChang(5, ServoModel::Playback);
         QCOMPARE(rig.sink.moves.size(), 2);
-        rig.servos.setDonotsend(false);
         rig.sink.busy = false;
-        rig.senders.ServoChang(5);
+        rig.senders.ServoChang(5, ServoModel::User);
         QVERIFY(rig.senders.timer("delaysend")->isActive());
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.moves.size(), 3);
@@ -633,17 +631,19 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.moves.size(), 3);
     }
 
-    // The channels' donotsend is the one switch that holds the senders back.
-    void donotsendSuppresses() {
+    // Only the user's changes of the model go out; a pending one goes with the pulse width it had.
+    void onlyUserChangesSend() {
         Rig rig;
-        rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(5);
-        QVERIFY(!rig.senders.timer("delaysend")->isActive());
-        rig.servos.setDonotsend(false);
-        rig.senders.ServoChang(5);
-        rig.servos.setDonotsend(true); // set again before the timer fires
+        for (ServoModel::Origin origin : {ServoModel::Playback, ServoModel::File, ServoModel::Board}) {
+            rig.senders.ServoChang(5, origin);
+            QVERIFY(!rig.senders.timer("delaysend")->isActive());
+        }
+        rig.servos.setPulse(5, 1620, ServoModel::User);
+        rig.senders.ServoChang(5, ServoModel::User);
+        rig.servos.setPulse(5, 1700, ServoModel::Playback);
+        rig.senders.ServoChang(5, ServoModel::Playback);
         rig.senders.delaysendTimer();
-        QVERIFY(rig.sink.sent.isEmpty());
+        QCOMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
     }
 
     void masterSliderSendsVisibleChannels() {
@@ -654,11 +654,13 @@ private Q_SLOTS:
         rig.servos.setPulse(2, 2000);
         rig.senders.startMasterSend();
         // While the slider moves, the per-servo sends are held back.
-        QVERIFY(rig.servos.donotsend());
-        rig.senders.ServoChang(2);
+        rig.senders.ServoChang(2, ServoModel::User);
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
-        QVERIFY(!rig.servos.donotsend());
+        // Released afterwards.
+        rig.senders.ServoChang(2, ServoModel::User);
+        QVERIFY(rig.senders.timer("delaysend")->isActive());
     }
 
     void rowClickSendsRow_data() {
@@ -685,7 +687,6 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
         QCOMPARE(rig.rows.applied.size(), sent.size());
-        QVERIFY(!rig.servos.donotsend());
     }
 };
 

@@ -2,7 +2,7 @@
 #include "link/downloadverifier.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "shell/messages.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ class TestDownloadVerifier : public QObject {
         RecordingSink sink;
         GridRows rows;
         RecordingView view;
-        ServoValues servos;
+        ServoModel servos;
         Messages messages;
         ReceiveDispatcher d{nullptr, &sink, &rows, &view, &messages};
         DownloadVerifier verifier{*d.download(), d, [this] { return rows.rows; }};

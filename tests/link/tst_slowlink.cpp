@@ -5,7 +5,7 @@
 #include "link/delayedsenders.h"
 #include "link/transport.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "support/boardchild.h"
 
 #include <QRegularExpression>
@@ -52,7 +52,7 @@ private slots:
         QString replies;
         link.setReceiver([&replies](const QString &text) { replies += text; });
 
-        ServoValues servos;
+        ServoModel servos;
         GridRows rows;
         DelayedSenders senders(&link, &servos, &rows, nullptr);
 
@@ -67,7 +67,7 @@ private slots:
         connect(&drag, &QTimer::timeout, this, [&] {
             for (int i = 0; i < perTick; ++i) {
                 servos.setPulse(5, ++pulse);
-                senders.ServoChang(5);
+                senders.ServoChang(5, ServoModel::User);
             }
             if (++tick == ticks / 2) {
                 pulseAtList = pulse;

@@ -7,8 +7,8 @@
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 #include "seams/wireline.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void rowsComingIn() {
         QFETCH(Source, source);
         QFETCH(QString, bad);
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         RecordingSink sink;
@@ -247,7 +247,7 @@ private Q_SLOTS:
     void timeBox() {
         QFETCH(QString, time);
         QFETCH(bool, taken);
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor(ch, model, &sink);
@@ -285,8 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         RecordingPeer peer;
         QVERIFY(peer.listen());
-        ServoValues ch;
-        BoardSession session(ch, m_messages);
+        BoardSession session(m_messages);
         QSignalSpy prompts(&session.transport(), &Transport::promptRequested);
         session.transport().setTcpAddress("127.0.0.1", peer.port());
         QVERIFY(session.transport().tcpConnect());
@@ -303,7 +302,7 @@ private Q_SLOTS:
     // #1SV1X5Y5P9000D0: a reference pose of 9000 becomes 2500 on opening, said once, and no row built on it
     // leaves the servo range.
     void referencePoseClampedOnOpen() {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         ActionFiles files(ch, model, cankao);
