@@ -57,7 +57,7 @@ private Q_SLOTS:
         f.model.AddCmd("#LED-L1#LED-R0");
         QVERIFY(f.files.SaveConfig(path("known.tox")));
         const QString layout = ServoLayout::ServoXYtoXML(f.ch);
-        QVERIFY(layout.startsWith("#1SV1X0Y0P1450D50#2SV0X0Y0P1500D0"));
+        QVERIFY(layout.startsWith("#1SV1X5Y5P1450D50#2SV0X108Y5P1500D0")); // unplaced channels sit in the grid
         const QByteArray expected = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n"
                                     "<NewDataSet>\r\n"
                                     "  <Table1>\r\n"

@@ -26,7 +26,7 @@ private Q_SLOTS:
         ch.setReference(3, 1400);
         ch.setPulse(3, 1300);
         const QString s = ServoLayout::ServoXYtoXML(ch);
-        QVERIFY(s.contains("#3SV0X10Y20P1300D-100#4SV1X0Y0P1500D0"));
+        QVERIFY(s.contains("#3SV0X10Y20P1300D-100#4SV1X312Y5P1500D0")); // channel 4 where the grid puts it
         QCOMPARE(ServoLayout::parse(s).size(), 32);
     }
 
