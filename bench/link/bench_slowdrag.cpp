@@ -5,7 +5,6 @@
 // worst of RUNS, goal <= 2 line times), lines the board got, and positions older than the one before (goal 0).
 #include "link/delayedsenders.h"
 #include "link/transport.h"
-#include "seams/servochannels.h"
 #include "support/sessionrig.h"
 
 #include <QCoreApplication>
@@ -85,7 +84,7 @@ struct Result {
 
 // The session's senders drag one channel; its lines go out through the transport (paced) or unpaced.
 Result drag(Board &board, SessionRig &rig, bool paced, int channel, int dragMs) {
-    ServoValues &servos = rig.servos;
+    ServoModel &servos = rig.servos;
     DelayedSenders &senders = rig.senders();
     Unpaced unpaced(rig.transport());
     rig.session->setCommandSink(paced ? nullptr : &unpaced);
@@ -107,7 +106,7 @@ Result drag(Board &board, SessionRig &rig, bool paced, int channel, int dragMs) 
         if (want != pulse) {
             pulse = want;
             servos.setPulse(channel, pulse);
-            senders.ServoChang(channel);
+            senders.ServoChang(channel, ServoModel::User);
             lastChange = board.clock->nsecsElapsed();
             ++r.changes;
         }

@@ -8,9 +8,9 @@
 #include "posing/layoutstring.h"
 #include "posing/presetlayouts.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
     const int rowCount = args.value(1, QStringLiteral("10000")).toInt();
     const int runs = std::max(1, args.value(2, QStringLiteral("11")).toInt());
 
-    ServoValues channels;
+    ServoModel channels;
     ServoReferenceTable cankao;
     const QString layout = PresetLayouts::standardLayout();
     QVector<ToxDocument::Row> rows;

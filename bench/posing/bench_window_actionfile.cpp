@@ -10,11 +10,11 @@
 #include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
 #include "posing/presetlayouts.h"
+#include "posing/servomodel.h"
 #include "posing/toxdocument.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "shell/ui/mainmenu.h"
 
@@ -49,7 +49,7 @@ qint64 statusKb(const char *field) {
 }
 
 bool writeDocument(const QString &path, int rowCount) {
-    ServoValues channels;
+    ServoModel channels;
     QVector<ToxDocument::Row> rows;
     rows.reserve(rowCount);
     for (int i = 1; i <= rowCount; ++i) {

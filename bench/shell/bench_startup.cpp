@@ -6,8 +6,8 @@
 // Usage: bench_startup [RUNS] [PROGRAM]     (PROGRAM: another build of zeltrix, to compare)
 #include "posing/cmdrows.h"
 #include "posing/presetlayouts.h"
+#include "posing/servomodel.h"
 #include "posing/toxdocument.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +85,7 @@ double median(std::vector<double> v) {
 }
 
 bool writeDocument(const QString &path, int rowCount) {
-    ServoValues channels;
+    ServoModel channels;
     QVector<ToxDocument::Row> rows;
     for (int i = 1; i <= rowCount; ++i) {
         QString row;

@@ -1,11 +1,11 @@
 // The receive walk fed arbitrary byte streams, cut into chunks, with reads and downloads
 // started in between: no crash, and the buffers stay within their bounds.
 #include "link/actiondownload.h"
+#include "link/receivedispatcher.h"
+#include "posing/servomodel.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
-#include "link/receivedispatcher.h"
 #include "seams/receivesource.h"
-#include "seams/servochannels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Sink sink;
     Rows rows;
-    ServoValues servos;
+    ServoModel servos;
     ReceiveDispatcher d(nullptr, &sink, &rows, nullptr, nullptr);
     d.setReadLimit(ReceiveDispatcher::MaxBuffer);
     d.setSettingsPath(QDir::temp().filePath(QStringLiteral("zeltrix-fuzz-set.ini")));

@@ -1,8 +1,8 @@
 // Command rows come from action files, text imports and the text editor.
 #include "posing/cmdrows.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 #include "seams/wireline.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString row = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    ServoValues channels;
+    ServoModel channels;
     channels.setReference(1, 600);
     channels.setReference(2, 2400);
     ServoReferenceTable cankao;

@@ -80,8 +80,9 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
 
     // The motion view beside the grid.
     MotionView::Channels channels;
-    channels.visible = [&panel](int n) { return panel.isVisible(n); };
-    channels.colour = [&panel](int n) { return panel.servo(n) ? panel.servo(n)->ServoColor() : QColor(Qt::blue); };
+    ServoModel &servos = session.servos();
+    channels.visible = [&servos](int n) { return servos.isVisible(n); };
+    channels.colour = [&servos](int n) { return QColor::fromRgba(servos.color(n)); };
     channels.angles = [&panel] { return panel.showAngle(); };
     m_motionView = new MotionView(session.model(), channels, *parts.messages);
     auto *split = new QSplitter(Qt::Horizontal, m_tab);
@@ -100,10 +101,11 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
         if (!running)
             m_motionView->clearPlayPosition();
     });
-    connect(&panel, &ServoPanel::channelVisibilityChanged, m_motionView, qOverload<>(&QWidget::update));
+    connect(&session.servos(), &ServoModel::layoutChanged, m_motionView, qOverload<>(&QWidget::update));
     connect(&panel, &ServoPanel::showAngleChanged, m_motionView, qOverload<>(&QWidget::update));
 
-    m_layout = new ServoLayoutController(panel, session.servocankao(), *parts.settings, *editor, eero, this);
+    m_layout =
+        new ServoLayoutController(panel, session.servos(), session.servocankao(), *parts.settings, *editor, eero, this);
 }
 
 PosingWorkbench::~PosingWorkbench() {

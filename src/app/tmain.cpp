@@ -18,6 +18,7 @@
 #include "link/ui/statusbar.h"
 #include "posing/actionfiles.h"
 #include "posing/downloadrows.h"
+#include "posing/layoutstring.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/unsavedlistguard.h"
@@ -27,6 +28,7 @@
 #include "shell/messages.h"
 #include "shell/ui/aboutbox.h"
 #include "shell/ui/captionapplier.h"
+#include "shell/ui/deferredtabpage.h"
 #include "shell/ui/floatingpanel.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/promptpanel.h"
@@ -47,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -70,18 +73,36 @@ Tmain::Tmain(Messages &messages, AppSettings &settings, const QStringList &args,
         resize(qMin(1000, free.width() - 16), qMin(680, free.height() - 40));
         move(free.center() - QPoint(width() / 2, height() / 2 + 15));
     }
+    // The board session first: every widget below shows it or calls it.
+    m_session = new BoardSession(m_messages, this);
+    m_session->applyLinkSettings(*m_settings);
+    poseFromConfig();
     buildLayout();
     FormCreate(args);
 }
 
 Tmain::~Tmain() {
-    // The link and the posing parts watch the session; they go before it, the widgets and the config file.
+    // The link and the posing parts watch the session; they go first, then the widgets and everything else
+    // the window made, then the session, then the config file.
     delete m_link;
     delete m_posing;
+    const QObjectList parts = children();
+    QList<QPointer<QObject>> owned(parts.begin(), parts.end());
+    for (const QPointer<QObject> &part : owned) {
+        if (part && part != m_session)
+            delete part.data();
+    }
+    delete m_session;
     delete m_ownSettings;
 }
 
 QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
+
+void Tmain::poseFromConfig() {
+    // The stored layout poses the model before the servo panel exists, so that it builds only the widgets of
+    // the channels shown. FormCreate applies it once more and announces its entries without a relative value.
+    ServoLayout::XMLtoServoXY(m_session->servos(), m_session->servocankao(), true, m_settings->servoSet());
+}
 
 QFrame *Tmain::makeFloatingPanel(const char *name, const QSize &size) {
     auto *panel = new QFrame(this);
@@ -94,6 +115,16 @@ QFrame *Tmain::makeFloatingPanel(const char *name, const QSize &size) {
 }
 
 void Tmain::buildLayout() {
+    buildWorkArea();
+    QWidget *tabcmd = buildTabs();
+    buildStatusAndMemos();
+    buildUpdater();
+    buildFloatingPanels();
+    buildPosing(tabcmd);
+    buildFileTabController();
+}
+
+void Tmain::buildWorkArea() {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -115,15 +146,13 @@ void Tmain::buildLayout() {
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     work->addWidget(m_splitter, 1);
 
-    m_servopanelX = new ServoPanel(m_splitter);
+    // The servo panel shows the session's servo model.
+    m_servopanelX = new ServoPanel(m_session->servos(), m_splitter);
     m_servopanelX->attachMasterSlider(m_toolbar->TrackBar1);
     m_splitter->addWidget(m_servopanelX);
+}
 
-    // The board session over the servo panel's channels; every part below works on it. Created after the
-    // work area, so it outlives the widgets that show it.
-    m_session = new BoardSession(*m_servopanelX, m_messages, this);
-    m_session->applyLinkSettings(*m_settings);
-
+QWidget *Tmain::buildTabs() {
     m_tabtang = new QWidget(m_splitter);
     m_tabtang->setObjectName(QStringLiteral("tabtang"));
     auto *tabLayout = new QVBoxLayout(m_tabtang);
@@ -145,17 +174,29 @@ void Tmain::buildLayout() {
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
     m_cloud = new CloudSession(m_messages,
                                CloudAccess::load(m_settings->cloudSettings(), QProcessEnvironment::systemEnvironment()), this);
-    m_cloudTab = new CloudTab(*m_cloud, m_messages,
-                              [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
-    m_cloudTab->setWithdrawTip([this](const QString &text) {
-        if (m_prompt->isVisible() && m_prompt->text() == text)
-            m_prompt->closeshowtip();
-    });
-    m_tabs->addTab(m_cloudTab, QString::fromUtf8("云存储"));
+    // The cloud tab is built when it is first shown (or asked for).
+    m_cloudPage = new DeferredTabPage(
+        m_tabs, QStringLiteral("Tabyun"), QString::fromUtf8("云存储"),
+        [this] {
+            auto *tab = new CloudTab(*m_cloud, m_messages,
+                                     [this](PromptKind kind, const QString &text) { m_prompt->showtip(kind, text); });
+            tab->setWithdrawTip([this](const QString &text) {
+                if (m_prompt->isVisible() && m_prompt->text() == text)
+                    m_prompt->closeshowtip();
+            });
+            tab->setUser(m_cloud->FCurrentUser());
+            return tab;
+        },
+        this);
+    connect(m_cloudPage, &DeferredTabPage::built, this,
+            [this](QWidget *page) { CaptionApplier::apply(page, m_messages); });
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { TabControl1Click(); });
+    return tabcmd;
+}
 
+void Tmain::buildStatusAndMemos() {
     m_statusbar = new StatusBarWidget(m_rectangleall);
-    work->addWidget(m_statusbar);
+    m_rectangleall->layout()->addWidget(m_statusbar);
 
     // Debug memos float over the servo area, hidden until the eighth click on the tab bar.
     m_mlog = new QPlainTextEdit(m_rectangleall);
@@ -167,7 +208,9 @@ void Tmain::buildLayout() {
         memo->setMaximumBlockCount(5000); // a chatty board must not grow memory without end
         memo->viewport()->installEventFilter(this);
     }
+}
 
+void Tmain::buildUpdater() {
     // The update check: the automatic one after start, the menu's, and the restart after a swap.
     auto *updater = new UpdateController(m_settings->updateUrl(), versionText(),
                                          QCoreApplication::applicationFilePath(), this);
@@ -187,13 +230,18 @@ void Tmain::buildLayout() {
         },
         Qt::QueuedConnection);
     connect(this, &Tmain::closing, updater, &UpdateController::stopDownload);
+}
 
+void Tmain::buildFloatingPanels() {
     // Floating panels: children of the window, not of the work rectangle, so they stay usable.
     CommandSink &sink = m_session->sink();
     m_setting = new SettingPanel(this, *m_settings, sink);
     m_ps2 = new Ps2Panel(this, *m_settings, sink);
     m_nrf24 = new Nrf24Panel(this, *m_settings, sink);
     m_tilt = new TiltPanel(this, *m_settings, sink, m_setting);
+}
+
+void Tmain::buildPosing(QWidget *tabcmd) {
     // The command list tab, playback, action files and the layout menu; the text editor overlay Rectanglecmd.
     PosingWorkbench::Parts posing;
     posing.window = this;
@@ -211,7 +259,9 @@ void Tmain::buildLayout() {
         new UnsavedListGuard(m_session->actionFiles(), *m_posing->fileController(), *m_prompt, m_messages, this);
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
+}
 
+void Tmain::buildFileTabController() {
     const auto loadToCommandList = [this](const QStringList &rows) {
         // A row holding a control character or a move time the board refuses loads nothing: said before the
         // unsaved-work question, which would be asked for nothing.
@@ -233,6 +283,23 @@ void Tmain::FormCreate(const QStringList &args) {
     // Swap files left behind by a self-update (the backup, a download never swapped in).
     UpdateInstaller::removeLeftovers(QCoreApplication::applicationFilePath());
 
+    placeStartWidgets();
+    LoadConfig();
+    m_argumentFile = args.value(0);
+    m_posing->FormCreate(m_maincaption, m_settings->servoSet(), m_argumentFile);
+    setLayoutTextProvider([this] { return m_posing->layoutText(); });
+
+    m_link = new WindowLink(*this, *m_session);
+    m_link->controller()->fillPortList(m_settings->serialPort());
+    connectCommandTab();
+    connectCloud();
+    connectDownloadChecks();
+    SetLanguage(Messages::languageFromConfig(m_FLanguage));
+    startTimer1();
+    connectMenus();
+}
+
+void Tmain::placeStartWidgets() {
     for (const char *name : {"qingjiaosetting", "Upgrade", "setting", "ps2_set", "Rectcp"})
         if (auto *w = findChild<QWidget *>(QLatin1String(name)))
             w->hide();
@@ -249,15 +316,9 @@ void Tmain::FormCreate(const QStringList &args) {
     m_prompt->hide();
     m_tabs->setCurrentIndex(0);
     m_fileTab->RecalcColumnWidth();
+}
 
-    LoadConfig();
-    m_argumentFile = args.value(0);
-    m_posing->FormCreate(m_maincaption, m_settings->servoSet(), m_argumentFile);
-    setLayoutTextProvider([this] { return m_posing->layoutText(); });
-
-    m_link = new WindowLink(*this, *m_session);
-    m_link->controller()->fillPortList(m_settings->serialPort());
-
+void Tmain::connectCommandTab() {
     // A clicked row goes out through the session's senders; Download stores the list in the board.
     CommandTab *commands = m_posing->commandTab();
     commands->setRowClickHandler([this] { m_session->senders().startRowSend(); });
@@ -273,7 +334,14 @@ void Tmain::FormCreate(const QStringList &args) {
             break;
         }
     });
-    m_cloudTab->setUser(m_settings->user());
+}
+
+CloudTab *Tmain::cloudTab() {
+    return static_cast<CloudTab *>(m_cloudPage->page());
+}
+
+void Tmain::connectCloud() {
+    m_cloud->setUser(m_settings->user());
     m_cloud->setUserStore([this](const QString &user) { m_settings->setUser(user); }); // SaveCurrentUser
     m_cloud->setCurrentFileProvider([this] { return m_posing->files().FFileName(); });
     connect(m_cloud, &CloudSession::openActionFile, this, [this](const QString &path, const QString &key) {
@@ -287,9 +355,13 @@ void Tmain::FormCreate(const QStringList &args) {
     });
     connect(&m_posing->files(), &ActionFiles::cloudCopySaved, m_cloud, &CloudSession::offerUploadBack);
     connect(m_cloud, &CloudSession::logLine, this, &Tmain::AddLog);
+    // The cloud's prompts are the tab's: it exists before the automatic login runs.
+    connect(this, &Tmain::Timer1Timer, this, &Tmain::cloudTab);
     connect(this, &Tmain::Timer1Timer, m_cloud, &CloudSession::AutoLoginThreadFun);
     connect(this, &Tmain::closing, m_cloud, &CloudSession::shutDown);
+}
 
+void Tmain::connectDownloadChecks() {
     // Eased rows go to the board as their sub-rows; a stored group is read back and compared when asked.
     m_downloadOptions = new DownloadOptions(m_setting, *m_settings, m_messages);
     m_session->setEaseStep(m_downloadOptions->easeStep());
@@ -300,16 +372,18 @@ void Tmain::FormCreate(const QStringList &args) {
     connect(&verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
         m_prompt->showtip(PromptKind::Message, DownloadVerifier::describe(r, m_messages));
     });
+}
 
-    SetLanguage(Messages::languageFromConfig(m_FLanguage));
-
+void Tmain::startTimer1() {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(2500);
     connect(m_timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
     m_timer1->start();
+}
 
+void Tmain::connectMenus() {
     connect(m_menu->Menusetting, &QAction::triggered, m_setting, &SettingPanel::MenusettingClick);
     connect(m_menu->Menups2, &QAction::triggered, m_ps2, &Ps2Panel::Menups2Click);
     connect(m_menu->Menunrf24l01, &QAction::triggered, m_nrf24, &Nrf24Panel::Menunrf24l01Click);

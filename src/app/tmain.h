@@ -28,6 +28,7 @@ class FileTabController;
 class WindowLink;
 class CloudSession;
 class CloudTab;
+class DeferredTabPage;
 class DownloadOptions;
 class SafetyButtonKeeper;
 class UnsavedListGuard;
@@ -71,7 +72,8 @@ public:
     TiltPanel *tiltPanel() const { return m_tilt; }
     WindowLink *link() const { return m_link; }
     CloudSession *cloud() const { return m_cloud; }
-    CloudTab *cloudTab() const { return m_cloudTab; }
+    // The cloud tab, built now if it has not been shown yet.
+    CloudTab *cloudTab();
     DownloadOptions *downloadOptions() const { return m_downloadOptions; }
     // The Save changes question before anything replaces an unsaved list.
     UnsavedListGuard *unsavedGuard() const { return m_unsaved; }
@@ -121,7 +123,24 @@ private:
     // Shows why config.ini could not be written, in the prompt panel; extra goes on a line of its own.
     void showConfigWriteError(const QString &extra = QString());
     void writeLanguage();
+    // The servo model takes the stored layout (ServoSet) before any widget shows it.
+    void poseFromConfig();
+    // The widgets, in the order they depend on each other; the session exists already.
     void buildLayout();
+    void buildWorkArea(); // menu, work rectangle, port tool bar, splitter, servo panel
+    QWidget *buildTabs(); // the tab control with the command, file and cloud tabs; answers the command page
+    void buildStatusAndMemos();
+    void buildUpdater();
+    void buildFloatingPanels(); // settings, PS2, nRF24L01, tilt
+    void buildPosing(QWidget *tabcmd);
+    void buildFileTabController();
+    // Start-up steps of FormCreate.
+    void placeStartWidgets();
+    void connectCommandTab();
+    void connectCloud();
+    void connectDownloadChecks();
+    void startTimer1();
+    void connectMenus();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
     // Where the debug memos start: below the stop button, so that they never lie under it.
@@ -150,7 +169,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     FileTab *m_fileTab = nullptr;
     CloudSession *m_cloud = nullptr;
-    CloudTab *m_cloudTab = nullptr;
+    DeferredTabPage *m_cloudPage = nullptr; // the cloud tab, built when first shown
     StatusBarWidget *m_statusbar = nullptr;
     QPlainTextEdit *m_mlog = nullptr;
     QPlainTextEdit *m_mrx = nullptr;

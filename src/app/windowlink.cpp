@@ -49,9 +49,8 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     connect(dispatcher->download(), &ActionDownload::workAreaEnabled, window.Rectangleall(), &QWidget::setEnabled);
     showDebug();
 
-    // A moved servo goes out within 10 ms; code that poses the panel sets donotsend around its changes.
-    connect(servos, &ServoPanel::servoChanged, senders, &DelayedSenders::ServoChang);
-    // The master slider: nothing per widget; one line for all visible channels after the last move.
+    // A servo the user moves goes out through the session's senders, which follow the servo model. The master
+    // slider: nothing per channel; one line for all visible channels.
     connect(servos, &ServoPanel::masterSliderTracking, senders, &DelayedSenders::startMasterSend);
     connect(window.settingPanel(), &SettingPanel::readAllSettingsRequested, dispatcher, [this] {
         if (m_session.dispatcher().readSettings())
@@ -74,7 +73,10 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
         m_saidNotOnline = true;
         m_window.statusBar()->setActivityText(m_window.messages().GetText(QStringLiteral("Notonline")));
     };
-    connect(servos, &ServoPanel::servoChanged, this, notOnline);
+    connect(&m_session.servos(), &ServoModel::channelChanged, this, [notOnline](int, ServoModel::Origin origin) {
+        if (origin == ServoModel::User)
+            notOnline();
+    });
     connect(servos, &ServoPanel::masterSliderTracking, this, notOnline);
 
     // The File tab says when there is no board to list.

@@ -30,7 +30,7 @@ void printOut(const QString &text) {
 CliSession::CliSession(const CliArgs::Options &options, const Messages &messages, const CliTexts &texts,
                        InterruptNotifier *interrupt, QObject *parent)
     : QObject(parent), m_options(options), m_messages(messages), m_texts(texts), m_interrupt(interrupt),
-      m_session(m_servos, messages) {
+      m_session(messages) {
     m_view.attach(dispatcher());
     // The dispatcher walks every block as it arrives (it is the transport's receiver).
     connect(&dispatcher(), &ReceiveDispatcher::walked, this, &CliSession::recheck);
@@ -103,7 +103,7 @@ void CliSession::applySettings(const AppSettings &settings) {
 }
 
 void CliSession::applyLayout(const QString &layout) {
-    ServoLayout::XMLtoServoXY(m_servos, m_session.servocankao(), true, layout);
+    ServoLayout::XMLtoServoXY(m_session.servos(), m_session.servocankao(), true, layout);
 }
 
 bool CliSession::sendLine(const QString &line) {

@@ -2,7 +2,6 @@
 
 #include "cli/cliargs.h"
 #include "cli/cliview.h"
-#include "seams/servochannels.h"
 #include "session/boardsession.h"
 
 #include <QObject>
@@ -15,7 +14,7 @@ class InterruptNotifier;
 class Messages;
 class QEventLoop;
 
-// One link to the board for one command: the board session the window uses, over plain servo values and a
+// One link to the board for one command: the board session the window uses, with its servo model, and a
 // printing view, with the waits a command needs. Replies are walked as soon as they arrive, so an exchange
 // is paced by the board, not by a timer.
 class CliSession : public QObject {
@@ -68,6 +67,7 @@ public:
     ReceiveDispatcher &dispatcher() { return m_session.dispatcher(); }
     CliView &view() { return m_view; }
     CommandListModel &model() { return m_session.model(); }
+    ServoModel &servos() { return m_session.servos(); }
     ActionFiles &actionFiles() { return m_session.actionFiles(); }
     const CliTexts &texts() const { return m_texts; }
     const Messages &messages() const { return m_messages; }
@@ -80,7 +80,6 @@ private:
     const CliTexts &m_texts;
     InterruptNotifier *m_interrupt;
 
-    ServoValues m_servos;
     CliView m_view;
     BoardSession m_session;
 

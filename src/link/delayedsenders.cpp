@@ -5,9 +5,8 @@
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
-#include "seams/servochannels.h"
 
-DelayedSenders::DelayedSenders(CommandSink *sink, ServoChannels *servos, CommandRows *rows, DispatcherView *view,
+DelayedSenders::DelayedSenders(CommandSink *sink, ServoModel *servos, CommandRows *rows, DispatcherView *view,
                                QObject *parent)
     : QObject(parent), m_sink(sink), m_servos(servos), m_rows(rows), m_view(view) {
     const SenderIntervals iv;
@@ -34,14 +33,11 @@ QTimer *DelayedSenders::timer(const char *objectName) const {
     return nullptr;
 }
 
-bool DelayedSenders::holdBack() const {
-    return m_servos && m_servos->donotsend();
-}
-
-void DelayedSenders::ServoChang(int channel) {
-    m_servonum = channel;
-    if (holdBack())
+void DelayedSenders::ServoChang(int channel, ServoModel::Origin origin) {
+    if (origin != ServoModel::User || m_masterHolds || !m_servos)
         return;
+    m_servonum = channel;
+    m_pulse = m_servos->pulse(channel);
     // While the wire is busy the move waits in the link anyway, replaced by newer ones: hand it over now, so
     // the line that goes out when the wire frees holds the latest position.
     if (m_sink && m_sink->wireBusy()) {
@@ -56,17 +52,13 @@ void DelayedSenders::ServoChang(int channel) {
 
 void DelayedSenders::delaysendTimer() {
     m_delaysend->stop();
-    if (holdBack() || !m_servos)
+    if (m_masterHolds || !ServoModel::valid(m_servonum))
         return;
-    const int ch = m_servonum;
-    if (ch < 1 || ch > ServoChannels::Count)
-        return;
-    m_sink->sendMove(Protocol::servoMove(ch, m_servos->pulse(ch)));
+    m_sink->sendMove(Protocol::servoMove(m_servonum, m_pulse));
 }
 
 void DelayedSenders::startMasterSend() {
-    if (m_servos)
-        m_servos->setDonotsend(true);
+    m_masterHolds = true;
     // A running timer keeps its phase: a continuous drag sends the all-channel line every interval.
     if (!m_timerMessage->isActive())
         m_timerMessage->start();
@@ -77,12 +69,12 @@ void DelayedSenders::TimerMessageTimer() {
     if (!m_servos)
         return;
     QList<QPair<int, int>> moves;
-    for (int ch = 1; ch <= ServoChannels::Count; ++ch) {
+    for (int ch = 1; ch <= ServoModel::Count; ++ch) {
         if (m_servos->isVisible(ch))
             moves.append({ch, m_servos->pulse(ch)});
     }
     const QString ms = m_rows ? m_rows->moveTime() : QStringLiteral("1000");
-    m_servos->setDonotsend(false);
+    m_masterHolds = false;
     m_sink->sendMove(Protocol::moveLine(moves, ms));
 }
 
@@ -100,12 +92,7 @@ void DelayedSenders::timergridbugTimer() {
     if (m_view && m_view->debugMode())
         Q_EMIT debugCaption(QString::number(r));
     const QString text = m_rows->rowText(r);
-    if (m_servos) {
-        const DonotsendGuard quiet(*m_servos);
-        m_rows->applyRowToServos(text);
-    } else {
-        m_rows->applyRowToServos(text);
-    }
+    m_rows->applyRowToServos(text); // a Playback change: its pose goes out as the row itself
     m_sink->sendData(text + Protocol::crlf());
 }
 
@@ -113,4 +100,5 @@ void DelayedSenders::cancelPending() {
     m_delaysend->stop();
     m_timerMessage->stop();
     m_timergridbug->stop();
+    m_masterHolds = false;
 }

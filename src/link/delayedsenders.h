@@ -1,12 +1,13 @@
 #pragma once
 
+#include "posing/servomodel.h"
+
 #include <QObject>
 
 class CommandRows;
 class CommandSink;
 class DispatcherView;
 class QTimer;
-class ServoChannels;
 
 // Timer periods of the senders; tests shorten them.
 struct SenderIntervals {
@@ -16,13 +17,13 @@ struct SenderIntervals {
 };
 
 // The three one-shot senders that turn bursts of user changes into single move lines: a moved servo
-// (delaysend), the master slider (TimerMessage) and a clicked command row (timergridbug). They read the pose
-// through ServoChannels and hold back while its donotsend is set: the one "don't send" switch, which code
-// that poses the channels sets around its changes.
+// (delaysend), the master slider (TimerMessage) and a clicked command row (timergridbug). They follow the
+// user's changes of the servo model only: a played row, a file or the board moving the pose sends nothing
+// channel by channel. A moved channel goes out with the pulse width it had when it changed.
 class DelayedSenders : public QObject {
     Q_OBJECT
 public:
-    DelayedSenders(CommandSink *sink, ServoChannels *servos, CommandRows *rows, DispatcherView *view,
+    DelayedSenders(CommandSink *sink, ServoModel *servos, CommandRows *rows, DispatcherView *view,
                    QObject *parent = nullptr);
 
     void setIntervals(const SenderIntervals &intervals);
@@ -30,10 +31,10 @@ public:
     void setView(DispatcherView *view) { m_view = view; }
     QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug"
 
-    int servonum() const { return m_servonum; } // the channel that changed last; 0 before any
+    int servonum() const { return m_servonum; } // the channel the user changed last; 0 before any
 
     // TrackBar1Tracking: holds back the per-servo sends; the all-channel line goes out masterSend ms after the
-    // last call and releases them.
+    // first call and releases them.
     void startMasterSend();
     // GridCmdClick: the selected row goes out rowSend ms later.
     void startRowSend();
@@ -41,8 +42,9 @@ public:
     void cancelPending();
 
 public Q_SLOTS:
-    // A servo widget changed: remember it and send it within delaySend ms unless donotsend is set.
-    void ServoChang(int channel);
+    // A channel of the model changed: the user's change goes out within delaySend ms with its pulse width
+    // (unless the master slider holds the sends back); changes of any other origin send nothing.
+    void ServoChang(int channel, ServoModel::Origin origin);
     void delaysendTimer();
     void TimerMessageTimer();
     void timergridbugTimer();
@@ -52,14 +54,14 @@ Q_SIGNALS:
     void debugCaption(const QString &text);
 
 private:
-    bool holdBack() const;
-
     CommandSink *m_sink;
-    ServoChannels *m_servos;
+    ServoModel *m_servos;
     CommandRows *m_rows;
     DispatcherView *m_view;
     QTimer *m_delaysend;
     QTimer *m_timerMessage;
     QTimer *m_timergridbug;
     int m_servonum = 0;
+    int m_pulse = 0;            // the pulse width of m_servonum when it changed
+    bool m_masterHolds = false; // from the master slider's first move until its line went out
 };

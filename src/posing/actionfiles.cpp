@@ -5,15 +5,15 @@
 #include "posing/layoutstring.h"
 #include "posing/posinglog.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-ActionFiles::ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
+ActionFiles::ActionFiles(ServoModel &channels, CommandListModel &model, ServoReferenceTable &servocankao,
                          const Messages *messages, QObject *parent)
     : QObject(parent), m_channels(channels), m_model(model), m_servocankao(servocankao), m_messages(messages) {}
 
@@ -178,17 +178,12 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
 }
 
 bool ActionFiles::SaveConfig(const QString &aFileName) {
-    // The references as plain numbers: asking the panel's widgets for them on every pair of a long list
-    // costs more than the conversion itself.
-    ServoValues references;
-    for (int n = 1; n <= ServoChannels::Count; ++n)
-        references.setReference(n, m_channels.reference(n));
     QVector<ToxDocument::Row> rows;
     rows.reserve(m_model.count());
     for (int i = 0; i < m_model.count(); ++i) {
         const Easing easing = m_model.rowEasing(i);
         bool ok = false;
-        QString stored = CmdRows::CmdtoXD(m_model.rowText(i), references, &ok);
+        QString stored = CmdRows::CmdtoXD(m_model.rowText(i), m_channels, &ok);
         if (!ok) { // nothing is written: the file on disk stays as it was
             refuseRow(aFileName, m_model.rowText(i), i, true);
             return false;

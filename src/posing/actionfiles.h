@@ -12,7 +12,7 @@
 
 class CommandListModel;
 class Messages;
-class ServoChannels;
+class ServoModel;
 class ServoReferenceTable;
 
 // Action files of the editor: open (completely or relatively), text imports, save, save as and close, with
@@ -25,7 +25,7 @@ class ActionFiles : public QObject {
 public:
     enum class SaveResult { Saved, Cancelled, Failed };
 
-    ActionFiles(ServoChannels &channels, CommandListModel &model, ServoReferenceTable &servocankao,
+    ActionFiles(ServoModel &channels, CommandListModel &model, ServoReferenceTable &servocankao,
                 const Messages *messages = nullptr, QObject *parent = nullptr);
     ~ActionFiles() override;
 
@@ -102,7 +102,7 @@ private:
     void setCaption(const QString &caption);
     void captionFor(const QString &fileName);
 
-    ServoChannels &m_channels;
+    ServoModel &m_channels;
     CommandListModel &m_model;
     ServoReferenceTable &m_servocankao;
     const Messages *m_messages;

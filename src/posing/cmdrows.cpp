@@ -1,7 +1,7 @@
 #include "posing/cmdrows.h"
 
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 
 #include <QVarLengthArray>
 #include <QVector>
@@ -66,16 +66,16 @@ QString rowNumber(int oneBased) {
     return text;
 }
 
-QString visiblePairs(const ServoChannels &channels) {
+QString visiblePairs(const ServoModel &channels) {
     QString text;
-    for (int n = 1; n <= ServoChannels::Count; ++n) {
+    for (int n = 1; n <= ServoModel::Count; ++n) {
         if (channels.isVisible(n))
             text += QStringLiteral("#%1P%2").arg(n).arg(channels.pulse(n));
     }
     return text;
 }
 
-QString visibleMoveRow(const ServoChannels &channels, const QString &timeText) {
+QString visibleMoveRow(const ServoModel &channels, const QString &timeText) {
     return visiblePairs(channels) + QLatin1Char('T') + timeText;
 }
 
@@ -261,11 +261,11 @@ QString unconvertiblePart(const QString &row) {
     return unconvertible(read);
 }
 
-QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok) {
+QString CmdtoXD(const QString &row, const ServoModel &channels, bool *ok) {
     return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); }, ok);
 }
 
-QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
+QString XDtocmd(bool setxd, const QString &row, const ServoModel &channels, const ServoReferenceTable &servocankao,
                 bool *ok) {
     return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
 }
@@ -310,12 +310,12 @@ std::optional<RowPose> readRowPose(const QString &row) {
     return pose;
 }
 
-std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row) {
+std::optional<QString> CmdtoServoPosition(ServoModel &channels, const QString &row, ServoModel::Origin origin) {
     const std::optional<RowPose> pose = readRowPose(row);
     if (!pose)
         return std::nullopt;
     for (const auto &[channel, pulse] : pose->pulses)
-        channels.setPulse(channel, pulse);
+        channels.setPulse(channel, pulse, origin);
     return pose->time;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "posing/servomodel.h"
+
 #include <QPair>
 #include <QString>
 #include <QVector>
 
 #include <optional>
 
-class ServoChannels;
 class ServoReferenceTable;
 
 // Command rows of the action list: one board command line each, without its CR LF.
@@ -22,9 +23,9 @@ std::optional<int> parseInteger(const QString &text);
 QString rowNumber(int oneBased);
 
 // "#" n "P" pulse for every visible channel in channel order; empty when none is visible.
-QString visiblePairs(const ServoChannels &channels);
+QString visiblePairs(const ServoModel &channels);
 // A move row of every visible channel: visiblePairs + "T" + time text.
-QString visibleMoveRow(const ServoChannels &channels, const QString &timeText);
+QString visibleMoveRow(const ServoModel &channels, const QString &timeText);
 
 bool isMp3OrLedRow(const QString &row);
 QString mp3PlayRow(const QString &soundNumber);  // "#MP3=" number
@@ -45,9 +46,9 @@ bool soundNumberValid(const QString &text);
 // The part of row that stops its conversion, or a null string when it converts.
 QString unconvertiblePart(const QString &row);
 // CmdtoXD: the relative form of an absolute row (each value minus the channel's reference ServoCK).
-QString CmdtoXD(const QString &row, const ServoChannels &channels, bool *ok = nullptr);
+QString CmdtoXD(const QString &row, const ServoModel &channels, bool *ok = nullptr);
 // XDtocmd: the absolute form of a relative row; against Servocankao (setxd true) or ServoCK (false).
-QString XDtocmd(bool setxd, const QString &row, const ServoChannels &channels, const ServoReferenceTable &servocankao,
+QString XDtocmd(bool setxd, const QString &row, const ServoModel &channels, const ServoReferenceTable &servocankao,
                 bool *ok = nullptr);
 
 // The pose a row click reads from a move row: "#" channel "P" pulse pairs before the first "T" (channels 1..32
@@ -60,8 +61,9 @@ std::optional<RowPose> readRowPose(const QString &row);
 
 // CmdtoServoPosition: moves the channels to the pulse widths of a row. Answers the row's time text when
 // the row names one (the time box then takes it), nothing otherwise. MP3 and LED rows change nothing.
-// The caller sets donotsend around it.
-std::optional<QString> CmdtoServoPosition(ServoChannels &channels, const QString &row);
+// The channels learn the change as origin's (a played or clicked row: Playback).
+std::optional<QString> CmdtoServoPosition(ServoModel &channels, const QString &row,
+                                          ServoModel::Origin origin = ServoModel::Playback);
 
 // The move time of a row as playback reads it: the text after the first "T" (the whole row without one),
 // when that is a whole number.

@@ -4,13 +4,13 @@
 #include "posing/commandlistmodel.h"
 #include "posing/posinglog.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "seams/commandsink.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 
 #include <QRegularExpression>
 
-CommandEditor::CommandEditor(ServoChannels &channels, CommandListModel &model, CommandSink *sink, QObject *parent)
+CommandEditor::CommandEditor(ServoModel &channels, CommandListModel &model, CommandSink *sink, QObject *parent)
     : QObject(parent), m_channels(channels), m_model(model), m_sink(sink) {}
 
 bool CommandEditor::linkOpen() const {
@@ -55,7 +55,7 @@ bool CommandEditor::addtocmd(bool yesorno) {
     if (!timeAccepted())
         return false;
     QString text;
-    for (int n = 1; n <= ServoChannels::Count; ++n) {
+    for (int n = 1; n <= ServoModel::Count; ++n) {
         m_servopointtemp1[n] = m_channels.pulse(n);
         if (m_channels.isVisible(n) && (m_servopointtemp1[n] != m_servopointtemp2[n] || yesorno))
             text += QStringLiteral("#%1P%2").arg(n).arg(m_channels.pulse(n));
@@ -65,7 +65,7 @@ bool CommandEditor::addtocmd(bool yesorno) {
         m_model.AddCmd(text + QLatin1Char('T') + m_timeText);
     else
         Q_EMIT message(QStringLiteral("CMDnochange"));
-    for (int n = 1; n <= ServoChannels::Count; ++n)
+    for (int n = 1; n <= ServoModel::Count; ++n)
         m_servopointtemp2[n] = m_channels.pulse(n);
     return added;
 }
@@ -228,7 +228,6 @@ int CommandEditor::selectedRow() const {
 }
 
 void CommandEditor::applyRowToServos(const QString &rowText) {
-    DonotsendGuard quiet(m_channels);
-    if (const auto time = CmdRows::CmdtoServoPosition(m_channels, rowText))
+    if (const auto time = CmdRows::CmdtoServoPosition(m_channels, rowText, ServoModel::Playback))
         setTimeText(*time);
 }

@@ -11,7 +11,7 @@
 class CommandListModel;
 class CommandSink;
 class Messages;
-class ServoChannels;
+class ServoModel;
 
 // Recording and editing of the action list: Add, Insert, Change, Copy/Delete/Replace, Clear, the text
 // editor, the row click and the MP3 and LED groups. Works on the channels, the list model and the link;
@@ -23,9 +23,9 @@ class CommandEditor : public QObject, public CommandRows {
 public:
     enum MenuTag { TagCopy = 1, TagDelete = 2, TagReplace = 3 };
 
-    CommandEditor(ServoChannels &channels, CommandListModel &model, CommandSink *sink, QObject *parent = nullptr);
+    CommandEditor(ServoModel &channels, CommandListModel &model, CommandSink *sink, QObject *parent = nullptr);
 
-    ServoChannels &channels() const { return m_channels; }
+    ServoModel &channels() const { return m_channels; }
     CommandListModel &model() const { return m_model; }
     CommandSink *sink() const { return m_sink; }
     void setSink(CommandSink *sink) { m_sink = sink; }
@@ -86,7 +86,7 @@ public:
     QString rowText(int row) const override;
     bool selectRow(int row) override; // false when no row is selected afterwards
     int selectedRow() const override;
-    void applyRowToServos(const QString &rowText) override; // CmdtoServoPosition with donotsend set
+    void applyRowToServos(const QString &rowText) override; // CmdtoServoPosition, a Playback change
     QString moveTime() const override { return m_timeText; }
 
 Q_SIGNALS:
@@ -100,7 +100,7 @@ private:
     bool timeAccepted(); // the time box text, for a new or changed row
     QString sourceText(const QString &key) const;
 
-    ServoChannels &m_channels;
+    ServoModel &m_channels;
     CommandListModel &m_model;
     CommandSink *m_sink;
     const Messages *m_messages = nullptr;

@@ -1,7 +1,7 @@
 #include "posing/easing.h"
 
 #include "posing/cmdrows.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 
 #include <QtMath>
 
@@ -67,7 +67,7 @@ MoveRow read(const QString &row) {
         out.timeMs = CmdRows::parseInteger(*pose->time);
     out.pairs.reserve(pose->pulses.size());
     for (const auto &[channel, pulse] : pose->pulses)
-        out.pairs.append({channel, ServoValues::clamp(pulse)});
+        out.pairs.append({channel, ServoModel::clamp(pulse)});
     return out;
 }
 

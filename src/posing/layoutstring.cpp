@@ -2,8 +2,8 @@
 
 #include "posing/cmdrows.h"
 #include "posing/posinglog.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 
 #include <limits>
 
@@ -89,9 +89,9 @@ QVector<Entry> parse(const QString &text) {
     return entries;
 }
 
-QString ServoXYtoXML(const ServoChannels &channels) {
+QString ServoXYtoXML(const ServoModel &channels) {
     QString text;
-    for (int n = 1; n <= ServoChannels::Count; ++n) {
+    for (int n = 1; n <= ServoModel::Count; ++n) {
         const QPoint pos = channels.position(n);
         text += QStringLiteral("#%1SV%2X%3Y%4P%5D%6")
                     .arg(n)
@@ -104,9 +104,8 @@ QString ServoXYtoXML(const ServoChannels &channels) {
     return text;
 }
 
-int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
+int XMLtoServoXY(ServoModel &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
                  QVector<int> *clamped) {
-    DonotsendGuard quiet(channels);
     int missingRelative = 0;
     for (const Entry &e : parse(temp)) {
         const int n = e.channel();
@@ -120,7 +119,7 @@ int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool
             continue;
         }
         const int written = clampToInt(qint64(e.pulse) - e.relative);
-        const int reference = ServoValues::clamp(written);
+        const int reference = ServoModel::clamp(written);
         if (reference != written) {
             qCWarning(lcPosing) << "reference of channel" << n << "was" << written << "- clamped to" << reference;
             if (clamped)
@@ -128,14 +127,10 @@ int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool
         }
         if (setxd) {
             channels.setReference(n, reference);
-            channels.setPulse(n, e.pulse);
-            // An unchanged pulse width does not recompute the relative value in a widget; do it here.
-            const int relative = channels.pulse(n) - channels.reference(n);
-            if (channels.relative(n) != relative)
-                channels.setRelative(n, relative);
+            channels.setPulse(n, e.pulse, ServoModel::File); // the relative value measures from the new reference
             servocankao.set(n, channels.reference(n));
         } else {
-            channels.setPulse(n, reference);
+            channels.setPulse(n, reference, ServoModel::File);
             servocankao.set(n, reference);
         }
     }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-class ServoChannels;
+class ServoModel;
 class ServoReferenceTable;
 
 // The layout string: per channel "#" n "SV" v "X" x "Y" y "P" p "D" d, no separators. It records place,
@@ -28,9 +28,9 @@ struct Entry {
 QVector<Entry> parse(const QString &text);
 
 // ServoXYtoXML: the layout string of the 32 channels, in channel order.
-QString ServoXYtoXML(const ServoChannels &channels);
+QString ServoXYtoXML(const ServoModel &channels);
 
-// XMLtoServoXY: applies a layout string with donotsend set. Each entry naming a channel sets its
+// XMLtoServoXY: applies a layout string as a File change (nothing is sent). Each entry naming a channel sets its
 // visibility and place; then
 //   setxd true:  reference := p - d, pulse := p, Servocankao[n] := the reference as the channel holds it;
 //   setxd false: pulse := p - d, Servocankao[n] := p - d; the reference stays.
@@ -38,7 +38,7 @@ QString ServoXYtoXML(const ServoChannels &channels);
 // width; answers how many there were, each of which the window announces with eeroText().
 // A reference p - d outside 500..2500 is clamped into it (rows are made absolute against it, so it must be a
 // pulse width the servos take); the channels where that happened are appended to *clamped.
-int XMLtoServoXY(ServoChannels &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
+int XMLtoServoXY(ServoModel &channels, ServoReferenceTable &servocankao, bool setxd, const QString &temp,
                  QVector<int> *clamped = nullptr);
 
 // The text of the plain message box raised once per entry without "D" (not from the message catalogue).

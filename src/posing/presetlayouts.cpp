@@ -1,6 +1,6 @@
 #include "posing/presetlayouts.h"
 
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 
 namespace PresetLayouts {
 
@@ -13,7 +13,7 @@ struct Place {
     int pulse;
 };
 
-using Table = Place[ServoChannels::Count];
+using Table = Place[ServoModel::Count];
 
 constexpr int GridX[8] = {5, 108, 210, 312, 414, 516, 618, 720};
 constexpr int GridY[4] = {5, 95, 185, 275};
@@ -58,7 +58,7 @@ QString entry(int n, const Place &p) {
 
 QString fromTable(const Table &table) {
     QString text;
-    for (int n = 1; n <= ServoChannels::Count; ++n)
+    for (int n = 1; n <= ServoModel::Count; ++n)
         text += entry(n, table[n - 1]);
     return text;
 }
@@ -67,8 +67,8 @@ QString fromTable(const Table &table) {
 
 QString standardLayout() {
     QString text;
-    for (int n = 1; n <= ServoChannels::Count; ++n)
-        text += entry(n, Place{true, GridX[(n - 1) % 8], GridY[(n - 1) / 8], ServoChannels::PulseCentre});
+    for (int n = 1; n <= ServoModel::Count; ++n)
+        text += entry(n, Place{true, GridX[(n - 1) % 8], GridY[(n - 1) / 8], ServoModel::PulseCentre});
     return text;
 }
 

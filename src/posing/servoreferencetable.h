@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 
 #include <array>
 
@@ -14,12 +14,12 @@ public:
             m_values[static_cast<size_t>(channel)] = value;
     }
     // Takes the reference pulse widths (ServoCK) of all channels.
-    void takeReferences(const ServoChannels &channels) {
-        for (int n = 1; n <= ServoChannels::Count; ++n)
+    void takeReferences(const ServoModel &channels) {
+        for (int n = 1; n <= ServoModel::Count; ++n)
             set(n, channels.reference(n));
     }
-    static bool valid(int channel) { return channel >= 1 && channel <= ServoChannels::Count; }
+    static bool valid(int channel) { return channel >= 1 && channel <= ServoModel::Count; }
 
 private:
-    std::array<int, ServoChannels::Count + 1> m_values{};
+    std::array<int, ServoModel::Count + 1> m_values{};
 };

@@ -1,6 +1,6 @@
 #include "seams/wireline.h"
 
-#include "seams/servochannels.h"
+#include "seams/pulserange.h"
 
 namespace WireLine {
 
@@ -31,14 +31,14 @@ bool pulsesInRange(QStringView text) {
         const qsizetype digits = k;
         qint64 value = 0;
         while (k < n && isDigit(text[k].unicode())) {
-            if (value <= ServoChannels::PulseMax)
+            if (value <= PulseRange::Max)
                 value = value * 10 + (text[k].unicode() - u'0');
             ++k;
         }
         if (k == digits)
             continue; // not a number: no pulse width the board could take
         const bool negative = text[digits - 1] == u'-';
-        if (negative || value < ServoChannels::PulseMin || value > ServoChannels::PulseMax)
+        if (negative || value < PulseRange::Min || value > PulseRange::Max)
             return false;
     }
     return true;

@@ -3,12 +3,14 @@
 #include "link/actiondownload.h"
 #include "session/appsettings.h"
 
-BoardSession::BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent)
-    : QObject(parent), m_servos(servos), m_editor(servos, m_model, m_sink),
-      m_downloadRows(m_editor), m_playback(m_editor), m_files(servos, m_model, m_servocankao, &messages),
+BoardSession::BoardSession(const Messages &messages, QObject *parent)
+    : QObject(parent), m_editor(m_servos, m_model, m_sink), m_downloadRows(m_editor), m_playback(m_editor),
+      m_files(m_servos, m_model, m_servocankao, &messages),
       m_dispatcher(&m_transport, m_sink, &m_editor, nullptr, &messages),
-      m_senders(m_sink, &servos, &m_editor, nullptr), m_boardFiles(m_sink, m_dispatcher),
+      m_senders(m_sink, &m_servos, &m_editor, nullptr), m_boardFiles(m_sink, m_dispatcher),
       m_verifier(*m_dispatcher.download(), m_dispatcher, [this] { return m_downloadRows.lines(); }) {
+    // The user's changes of the pose go to the board; the senders look at the origin.
+    connect(&m_servos, &ServoModel::channelChanged, &m_senders, &DelayedSenders::ServoChang);
     // A download sends the list with its eased rows expanded.
     m_dispatcher.download()->setRows(&m_downloadRows);
     m_verifier.setSourceRows([this] { return m_downloadRows.sourceRows(); });

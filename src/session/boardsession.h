@@ -9,6 +9,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/downloadrows.h"
 #include "posing/playback.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "session/boardfiles.h"
 #include "session/downloadverifier.h"
@@ -18,17 +19,17 @@
 class AppSettings;
 class BoardSettingsStore;
 class Messages;
-class ServoChannels;
 
-// One session with the board, the same under the window and the CLI: the transport, the receive walk with the
-// download and its verification, the board's file store, the delayed senders, the command list with its
-// editor, playback and the action files. Everything is wired here once; the front ends answer the walk's
-// questions (DispatcherView) and show its signals.
-// The servo channels are the front end's: the window's servo panel, the CLI's plain values.
+// One session with the board, the same under the window and the CLI: the pose of the 32 servo channels, the
+// transport, the receive walk with the download and its verification, the board's file store, the delayed
+// senders, the command list with its editor, playback and the action files. Everything is wired here once and
+// exists before any widget; the front ends answer the walk's questions (DispatcherView), show its signals and
+// the pose, and write the user's changes into the servo model, whose user changes the delayed senders put on
+// the wire.
 class BoardSession : public QObject {
     Q_OBJECT
 public:
-    BoardSession(ServoChannels &servos, const Messages &messages, QObject *parent = nullptr);
+    explicit BoardSession(const Messages &messages, QObject *parent = nullptr);
     ~BoardSession() override;
 
     // Takes the link's settings: the serial rate, the TCP address, the board's text encoding, the TCP
@@ -49,7 +50,7 @@ public:
     // The step eased rows are cut into, for playback and download.
     void setEaseStep(int ms);
 
-    ServoChannels &servos() const { return m_servos; }
+    ServoModel &servos() { return m_servos; }
     Transport &transport() { return m_transport; }
     ServoReferenceTable &servocankao() { return m_servocankao; }
     CommandListModel &model() { return m_model; }
@@ -64,7 +65,7 @@ public:
     DownloadVerifier &verifier() { return m_verifier; }
 
 private:
-    ServoChannels &m_servos;
+    ServoModel m_servos;
     Transport m_transport;
     CommandSink *m_sink = &m_transport;
     ServoReferenceTable m_servocankao;

@@ -4,8 +4,8 @@
 #include "cliprocess.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,7 +70,7 @@ class TestCliCommands : public QObject {
 private:
     // An action document whose reference pose is not the centre: channel 1 at 1400, channel 2 at 1600.
     static void writeTox(const QString &path, const QStringList &absoluteRows) {
-        ServoValues servos;
+        ServoModel servos;
         servos.setReference(1, 1400);
         servos.setReference(2, 1600);
         servos.setPulse(1, 1500); // relative +100, so the file's reference is 1400

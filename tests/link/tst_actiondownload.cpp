@@ -1,7 +1,7 @@
 #include "link/actiondownload.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "shell/messages.h"
 #include "support/sessionrig.h"
 

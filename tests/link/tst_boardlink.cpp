@@ -4,7 +4,7 @@
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "linkfakes.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "shell/messages.h"
 #include "support/sessionrig.h"
 

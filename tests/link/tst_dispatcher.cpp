@@ -2,8 +2,8 @@
 #include "link/delayedsenders.h"
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
+#include "posing/servomodel.h"
 #include "seams/receivesource.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "session/appsettings.h"
 #include "shell/profilefile.h"
@@ -59,7 +59,7 @@ struct Rig {
     RecordingView view;
     SessionRig s;
     RecordingSink &sink = s.sink;
-    ServoValues &servos = s.servos;
+    ServoModel &servos = s.servos;
     Messages &messages = s.messages;
     ReceiveDispatcher &d = s.dispatcher();
     DelayedSenders &senders = s.senders();
@@ -604,10 +604,9 @@ private Q_SLOTS:
 
     void servoDragSendsLastServoOnce() {
         Rig rig;
-        rig.servos.setPulse(5, 1620);
+        // The user's changes of the session's model reach the senders by themselves.
         rig.servos.setPulse(6, 900);
-        rig.senders.ServoChang(6);
-        rig.senders.ServoChang(5);
+        rig.servos.setPulse(5, 1620);
         QCOMPARE(rig.senders.servonum(), 5);
         QTRY_COMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
@@ -619,17 +618,13 @@ private Q_SLOTS:
         Rig rig;
         rig.sink.busy = true;
         rig.servos.setPulse(5, 1620);
-        rig.senders.ServoChang(5);
         rig.servos.setPulse(5, 1630);
-        rig.senders.ServoChang(5);
         QCOMPARE(rig.sink.moves, (QStringList{"#5P1620T100\r\n", "#5P1630T100\r\n"}));
         QVERIFY(!rig.senders.timer("delaysend")->isActive());
-        rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(5);
+        rig.servos.setPulse(5, 1640, ServoModel::Playback);
         QCOMPARE(rig.sink.moves.size(), 2);
-        rig.servos.setDonotsend(false);
         rig.sink.busy = false;
-        rig.senders.ServoChang(5);
+        rig.servos.setPulse(5, 1650);
         QVERIFY(rig.senders.timer("delaysend")->isActive());
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.moves.size(), 3);
@@ -640,17 +635,17 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.moves.size(), 3);
     }
 
-    // The channels' donotsend is the one switch that holds the senders back.
-    void donotsendSuppresses() {
+    // Only the user's changes of the model go out; a pending one goes with the pulse width it had.
+    void onlyUserChangesSend() {
         Rig rig;
-        rig.servos.setDonotsend(true);
-        rig.senders.ServoChang(5);
-        QVERIFY(!rig.senders.timer("delaysend")->isActive());
-        rig.servos.setDonotsend(false);
-        rig.senders.ServoChang(5);
-        rig.servos.setDonotsend(true); // set again before the timer fires
+        for (ServoModel::Origin origin : {ServoModel::Playback, ServoModel::File, ServoModel::Board}) {
+            rig.senders.ServoChang(5, origin);
+            QVERIFY(!rig.senders.timer("delaysend")->isActive());
+        }
+        rig.servos.setPulse(5, 1620, ServoModel::User);
+        rig.servos.setPulse(5, 1700, ServoModel::Playback);
         rig.senders.delaysendTimer();
-        QVERIFY(rig.sink.sent.isEmpty());
+        QCOMPARE(rig.sink.sent, QStringList{"#5P1620T100\r\n"});
     }
 
     void masterSliderSendsVisibleChannels() {
@@ -658,14 +653,16 @@ private Q_SLOTS:
         rig.s.editor().setTimeText(QStringLiteral("500"));
         for (int ch = 1; ch <= 32; ++ch)
             rig.servos.setVisible(ch, ch <= 3);
-        rig.servos.setPulse(2, 2000);
+        rig.servos.setPulse(2, 2000, ServoModel::File);
         rig.senders.startMasterSend();
         // While the slider moves, the per-servo sends are held back.
-        QVERIFY(rig.servos.donotsend());
-        rig.senders.ServoChang(2);
+        rig.senders.ServoChang(2, ServoModel::User);
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
         rig.senders.startMasterSend();
         QTRY_COMPARE(rig.sink.sent, QStringList{"#1P1500#2P2000#3P1500T500\r\n"});
-        QVERIFY(!rig.servos.donotsend());
+        // Released afterwards.
+        rig.senders.ServoChang(2, ServoModel::User);
+        QVERIFY(rig.senders.timer("delaysend")->isActive());
     }
 
     void rowClickSendsRow_data() {
@@ -690,11 +687,11 @@ private Q_SLOTS:
         rig.senders.timergridbugTimer();
         QCOMPARE(rig.sink.sent, sent);
         QCOMPARE(rig.view.events, events);
-        // The row that went out also posed the channels; without a selection nothing moved.
+        // The row that went out also posed the channels, as played: no channel line follows it.
         const bool posed =
-            rig.servos.pulse(1) != ServoChannels::PulseCentre || rig.servos.pulse(2) != ServoChannels::PulseCentre;
+            rig.servos.pulse(1) != ServoModel::PulseCentre || rig.servos.pulse(2) != ServoModel::PulseCentre;
         QCOMPARE(posed, !sent.isEmpty());
-        QVERIFY(!rig.servos.donotsend());
+        QVERIFY(!rig.senders.timer("delaysend")->isActive());
     }
 };
 

@@ -4,7 +4,7 @@
 // more than the line on the wire and one waiting move behind the hand.
 #include "link/delayedsenders.h"
 #include "link/transport.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "support/boardchild.h"
 #include "support/sessionrig.h"
 
@@ -53,7 +53,7 @@ private slots:
         QString replies;
         connect(&link, &Transport::received, this, [&replies](const QString &text) { replies += text; });
 
-        ServoValues &servos = s.servos;
+        ServoModel &servos = s.servos;
         DelayedSenders &senders = s.senders();
 
         // Several slider events per turn of the event loop, faster than the wire carries lines; half-way a
@@ -67,7 +67,7 @@ private slots:
         connect(&drag, &QTimer::timeout, this, [&] {
             for (int i = 0; i < perTick; ++i) {
                 servos.setPulse(5, ++pulse);
-                senders.ServoChang(5);
+                senders.ServoChang(5, ServoModel::User);
             }
             if (++tick == ticks / 2) {
                 pulseAtList = pulse;

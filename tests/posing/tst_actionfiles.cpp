@@ -1,9 +1,10 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
-#include "seams/servochannels.h"
+#include "support/originspy.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ class TestActionFiles : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         ActionFiles files{ch, model, cankao};
@@ -56,7 +57,7 @@ private Q_SLOTS:
         f.model.AddCmd("#LED-L1#LED-R0");
         QVERIFY(f.files.SaveConfig(path("known.tox")));
         const QString layout = ServoLayout::ServoXYtoXML(f.ch);
-        QVERIFY(layout.startsWith("#1SV1X0Y0P1450D50#2SV0X0Y0P1500D0"));
+        QVERIFY(layout.startsWith("#1SV1X5Y5P1450D50#2SV0X108Y5P1500D0")); // unplaced channels sit in the grid
         const QByteArray expected = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n"
                                     "<NewDataSet>\r\n"
                                     "  <Table1>\r\n"
@@ -97,6 +98,7 @@ private Q_SLOTS:
         Fixture g;
         g.ch.setReference(1, 1400); // the panel's own reference pose
         g.ch.setPulse(1, 2222);
+        OriginSpy spy(g.ch);
         QVERIFY(g.files.MenuopenClick(file));
         QCOMPARE(g.model.texts(), QStringList({"#1P1700T1000", "#MP3-Pause", "#LED-L0#LED-R1"}));
         QCOMPARE(g.ch.pulse(1), 1500); // the file's reference pose, not the pose at saving
@@ -106,7 +108,8 @@ private Q_SLOTS:
         QCOMPARE(g.cankao.at(1), 1500);
         QCOMPARE(g.files.FFileName(), file);
         QCOMPARE(g.files.caption(), file + " - ZELTRIX V1.0.0.1");
-        QVERIFY(!g.ch.donotsend());
+        QVERIFY(!spy.origins.isEmpty());
+        QVERIFY(!spy.anyUser());
 
         g.ch.setPosition(1, QPoint(1, 1));
         QVERIFY(g.files.MenuItem11Click()); // relatively: against the panel's reference, panel untouched

@@ -1,6 +1,6 @@
 #include "posing/cmdrows.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 
 #include <QtTest>
 
@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestCmdRows : public QObject {
     Q_OBJECT
-    ServoValues ch;
+    ServoModel ch;
     ServoReferenceTable cankao;
 
 private Q_SLOTS:
@@ -170,7 +170,7 @@ private Q_SLOTS:
     }
     void cmdtoServoPosition() {
         QFETCH(QString, row);
-        ServoValues v;
+        ServoModel v;
         const auto time = CmdRows::CmdtoServoPosition(v, row);
         QTEST(v.pulse(1), "pulse1");
         QTEST(v.pulse(2), "pulse2");
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(CmdRows::ledRow(true, false), QString("#LED-L1#LED-R0"));
         QCOMPARE(CmdRows::ledCommand(false, true), QString("#LED-R1"));
         QCOMPARE(CmdRows::mp3PlayRow("0001"), QString("#MP3=0001"));
-        ServoValues v;
+        ServoModel v;
         for (int n = 3; n <= 32; ++n)
             v.setVisible(n, false);
         v.setPulse(2, 1620);

@@ -1,6 +1,7 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
+#include "support/originspy.h"
 #include "support/recordingsink.h"
 
 #include <QSignalSpy>
@@ -11,7 +12,7 @@ class TestCommandEditor : public QObject {
 
     // Channels 1..3 visible at 1500, time box "1000".
     struct Fixture {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor{ch, model, &sink};
@@ -167,20 +168,15 @@ private Q_SLOTS:
         QCOMPARE(f.model.rowNumber(119), QString("120"));
     }
 
-    void poseIsAppliedWithDonotsend() {
-        // The panel's delayed sender must see donotsend while a row poses the channels.
-        struct Watch : ServoValues {
-            QList<bool> quiet;
-            void setPulse(int c, int v) override {
-                quiet << donotsend();
-                ServoValues::setPulse(c, v);
-            }
-        } ch;
+    void poseIsAppliedAsPlayback() {
+        // The delayed senders must not send each channel of a row that poses the channels.
+        ServoModel ch;
+        OriginSpy spy(ch);
         CommandListModel model;
         CommandEditor editor(ch, model, nullptr);
         editor.applyRowToServos("#1P900#2P800T1");
-        QCOMPARE(ch.quiet, QList<bool>({true, true}));
-        QVERIFY(!ch.donotsend());
+        QCOMPARE(spy.origins, QList<ServoModel::Origin>({ServoModel::Playback, ServoModel::Playback}));
+        QCOMPARE(ch.pulse(2), 800);
     }
 
     void mp3Group_data() {

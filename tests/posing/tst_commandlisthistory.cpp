@@ -2,8 +2,8 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlisthistory.h"
 #include "posing/commandlistmodel.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 #include "support/recordingsink.h"
 
 #include <QFile>
@@ -36,7 +36,7 @@ class TestCommandListHistory : public QObject {
 
     struct Fixture {
         QTemporaryDir dir;
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         RecordingSink sink;

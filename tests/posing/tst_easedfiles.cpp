@@ -1,7 +1,7 @@
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ class TestEasedFiles : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         ActionFiles files{ch, model, cankao};

@@ -3,7 +3,7 @@
 #include "posing/downloadrows.h"
 #include "posing/easing.h"
 #include "posing/playback.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "support/recordingsink.h"
 
 #include <QSignalSpy>
@@ -106,7 +106,7 @@ private Q_SLOTS:
     }
 
     void playSendsSubRowsWithTheirTimes() {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor(ch, model, &sink);
@@ -138,7 +138,7 @@ private Q_SLOTS:
     }
 
     void downloadRowsFollowTheList() {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor(ch, model, &sink);
@@ -184,7 +184,7 @@ private Q_SLOTS:
     // A whole list gets at most MaxSubRowsPerList sub-rows; the eased rows after that go linearly, and
     // Download says so.
     void listOfLongEasedRowsIsBounded() {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor(ch, model, &sink);

@@ -4,8 +4,8 @@
 #include "posing/layoutstring.h"
 #include "posing/playback.h"
 #include "posing/presetlayouts.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 #include "support/recordingsink.h"
 
 #include <QFile>
@@ -39,7 +39,7 @@ private Q_SLOTS:
             QSKIP("ZELTRIX_SOURCE_DIR is not set (run through ctest)");
         const QString path = source + "/examples/" + file;
 
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         ActionFiles files(ch, model, cankao);

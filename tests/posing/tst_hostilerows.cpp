@@ -7,8 +7,8 @@
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
 #include "posing/rowcheck.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
 #include "seams/wireline.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void rowsComingIn() {
         QFETCH(Source, source);
         QFETCH(QString, bad);
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         RecordingSink sink;
@@ -248,7 +248,7 @@ private Q_SLOTS:
     void timeBox() {
         QFETCH(QString, time);
         QFETCH(bool, taken);
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor(ch, model, &sink);
@@ -304,7 +304,7 @@ private Q_SLOTS:
     // #1SV1X5Y5P9000D0: a reference pose of 9000 becomes 2500 on opening, said once, and no row built on it
     // leaves the servo range.
     void referencePoseClampedOnOpen() {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         ServoReferenceTable cankao;
         ActionFiles files(ch, model, cankao);

@@ -2,8 +2,9 @@
 #include "posing/posecommands.h"
 #include "posing/presetlayouts.h"
 #include "posing/servoangles.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
-#include "seams/servochannels.h"
+#include "support/originspy.h"
 
 #include <QtTest>
 
@@ -19,13 +20,13 @@ private Q_SLOTS:
     }
 
     void writesEveryChannel() {
-        ServoValues ch;
+        ServoModel ch;
         ch.setPosition(3, QPoint(10, 20));
         ch.setVisible(3, false);
         ch.setReference(3, 1400);
         ch.setPulse(3, 1300);
         const QString s = ServoLayout::ServoXYtoXML(ch);
-        QVERIFY(s.contains("#3SV0X10Y20P1300D-100#4SV1X0Y0P1500D0"));
+        QVERIFY(s.contains("#3SV0X10Y20P1300D-100#4SV1X312Y5P1500D0")); // channel 4 where the grid puts it
         QCOMPARE(ServoLayout::parse(s).size(), 32);
     }
 
@@ -84,9 +85,10 @@ private Q_SLOTS:
     }
     void applyEntry() {
         QFETCH(bool, setxd);
-        ServoValues ch;
+        ServoModel ch;
         ch.setReference(3, 1600);
         ServoReferenceTable cankao;
+        OriginSpy spy(ch);
         QCOMPARE(ServoLayout::XMLtoServoXY(ch, cankao, setxd, "#3SV0X10Y20P1700D200"), 0);
         QVERIFY(!ch.isVisible(3));
         QCOMPARE(ch.position(3), QPoint(10, 20));
@@ -94,12 +96,12 @@ private Q_SLOTS:
         QTEST(ch.reference(3), "reference");
         QTEST(ch.relative(3), "relative");
         QTEST(cankao.at(3), "cankao");
-        QVERIFY(!ch.donotsend());
+        QVERIFY(!spy.anyUser());
     }
 
     void relativeFollowsAnUnchangedPulse() {
         // A widget whose pulse does not change keeps its old relative value; applying recomputes it.
-        ServoValues ch;
+        ServoModel ch;
         ServoReferenceTable cankao;
         ServoLayout::XMLtoServoXY(ch, cankao, true, "#1SV1X0Y0P1500D100");
         QCOMPARE(ch.reference(1), 1400);
@@ -109,7 +111,7 @@ private Q_SLOTS:
     // A reference outside the servo range is clamped both ways (rows are made absolute against it) and the
     // channels where that happened are named.
     void referenceClampedInTable() {
-        ServoValues ch;
+        ServoModel ch;
         ServoReferenceTable cankao;
         QVector<int> clamped;
         ServoLayout::XMLtoServoXY(ch, cankao, true, "#1SV1X0Y0P600D300", &clamped);
@@ -126,7 +128,7 @@ private Q_SLOTS:
     }
 
     void missingRelativeAndUnknownChannels() {
-        ServoValues ch;
+        ServoModel ch;
         ServoReferenceTable cankao;
         const int eero =
             ServoLayout::XMLtoServoXY(ch, cankao, true, "#0SV0X9Y9P900D0#33SV0X9Y9P900D0#xSV0X9Y9P900D0#4SV0X5Y6P1800");
@@ -140,13 +142,13 @@ private Q_SLOTS:
     }
 
     void roundTrip() {
-        ServoValues a;
+        ServoModel a;
         ServoReferenceTable cankao;
         ServoLayout::XMLtoServoXY(a, cankao, true, PresetLayouts::layout(PresetLayouts::Preset::Humanoid17));
         a.setPulse(9, 1111);
         a.setPosition(2, QPoint(0, 999));
         const QString text = ServoLayout::ServoXYtoXML(a);
-        ServoValues b;
+        ServoModel b;
         ServoLayout::XMLtoServoXY(b, cankao, true, text);
         for (int n = 1; n <= 32; ++n) {
             QCOMPARE(b.pulse(n), a.pulse(n));
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QFETCH(int, preset);
         QFETCH(QList<int>, visible);
         QFETCH(int, probe);
-        ServoValues ch;
+        ServoModel ch;
         ch.setReference(probe, 900);
         ServoReferenceTable cankao;
         QCOMPARE(ServoLayout::XMLtoServoXY(ch, cankao, true, PresetLayouts::layout(PresetLayouts::Preset(preset))), 0);
@@ -215,25 +217,31 @@ private Q_SLOTS:
     }
 
     void referState() {
-        ServoValues ch;
+        ServoModel ch;
         for (int n = 3; n <= 32; ++n)
             ch.setVisible(n, false);
         ch.setPulse(2, 1620);
         ch.setReference(5, 1234);
-        QCOMPARE(PoseCommands::setReferState(ch), QString("#1P1500#2P1620"));
+        {
+            OriginSpy spy(ch);
+            QCOMPARE(PoseCommands::setReferState(ch), QString("#1P1500#2P1620"));
+            QVERIFY(!spy.anyUser());
+        }
         QCOMPARE(ch.reference(2), 1620);
         QCOMPARE(ch.relative(2), 0);
         QCOMPARE(ch.reference(5), 1234); // hidden: kept
         ch.setPulse(1, 2000);
         ch.setPulse(2, 800);
+        OriginSpy spy(ch);
         QCOMPARE(PoseCommands::returnToReferState(ch), QString("#1P1500#2P1620T2000"));
         QCOMPARE(ch.pulse(1), 1500);
         QCOMPARE(ch.pulse(2), 1620);
-        QVERIFY(!ch.donotsend());
+        QVERIFY(!spy.origins.isEmpty());
+        QVERIFY(!spy.anyUser());
     }
 
     void masterSlider() {
-        ServoValues ch;
+        ServoModel ch;
         ch.setVisible(2, false);
         for (int n = 4; n <= 32; ++n)
             ch.setVisible(n, false);

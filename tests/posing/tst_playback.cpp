@@ -2,7 +2,8 @@
 #include "posing/commandlistmodel.h"
 #include "posing/easing.h"
 #include "posing/playback.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
+#include "support/originspy.h"
 #include "support/recordingsink.h"
 
 #include <QSignalSpy>
@@ -14,7 +15,7 @@ class TestPlayback : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        ServoValues ch;
+        ServoModel ch;
         CommandListModel model;
         RecordingSink sink;
         CommandEditor editor{ch, model, &sink};
@@ -59,6 +60,7 @@ private Q_SLOTS:
 
     void singleRunFinishesOnLastRow() {
         Fixture f({"#1P1000T1000", "#1P1100T500", "#1P1200T2000"});
+        OriginSpy spy(f.ch);
         f.play.btnplayClick();
         QCOMPARE(Fixture::last(f.playCaption), QString("Stop"));
         f.play.TMplayTimer();
@@ -70,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(Fixture::last(f.playCaption), QString("Play"));
         QCOMPARE(f.ch.pulse(1), 1200);
         QCOMPARE(f.editor.timeText(), QString("2000"));
-        QVERIFY(!f.ch.donotsend());
+        QVERIFY(!spy.origins.isEmpty());
+        QVERIFY(!spy.anyUser());
     }
 
     void loopStartsOver() {

@@ -5,7 +5,6 @@
 #include "link/dispatcherview.h"
 #include "link/receivedispatcher.h"
 #include "link/transport.h"
-#include "seams/servochannels.h"
 #include "session/boardfiles.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
@@ -26,9 +25,8 @@ struct DebugSwitch : DispatcherView {
 // One session connected to one board.
 struct Rig {
     BoardWithStore board;
-    ServoValues servos;
     Messages messages;
-    BoardSession session{servos, messages};
+    BoardSession session{messages};
     DebugSwitch view;
     QList<Protocol::ReplyKind> replies;
 
@@ -205,9 +203,8 @@ private Q_SLOTS:
 
     // Without a link nothing goes out and no read waits for an answer; a group is needed to run one.
     void refusedBeforeTheWire() {
-        ServoValues servos;
         Messages messages;
-        BoardSession session(servos, messages);
+        BoardSession session(messages);
         RecordingSink sink;
         sink.open = false;
         session.setCommandSink(&sink);

@@ -2,7 +2,6 @@
 #include "link/linkfakes.h"
 #include "link/receivedispatcher.h"
 #include "session/downloadverifier.h"
-#include "seams/servochannels.h"
 #include "shell/messages.h"
 #include "support/sessionrig.h"
 

@@ -2,7 +2,7 @@
 #include "link/transport.h"
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
-#include "seams/servochannels.h"
+#include "posing/servomodel.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "support/recordingpeer.h"
@@ -43,7 +43,7 @@ private Q_SLOTS:
         RecordingPeer peer;
         QVERIFY(peer.listen());
         SessionRig rig(SessionRig::OverTransport);
-        ServoValues &ch = rig.servos;
+        ServoModel &ch = rig.servos;
         BoardSession &session = *rig.session;
         Transport &link = session.transport();
         link.setTcpAddress("127.0.0.1", peer.port());
@@ -54,8 +54,7 @@ private Q_SLOTS:
         QByteArray before;
         switch (pending) {
         case Pending::Drag:
-            ch.setPulse(1, 1800);
-            session.senders().ServoChang(1);
+            ch.setPulse(1, 1800, ServoModel::User); // the session's senders follow it
             break;
         case Pending::MasterSlider:
             session.senders().startMasterSend();

@@ -8,9 +8,9 @@
 #include "posing/ui/servopanel.h"
 #include "session/appsettings.h"
 
-ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, AppSettings &settings,
-                                             CommandEditor &editor, Notice eero, QObject *parent)
-    : QObject(parent), m_panel(panel), m_servocankao(servocankao), m_settings(settings), m_editor(editor),
+ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoModel &servos, ServoReferenceTable &servocankao,
+                                             AppSettings &settings, CommandEditor &editor, Notice eero, QObject *parent)
+    : QObject(parent), m_servos(servos), m_servocankao(servocankao), m_settings(settings), m_editor(editor),
       m_eero(std::move(eero)) {
     connect(&panel, &ServoPanel::resetLayoutRequested, this, &ServoLayoutController::Menu2_ResetClick);
     connect(&panel, &ServoPanel::hexapodLayoutRequested, this, &ServoLayoutController::Menu2_HexapodClick);
@@ -22,10 +22,7 @@ ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoReferenceTa
 }
 
 void ServoLayoutController::applyLayout(const QString &text) {
-    int missing = 0;
-    {
-        missing = ServoLayout::XMLtoServoXY(m_panel, m_servocankao, true, text);
-    }
+    const int missing = ServoLayout::XMLtoServoXY(m_servos, m_servocankao, true, text);
     for (int i = 0; i < missing; ++i) {
         if (m_eero)
             m_eero(ServoLayout::eeroText());
@@ -33,7 +30,7 @@ void ServoLayoutController::applyLayout(const QString &text) {
 }
 
 QString ServoLayoutController::layoutText() const {
-    return ServoLayout::ServoXYtoXML(m_panel);
+    return ServoLayout::ServoXYtoXML(m_servos);
 }
 
 void ServoLayoutController::Menu2_ResetClick() {
@@ -50,17 +47,12 @@ void ServoLayoutController::Menu2_armClick() {
 }
 
 void ServoLayoutController::MenuItem8Click() {
-    const QString refer = PoseCommands::setReferState(m_panel);
+    const QString refer = PoseCommands::setReferState(m_servos);
     m_settings.setReferPosition(refer); // a failure is logged; the pose itself is set
 }
 
 void ServoLayoutController::MenuItem9Click() {
-    QString line;
-    {
-        const DonotsendGuard quiet(m_panel);
-        line = PoseCommands::returnToReferState(m_panel);
-    }
-    m_editor.sendLine(line);
+    m_editor.sendLine(PoseCommands::returnToReferState(m_servos));
 }
 
 void ServoLayoutController::saveLayout() {

@@ -7,6 +7,7 @@
 
 class AppSettings;
 class CommandEditor;
+class ServoModel;
 class ServoPanel;
 class ServoReferenceTable;
 
@@ -18,12 +19,13 @@ class ServoLayoutController : public QObject {
 public:
     using Notice = std::function<void(const QString &text)>;
 
-    ServoLayoutController(ServoPanel &panel, ServoReferenceTable &servocankao, AppSettings &settings, CommandEditor &editor,
-                          Notice eero, QObject *parent = nullptr);
+    // The menu entries come from panel; the layout and the reference pose are the servo model's.
+    ServoLayoutController(ServoPanel &panel, ServoModel &servos, ServoReferenceTable &servocankao, AppSettings &settings,
+                          CommandEditor &editor, Notice eero, QObject *parent = nullptr);
 
     // XMLtoServoXY(true, text) with nothing sent; used at start with the stored ServoSet and by the presets.
     void applyLayout(const QString &text);
-    // ServoXYtoXML of the panel now.
+    // ServoXYtoXML of the servo model now.
     QString layoutText() const;
 
     void Menu2_ResetClick();
@@ -35,7 +37,7 @@ public:
     void saveLayout();     // ServoSet := layoutText()
 
 private:
-    ServoPanel &m_panel;
+    ServoModel &m_servos;
     ServoReferenceTable &m_servocankao;
     AppSettings &m_settings;
     CommandEditor &m_editor; // the "T2000" move goes out through it

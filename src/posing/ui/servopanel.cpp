@@ -16,13 +16,6 @@
 
 namespace {
 
-// The plain grid of the reset layout: channel n at column (n - 1) mod 8, row (n - 1) div 8.
-constexpr int GridX[] = {5, 108, 210, 312, 414, 516, 618, 720};
-constexpr int GridY[] = {5, 95, 185, 275};
-
-// Colours by group of eight channels: CornflowerBlue, DarkOrchid, DarkSeaGreen, LightSkyBlue.
-constexpr QRgb GroupColor[] = {0xFF6495ED, 0xFF9932CC, 0xFF8FBC8F, 0xFF87CEFA};
-
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Plum = 0xFFDDA0DD;
 
@@ -40,7 +33,7 @@ bool onlyLeftButton(const QMouseEvent *e) {
 
 } // namespace
 
-ServoPanel::ServoPanel(QWidget *parent) : QWidget(parent) {
+ServoPanel::ServoPanel(ServoModel &model, QWidget *parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("ServopanelX"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -65,31 +58,19 @@ ServoPanel::ServoPanel(QWidget *parent) : QWidget(parent) {
     m_scroll->viewport()->installEventFilter(this);
 
     for (int n = 1; n <= Count; ++n) {
-        auto *w = new TServo(m_surface);
-        w->setObjectName(QStringLiteral("Servo%1").arg(n));
-        w->setServoCaption(QStringLiteral("S%1").arg(n));
-        w->setServoColor(QColor::fromRgba(GroupColor[(n - 1) / 8]));
-        w->move(GridX[(n - 1) % 8], GridY[(n - 1) / 8]);
-        m_servos[static_cast<size_t>(n - 1)] = w;
-        connect(w, &TServo::ServoChange, this, [this, n] {
-            if (!donotsend())
-                Q_EMIT servoChanged(n);
-        });
-        connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
-        connect(w, &TServo::servoMouseMoved, this, [this, w](QMouseEvent *e) { ServoMouseMove(w, e); });
-        connect(w, &TServo::servoMouseReleased, this, [this, w](QMouseEvent *e) { ServoMouseUp(w, e); });
+        if (m_model.isVisible(n))
+            buildServo(n);
     }
-    InitServoList();
+    connect(&m_model, &ServoModel::layoutChanged, this, &ServoPanel::layoutChanged);
 
     // The visibility panel and the stop button stay at the scroll box's top right while the widgets scroll.
     m_visibility = new ServoVisibilityPanel(m_scroll->viewport());
     m_visibility->hide();
     connect(m_visibility, &ServoVisibilityPanel::visibilityToggled, this, [this](int n, bool checked) {
-        if (TServo *w = servo(n)) {
-            w->setVisible(checked);
-            fitSurface();
-            Q_EMIT channelVisibilityChanged(n, checked);
-        }
+        if (!ServoModel::valid(n))
+            return;
+        m_model.setVisible(n, checked);
+        Q_EMIT channelVisibilityChanged(n, checked);
     });
 
     m_stop = new QPushButton(m_scroll->viewport());
@@ -130,91 +111,48 @@ QCheckBox *ServoPanel::visibilityCheckBox(int channel) const {
     return m_visibility->checkBox(channel);
 }
 
-// --- ServoChannels ---
-
-int ServoPanel::pulse(int channel) const {
-    const TServo *w = servo(channel);
-    return w ? w->ServoDQ() : 0;
+TServo *ServoPanel::buildServo(int n) {
+    TServo *&w = m_servos[static_cast<size_t>(n - 1)];
+    if (w)
+        return w;
+    w = new TServo(m_model, n, m_surface);
+    w->setObjectName(QStringLiteral("Servo%1").arg(n));
+    w->setServoCaption(QStringLiteral("S%1").arg(n));
+    w->setKey(QString(QChar(64 + n)));
+    w->setServoShowJD(m_showAngle);
+    connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
+    connect(w, &TServo::servoMouseMoved, this, [this, w](QMouseEvent *e) { ServoMouseMove(w, e); });
+    connect(w, &TServo::servoMouseReleased, this, [this, w](QMouseEvent *e) { ServoMouseUp(w, e); });
+    if (!m_model.isVisible(n))
+        w->hide();
+    else if (m_surface->isVisible())
+        w->show(); // a child made after its parent was shown stays hidden otherwise
+    return w;
 }
 
-void ServoPanel::setPulse(int channel, int value) {
-    TServo *w = servo(channel);
-    if (!w)
+void ServoPanel::layoutChanged(int n) {
+    if (!ServoModel::valid(n))
         return;
-    w->setServoDQ(value);
-    // An unchanged pulse width runs no chain; the relative value still has to measure from the reference.
-    const int rel = w->ServoDQ() - w->ServoCK();
-    if (w->ServoXD() != rel)
-        w->setServoXD(rel);
-}
-
-int ServoPanel::reference(int channel) const {
-    const TServo *w = servo(channel);
-    return w ? w->ServoCK() : 0;
-}
-
-void ServoPanel::setReference(int channel, int value) {
-    if (TServo *w = servo(channel))
-        w->setServoCK(value);
-}
-
-int ServoPanel::relative(int channel) const {
-    const TServo *w = servo(channel);
-    return w ? w->ServoXD() : 0;
-}
-
-void ServoPanel::setRelative(int channel, int value) {
-    TServo *w = servo(channel);
-    if (!w)
+    const bool visible = m_model.isVisible(n);
+    TServo *w = servo(n);
+    if (!w && !visible)
         return;
-    w->setServoXD(value);
-    // An unchanged relative box runs no chain either; bring the pulse width to reference + value regardless.
-    const int wanted = std::clamp(w->ServoCK() + value, w->ServoBarMin(), w->ServoBarMax());
-    if (w->ServoDQ() != wanted)
-        w->setServoDQ(wanted);
-    const int rel = w->ServoDQ() - w->ServoCK();
-    if (w->ServoXD() != rel)
-        w->setServoXD(rel);
-}
-
-bool ServoPanel::isVisible(int channel) const {
-    const TServo *w = servo(channel);
-    return w && !w->isHidden();
-}
-
-void ServoPanel::setVisible(int channel, bool visible) {
-    TServo *w = servo(channel);
     if (!w)
-        return;
-    w->setVisible(visible);
-    m_visibility->setCheckedQuietly(channel, visible);
+        w = buildServo(n);
+    w->showLayout(); // before the surface is fitted to it
+    if (w->isHidden() == visible)
+        w->setVisible(visible);
+    m_visibility->setCheckedQuietly(n, visible);
     fitSurface();
-}
-
-QPoint ServoPanel::position(int channel) const {
-    const TServo *w = servo(channel);
-    return w ? w->pos() : QPoint();
-}
-
-void ServoPanel::setPosition(int channel, QPoint pos) {
-    if (TServo *w = servo(channel)) {
-        w->move(pos);
-        fitSurface();
-    }
 }
 
 // --- Widgets ---
 
-void ServoPanel::InitServoList() {
-    for (int n = 1; n <= Count; ++n)
-        servo(n)->setKey(QString(QChar(64 + n)));
-}
-
 void ServoPanel::SetServoPos(TServo *w, QPointF pos) {
     if (!w)
         return;
-    w->move(static_cast<int>(std::max(0.0, pos.x())), static_cast<int>(std::max(0.0, pos.y())));
-    fitSurface();
+    m_model.setPosition(w->channel(),
+                        QPoint(static_cast<int>(std::max(0.0, pos.x())), static_cast<int>(std::max(0.0, pos.y()))));
 }
 
 void ServoPanel::MoveServo(TServo *w) {
@@ -253,7 +191,7 @@ void ServoPanel::ServopanelMouseMove(QMouseEvent *event) {
 void ServoPanel::setMoveMode(bool on) {
     if (on) {
         for (int n = 1; n <= Count; ++n)
-            m_visibility->setCheckedQuietly(n, !servo(n)->isHidden());
+            m_visibility->setCheckedQuietly(n, m_model.isVisible(n));
         m_visibility->show();
         m_visibility->raise();
         m_stop->raise();
@@ -292,8 +230,10 @@ void ServoPanel::ServopanelDblClick() {
 
 void ServoPanel::applyShowAngle(bool on) {
     m_showAngle = on;
-    for (TServo *w : m_servos)
-        w->setServoShowJD(on);
+    for (TServo *w : m_servos) {
+        if (w)
+            w->setServoShowJD(on);
+    }
 }
 
 void ServoPanel::CheckBox1JDChange(bool checked) {
@@ -303,17 +243,15 @@ void ServoPanel::CheckBox1JDChange(bool checked) {
 
 void ServoPanel::TrackBar1Tracking(int value) {
     Q_EMIT masterSliderTracking(value);
-    const DonotsendGuard quiet(*this);
-    for (TServo *w : m_servos)
-        w->setServoDQ(value);
+    m_model.setAllPulses(value, ServoModel::User);
 }
 
 QSlider *ServoPanel::createMasterSlider(QWidget *parent) {
     auto *slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QStringLiteral("TrackBar1"));
     slider->setFixedSize(200, 15);
-    slider->setRange(PulseMin, PulseMax);
-    slider->setValue(PulseCentre);
+    slider->setRange(ServoModel::PulseMin, ServoModel::PulseMax);
+    slider->setValue(ServoModel::PulseCentre);
     attachMasterSlider(slider);
     return slider;
 }
@@ -328,7 +266,7 @@ void ServoPanel::attachMasterSlider(QSlider *slider) {
 void ServoPanel::fitSurface() {
     QSize size = m_scroll->viewport()->size();
     for (const TServo *w : m_servos) {
-        if (w->isHidden())
+        if (!w || w->isHidden())
             continue;
         size = size.expandedTo(QSize(w->x() + w->width() + SurfaceMargin, w->y() + w->height() + SurfaceMargin));
     }

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <type_traits>
@@ -100,8 +101,6 @@ QDoubleSpinBox *makeAngleBox(QWidget *parent, const char *name, QRect geometry, 
     box->setDecimals(2);
     box->setSingleStep(0.1);
     box->setRange(-limit, limit);
-    box->setValue(0);
-    box->hide();
     return box;
 }
 
@@ -118,7 +117,7 @@ int TServo::roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-TServo::TServo(QWidget *parent) : QWidget(parent) {
+TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent), m_model(model), m_channel(channel) {
     setFixedSize(FixedWidth, FixedHeight);
     setFocusPolicy(Qt::ClickFocus);
 
@@ -146,11 +145,8 @@ TServo::TServo(QWidget *parent) : QWidget(parent) {
     FLabelKey->lower(); // the caption lies above the key letter where the two overlap
 
     FEditbarnum = makeIntBox(FRectPanel, "FEditbarnum", QRect(3, 20, 39, 21), 500, 2500, 1500);
-    FEditbarnum_JD = makeAngleBox(FRectPanel, "FEditbarnum_JD", QRect(3, 20, 39, 21), 90);
-    FEditnumXD = makeIntBox(FRectPanel, "FEditnumXD", QRect(48, 20, 39, 21), -2000, 2000, 0);
-    FEditnumXD_JD = makeAngleBox(FRectPanel, "FEditnumXD_JD", QRect(48, 20, 39, 21), 180);
-    FEditnumCK = makeIntBox(FRectPanel, "FEditnumCK", QRect(51, 20, 34, 21), 500, 2500, 1500);
-    FEditnumCK->hide();
+    FEditnumXD = makeIntBox(FRectPanel, "FEditnumXD", QRect(48, 20, 39, 21), -ServoModel::RelativeLimit,
+                            ServoModel::RelativeLimit, 0);
 
     FTrackBar = new QSlider(Qt::Horizontal, this);
     FTrackBar->setObjectName(QStringLiteral("FTrackBar"));
@@ -160,18 +156,32 @@ TServo::TServo(QWidget *parent) : QWidget(parent) {
     FTrackBar->setTracking(true);
 
     // The wheel over a slider or box that the user has not focused scrolls the panel instead of moving a servo.
-    for (QWidget *control : std::initializer_list<QWidget *>{FEditbarnum, FEditbarnum_JD, FEditnumXD, FEditnumXD_JD,
-                                                             FEditnumCK, FTrackBar}) {
+    for (QWidget *control : std::initializer_list<QWidget *>{FEditbarnum, FEditnumXD, FTrackBar}) {
         control->setFocusPolicy(Qt::StrongFocus);
         control->installEventFilter(this);
     }
 
     connect(FTrackBar, &QSlider::valueChanged, this, &TServo::TrackBarTracking);
     connect(FEditbarnum, &QSpinBox::valueChanged, this, &TServo::EditbarnumChange);
-    connect(FEditbarnum_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditbarnumJDChange);
     connect(FEditnumXD, &QSpinBox::valueChanged, this, &TServo::EditnumXDChange);
+    connect(&m_model, &ServoModel::channelChanged, this, &TServo::channelChanged);
+    connect(&m_model, &ServoModel::layoutChanged, this, [this](int channel) {
+        if (channel == m_channel)
+            showLayout();
+    });
+    showLayout();
+    showValues();
+}
+
+void TServo::buildAngleBoxes() {
+    FEditbarnum_JD = makeAngleBox(FRectPanel, "FEditbarnum_JD", QRect(3, 20, 39, 21), 90);
+    FEditnumXD_JD = makeAngleBox(FRectPanel, "FEditnumXD_JD", QRect(48, 20, 39, 21), 180);
+    for (QWidget *control : std::initializer_list<QWidget *>{FEditbarnum_JD, FEditnumXD_JD}) {
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->installEventFilter(this);
+    }
+    connect(FEditbarnum_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditbarnumJDChange);
     connect(FEditnumXD_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditnumXDJDChange);
-    connect(FEditnumCK, &QSpinBox::valueChanged, this, &TServo::EditnumCKChange);
 }
 
 QString TServo::ServoCaption() const {
@@ -183,71 +193,73 @@ void TServo::setServoCaption(const QString &caption) {
 }
 
 int TServo::ServoDQ() const {
-    return FEditbarnum->value();
+    return m_model.pulse(m_channel);
 }
 
 void TServo::setServoDQ(int value) {
-    showPulse(value, FTrackBar, false);
+    userPulse(value, FTrackBar);
 }
 
 bool TServo::ServoShowJD() const {
-    return !FEditbarnum_JD->isHidden();
+    return FEditbarnum_JD != nullptr;
 }
 
 void TServo::setServoShowJD(bool show) {
-    FEditbarnum_JD->setVisible(show);
-    FEditnumXD_JD->setVisible(show);
+    if (show == ServoShowJD())
+        return;
+    if (show) {
+        buildAngleBoxes();
+        showValues();
+        FEditbarnum_JD->show();
+        FEditnumXD_JD->show();
+    } else {
+        delete FEditbarnum_JD;
+        delete FEditnumXD_JD;
+        FEditbarnum_JD = nullptr;
+        FEditnumXD_JD = nullptr;
+    }
     FEditbarnum->setVisible(!show);
     FEditnumXD->setVisible(!show);
 }
 
 int TServo::ServoCK() const {
-    return FEditnumCK->value();
+    return m_model.reference(m_channel);
 }
 
 void TServo::setServoCK(int value) {
-    FEditnumCK->setValue(value); // the box clamps to 500..2500; the relative value is left as it is
+    m_model.setReference(m_channel, value); // clamped to 500..2500; the relative value is left as it is
 }
 
 int TServo::ServoXD() const {
-    return FEditnumXD->value();
+    return m_model.relative(m_channel);
 }
 
 void TServo::setServoXD(int value) {
-    const int relative = qBound(FEditnumXD->minimum(), value, FEditnumXD->maximum());
-    if (relative != FEditnumXD->value()) {
-        showPulse(ServoCK() + relative, FEditnumXD, true);
-        return;
-    }
-    const QSignalBlocker quiet(FEditnumXD_JD);
-    FEditnumXD_JD->setValue(angleOfRelative(relative));
+    userRelative(value, FEditnumXD);
 }
 
 int TServo::ServoBarMin() const {
-    return FTrackBar->minimum();
+    return m_model.minimum(m_channel);
 }
 
 void TServo::setServoBarMin(int value) {
-    FTrackBar->setMinimum(value);
-    FEditbarnum->setMinimum(value);
+    m_model.setLimits(m_channel, value, std::max(value, ServoBarMax()), ServoModel::User);
 }
 
 int TServo::ServoBarMax() const {
-    return FTrackBar->maximum();
+    return m_model.maximum(m_channel);
 }
 
 void TServo::setServoBarMax(int value) {
-    FTrackBar->setMaximum(value);
-    FEditbarnum->setMaximum(value);
+    m_model.setLimits(m_channel, std::min(value, ServoBarMin()), value, ServoModel::User);
 }
 
 QColor TServo::ServoColor() const {
-    return FRectPanel->fill;
+    return QColor::fromRgba(m_model.color(m_channel));
 }
 
 void TServo::setServoColor(const QColor &color) {
-    FRectPanel->fill = color;
-    FRectPanel->update();
+    m_model.setColor(m_channel, color.rgba());
 }
 
 QString TServo::Key() const {
@@ -263,60 +275,80 @@ QRect TServo::GetBoundsRect() const {
 }
 
 void TServo::SetBoundsRect(const QRect &rect) {
-    move(rect.topLeft());
+    m_model.setPosition(m_channel, rect.topLeft());
 }
 
-void TServo::showPulse(int pulse, QObject *source, bool force) {
-    pulse = qBound(FTrackBar->minimum(), pulse, FTrackBar->maximum());
-    const int relative = pulse - ServoCK();
-    const bool moved = pulse != FEditbarnum->value() || relative != FEditnumXD->value();
-    {
-        const QSignalBlocker b1(FTrackBar), b2(FEditbarnum), b3(FEditbarnum_JD), b4(FEditnumXD), b5(FEditnumXD_JD);
-        FTrackBar->setValue(pulse);
-        FEditbarnum->setValue(pulse);
+void TServo::userPulse(int pulse, QObject *source) {
+    QObject *const outer = std::exchange(m_editing, source);
+    m_model.setPulse(m_channel, pulse, ServoModel::User);
+    m_editing = outer;
+    showValues(); // a box whose value the model bounded or did not take shows the channel again
+}
+
+void TServo::userRelative(int relative, QObject *source) {
+    QObject *const outer = std::exchange(m_editing, source);
+    m_model.setRelative(m_channel, relative, ServoModel::User);
+    m_editing = outer;
+    showValues();
+}
+
+void TServo::channelChanged(int channel, ServoModel::Origin origin) {
+    if (channel != m_channel)
+        return;
+    showValues();
+    if (m_editing && origin == ServoModel::User)
+        Q_EMIT ServoChange(m_editing);
+}
+
+void TServo::showValues() {
+    const int pulse = m_model.pulse(m_channel);
+    const int relative = m_model.relative(m_channel);
+    const QSignalBlocker b1(FTrackBar), b2(FEditbarnum), b3(FEditnumXD);
+    FTrackBar->setValue(pulse);
+    FEditbarnum->setValue(pulse);
+    FEditnumXD->setValue(relative);
+    if (FEditbarnum_JD) {
+        const QSignalBlocker b4(FEditbarnum_JD), b5(FEditnumXD_JD);
         FEditbarnum_JD->setValue(angleOfPulse(pulse));
-        FEditnumXD->setValue(relative);
-        FEditnumXD_JD->setValue(angleOfRelative(FEditnumXD->value()));
+        FEditnumXD_JD->setValue(angleOfRelative(relative));
     }
-    if (moved || force)
-        Q_EMIT ServoChange(source);
+}
+
+void TServo::showLayout() {
+    move(m_model.position(m_channel));
+    const QColor fill = QColor::fromRgba(m_model.color(m_channel));
+    if (FRectPanel->fill != fill) {
+        FRectPanel->fill = fill;
+        FRectPanel->update();
+    }
+    const int min = m_model.minimum(m_channel), max = m_model.maximum(m_channel);
+    if (FTrackBar->minimum() != min || FTrackBar->maximum() != max) {
+        const QSignalBlocker b1(FTrackBar), b2(FEditbarnum);
+        FTrackBar->setRange(min, max);
+        FEditbarnum->setRange(min, max);
+    }
 }
 
 void TServo::TrackBarTracking(int value) {
-    showPulse(value, FTrackBar, true);
+    userPulse(value, FTrackBar);
 }
 
 void TServo::EditbarnumChange(int value) {
-    showPulse(value, FTrackBar, false);
+    userPulse(value, FTrackBar);
 }
 
 void TServo::EditbarnumJDChange(double value) {
-    const int pulse = qBound(FTrackBar->minimum(), roundHalfEven(pulseOfAngle(value)), FTrackBar->maximum());
-    if (pulse != FTrackBar->value()) {
-        showPulse(pulse, FTrackBar, false);
-        return;
-    }
-    // An angle that rounds to the pulse width already set moves nothing; show that pulse width's angle again.
-    const QSignalBlocker quiet(FEditbarnum_JD);
-    FEditbarnum_JD->setValue(angleOfPulse(pulse));
+    // An angle that rounds to the pulse width already set moves nothing and shows that pulse width's angle again.
+    userPulse(roundHalfEven(pulseOfAngle(value)), FTrackBar);
 }
 
 void TServo::EditnumXDChange(int value) {
-    showPulse(ServoCK() + value, FEditnumXD, true);
+    userRelative(value, FEditnumXD);
 }
 
 void TServo::EditnumXDJDChange(double value) {
-    const int relative = qBound(FEditnumXD->minimum(), roundHalfEven(relativeOfAngle(value)), FEditnumXD->maximum());
-    if (relative != FEditnumXD->value()) {
-        showPulse(ServoCK() + relative, FEditnumXD, true);
-        return;
-    }
-    // Likewise: a relative angle that rounds to the current relative value shows that value's angle again.
-    const QSignalBlocker quiet(FEditnumXD_JD);
-    FEditnumXD_JD->setValue(angleOfRelative(relative));
+    userRelative(roundHalfEven(relativeOfAngle(value)), FEditnumXD);
 }
-
-void TServo::EditnumCKChange(int) {}
 
 bool TServo::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Wheel) {

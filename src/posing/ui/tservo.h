@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posing/servomodel.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -10,10 +12,11 @@ class QSlider;
 class QSpinBox;
 class ServoBackdrop;
 
-// The on-screen control of one servo channel: the current pulse width (slider and pulse box), the hidden
-// reference pulse width and the relative value (pulse width minus reference), optionally shown as angles.
-// Every change of the pulse width or of the relative value raises ServoChange, possibly more than once
-// per user action; listeners must tolerate repeats. The widget knows nothing of the board.
+// The on-screen control of one channel of the servo model: the pulse width (slider and pulse box) and the
+// relative value (pulse width minus the channel's reference), shown as angles in angle mode (their boxes are
+// built on entering it). What the user does here is written into the model as the user's change, which
+// raises ServoChange(control) once; the widget shows whatever moves the channel. It knows nothing of the
+// board. The properties read and write the channel.
 class TServo : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString ServoCaption READ ServoCaption WRITE setServoCaption)
@@ -31,7 +34,10 @@ public:
     static constexpr int FixedHeight = 67;
     static constexpr QRgb DefaultColor = 0xFF6495ED; // CornflowerBlue
 
-    explicit TServo(QWidget *parent = nullptr);
+    TServo(ServoModel &model, int channel, QWidget *parent = nullptr);
+
+    ServoModel &model() const { return m_model; }
+    int channel() const { return m_channel; }
 
     QString ServoCaption() const;
     void setServoCaption(const QString &caption);
@@ -53,6 +59,9 @@ public:
     void setKey(const QString &key);
     QSpinBox *Editbarnum() const { return FEditbarnum; }
 
+    // Shows the channel's position, colour and slider range (done on every layout change of the channel).
+    void showLayout();
+
     // The widget's place with its nominal size, whatever its actual size.
     QRect GetBoundsRect() const;
     // Moves the widget to the rectangle's top left; the size stays 90 x 67.
@@ -67,7 +76,8 @@ public:
     static int roundHalfEven(double value);
 
 Q_SIGNALS:
-    // Raised on every change of the pulse width or the relative value; sender is the slider or the relative box.
+    // The user moved the channel through this widget (or a property was written); sender is the slider or the
+    // relative box.
     void ServoChange(QObject *sender);
     // The widget's own mouse events (presses on its background; the boxes, the slider and the caption keep
     // theirs), positions in the widget's coordinates. Left free for the owner.
@@ -88,22 +98,25 @@ private Q_SLOTS:
     void EditbarnumJDChange(double value);
     void EditnumXDChange(int value);
     void EditnumXDJDChange(double value);
-    void EditnumCKChange(int value);
 
 private:
-    // The one place a value reaches the controls: pulse (bounded by the slider) in the slider, the pulse box
-    // and its angle, pulse - reference in the relative box and its angle, all without their signals; then one
-    // ServoChange(source) when the pulse or the relative value moved, or always when force is set (the
-    // user moved source itself).
-    void showPulse(int pulse, QObject *source, bool force);
+    // The user's edits: written into the model with source as the control that raises ServoChange.
+    void userPulse(int pulse, QObject *source);
+    void userRelative(int relative, QObject *source);
+    void channelChanged(int channel, ServoModel::Origin origin);
+    // The one place the channel's values reach the controls, without their signals.
+    void showValues();
+    void buildAngleBoxes();
 
+    ServoModel &m_model;
+    const int m_channel;
+    QObject *m_editing = nullptr; // the control of the user's edit being written, else nullptr
     ServoBackdrop *FRectPanel;
     QLabel *FLabelservoname;
     QLabel *FLabelKey;
     QSpinBox *FEditbarnum;
-    QDoubleSpinBox *FEditbarnum_JD;
+    QDoubleSpinBox *FEditbarnum_JD = nullptr; // angle mode only
     QSpinBox *FEditnumXD;
-    QDoubleSpinBox *FEditnumXD_JD;
-    QSpinBox *FEditnumCK;
+    QDoubleSpinBox *FEditnumXD_JD = nullptr; // angle mode only
     QSlider *FTrackBar;
 };

@@ -1,7 +1,6 @@
 #include "link/dispatcherview.h"
 #include "link/ui/filetab.h"
 #include "link/ui/filetabcontroller.h"
-#include "seams/servochannels.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
@@ -26,7 +25,6 @@ struct DebugSwitch : DispatcherView {
 class TestFileTabController : public QObject {
     Q_OBJECT
     std::unique_ptr<QWidget> m_window;
-    ServoValues m_servos;
     std::unique_ptr<BoardSession> m_session;
     DebugSwitch m_view;
     FileTab *m_tab = nullptr;
@@ -55,7 +53,7 @@ private Q_SLOTS:
         m_loaded.clear();
         m_open = true;
         m_debug = false;
-        m_session = std::make_unique<BoardSession>(m_servos, m_messages);
+        m_session = std::make_unique<BoardSession>(m_messages);
         m_session->setCommandSink(&m_link);
         m_session->setView(&m_view);
         m_ctl = new FileTabController(m_tab, m_prompt, m_messages, *m_session,

@@ -7,6 +7,7 @@
 #include "posing/ui/commandgrid.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
+#include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/profilefile.h"
 #include "shell/ui/promptpanel.h"
@@ -29,6 +30,7 @@ struct PosingWindow {
         posing = window->posing();
         tab = posing->commandTab();
         panel = window->ServopanelX();
+        servos = &window->session()->servos();
         posing->setEeroHandler([this](const QString &text) { eeros.append(text); });
     }
     ~PosingWindow() { window->setCommandSink(nullptr); }
@@ -39,8 +41,8 @@ struct PosingWindow {
     void closePrompt() { window->prompt()->closeshowtip(); }
     // Only channels 1..count stay visible.
     void showFirstChannels(int count) {
-        for (int n = 1; n <= ServoChannels::Count; ++n)
-            panel->setVisible(n, n <= count);
+        for (int n = 1; n <= ServoModel::Count; ++n)
+            servos->setVisible(n, n <= count);
     }
     void fillRows(const QStringList &texts) { model().setTexts(texts); }
     // A real mouse click on a row of the grid.
@@ -62,5 +64,6 @@ struct PosingWindow {
     PosingWorkbench *posing = nullptr;
     CommandTab *tab = nullptr;
     ServoPanel *panel = nullptr;
+    ServoModel *servos = nullptr; // the pose the panel shows
     QStringList eeros;
 };

@@ -68,8 +68,8 @@ private Q_SLOTS:
         QCOMPARE(w->model().rowNumber(0), QString("01"));
         QCOMPARE(w->model().selectedRow(), 0);
 
-        w->panel->setPulse(2, 1600);
-        w->panel->setPulse(5, 1700); // hidden: never recorded
+        w->servos->setPulse(2, 1600);
+        w->servos->setPulse(5, 1700); // hidden: never recorded
         w->tab->btnaddcmd->click();
         QCOMPARE(w->rows().last(), QString("#2P1600T1000"));
         QCOMPARE(w->model().rowNumber(1), QString("02"));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QFETCH(int, newSelection);
         w->showFirstChannels(1);
-        w->panel->setPulse(1, 1234);
+        w->servos->setPulse(1, 1234);
         w->fillRows({"a", "b", "c", "d", "e"});
         if (selected >= 0)
             w->clickRow(selected);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         w->tab->btnchangcmd->click(); // no selection: nothing
         QCOMPARE(w->rows(), (QStringList{"#1P1500T1000", "#2P1500T1000"}));
         w->clickRow(1);
-        w->panel->setPulse(2, 2000);
+        w->servos->setPulse(2, 2000);
         w->tab->Edittime->setText("300");
         w->tab->btnchangcmd->click();
         QCOMPARE(w->rows(), (QStringList{"#1P1500T1000", "#1P1500#2P2000T300"}));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         w->clickRow(1);
         QCOMPARE(w->model().selectedRow(), 1);
         QTRY_COMPARE(w->sink.sent, QStringList{row + "\r\n"});
-        QCOMPARE(w->panel->pulse(1), pulse1);
+        QCOMPARE(w->servos->pulse(1), pulse1);
         QCOMPARE(w->tab->Edittime->text(), time);
     }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(rows.selectRow(5));
         QCOMPARE(rows.selectedRow(), 0);
         rows.applyRowToServos("#1P1700T700");
-        QCOMPARE(w->panel->pulse(1), 1700);
+        QCOMPARE(w->servos->pulse(1), 1700);
         QCOMPARE(w->tab->timeBoxText(), QString("700"));
         QCOMPARE(w->tab->Edittime->text(), QString("700"));
         QVERIFY(w->sink.sent.isEmpty());

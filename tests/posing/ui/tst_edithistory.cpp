@@ -36,7 +36,7 @@ private Q_SLOTS:
     void keysUndoAndRedoADeletion() {
         w->tab->btnaddcmd->click();
         settle();
-        w->panel->setPulse(1, 1700);
+        w->servos->setPulse(1, 1700);
         w->tab->btnaddcmd->click();
         settle();
         QCOMPARE(w->rows(), (QStringList{"#1P1500#2P1500T1000", "#1P1700T1000"}));

@@ -75,7 +75,7 @@ private Q_SLOTS:
                  w->messages->GetText("MotionTip").arg(1).arg(qRound(t)).arg(QString::number(value) + " µs"));
         const QPoint off(qRound(view->xOf(500)), qRound(view->yOf(600)));
         QCOMPARE(view->hoverText(off), QString());
-        w->panel->setVisible(1, false); // hidden channels are not drawn and not named
+        w->servos->setVisible(1, false); // hidden channels are not drawn and not named
         QCOMPARE(view->hoverText(on), QString());
     }
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
         w->fillRows(rows);
         view->grab(); // the picture is made
         if (change == QLatin1String("hide")) {
-            w->panel->setVisible(1, false);
+            w->servos->setVisible(1, false);
         } else if (change == QLatin1String("colour")) {
             w->panel->servo(1)->setServoColor(QColor(200, 0, 200));
         } else if (change == QLatin1String("edit")) {

@@ -40,8 +40,8 @@ private Q_SLOTS:
         QCOMPARE(w->promptText(), text("PlayFinish"));
         QCOMPARE(w->model().selectedRow(), 3);
         QCOMPARE(w->tab->GridCmd->selectionModel()->selectedRows().value(0).row(), 3);
-        QCOMPARE(w->panel->pulse(1), 1700);
-        QCOMPARE(w->panel->pulse(2), 900);
+        QCOMPARE(w->servos->pulse(1), 1700);
+        QCOMPARE(w->servos->pulse(2), 900);
         QCOMPARE(w->tab->Edittime->text(), QString("0"));
     }
 

@@ -69,9 +69,9 @@ private Q_SLOTS:
     }
 
     void saveCloseOpenThroughMenu() {
-        w->panel->setPulse(1, 1700);
-        w->panel->setPosition(2, QPoint(333, 44));
-        w->panel->setVisible(3, false);
+        w->servos->setPulse(1, 1700);
+        w->servos->setPosition(2, QPoint(333, 44));
+        w->servos->setVisible(3, false);
         const QStringList rows{"#1P1700T1000", "#MP3=0001", "#LED-L1#LED-R0", "#1P1500#2P1620T500"};
         w->fillRows(rows);
         m_saveAnswers << path("walk.tox");
@@ -93,17 +93,17 @@ private Q_SLOTS:
         QCOMPARE(w->window->windowTitle(), maincaption());
         QCOMPARE(files().FFileName(), QString());
 
-        w->panel->setPosition(2, QPoint(5, 5));
-        w->panel->setVisible(3, true);
+        w->servos->setPosition(2, QPoint(5, 5));
+        w->servos->setVisible(3, true);
         m_openAnswers << path("walk.tox");
         menu()->Menuopen->trigger();
         QCOMPARE(w->rows(), rows);
         QCOMPARE(w->window->windowTitle(), path("walk.tox") + " - " + maincaption());
-        QCOMPARE(w->panel->position(2), QPoint(333, 44));
-        QVERIFY(!w->panel->isVisible(3));
+        QCOMPARE(w->servos->position(2), QPoint(333, 44));
+        QVERIFY(!w->servos->isVisible(3));
         // The widgets stand at the file's reference pose, and the panel's own reference is unchanged.
-        QCOMPARE(w->panel->pulse(1), 1500);
-        QCOMPARE(w->panel->reference(1), 1500);
+        QCOMPARE(w->servos->pulse(1), 1500);
+        QCOMPARE(w->servos->reference(1), 1500);
         QVERIFY(w->sink.sent.isEmpty());
     }
 
@@ -116,13 +116,13 @@ private Q_SLOTS:
         QCOMPARE(files().FFileName(), path("a.tox"));
         QCOMPARE(w->window->windowTitle(), path("a.tox") + " - " + maincaption());
 
-        w->panel->setReference(1, 1400);
+        w->servos->setReference(1, 1400);
         w->fillRows({"unsaved edit"});
         w->panel->menu()->MenuItem11->trigger();
         QCOMPARE(w->rows(), QStringList{"unsaved edit"}); // asked first
         discardChanges();
         QCOMPARE(w->rows(), QStringList{"#1P1600T1000"});
-        QCOMPARE(w->panel->reference(1), 1400); // the panel is not touched
+        QCOMPARE(w->servos->reference(1), 1400); // the panel is not touched
     }
 
     void loadAsRelativeNeedsAnActionDocument() {
@@ -156,7 +156,7 @@ private Q_SLOTS:
         m_saveAnswers << path("good.tox");
         menu()->Menusave->trigger();
         const QString caption = w->window->windowTitle();
-        w->panel->setPulse(1, 2000);
+        w->servos->setPulse(1, 2000);
 
         m_openAnswers << path(name);
         menu()->Menuopen->trigger();
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(w->rows(), QStringList{"#1P1600T100"});
         QCOMPARE(w->window->windowTitle(), caption);
         QCOMPARE(files().FFileName(), path("good.tox"));
-        QCOMPARE(w->panel->pulse(1), 2000);
+        QCOMPARE(w->servos->pulse(1), 2000);
     }
 
     // The failures of open and save read in the language of the window.
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void relativeTextImportUsesPanelReference() {
         QVERIFY(writeAll(path("rel.txt"), "#1P100 T500\n#MP3-Pause\n"));
-        w->panel->setReference(1, 1400);
+        w->servos->setReference(1, 1400);
         m_textAnswers << path("rel.txt");
         w->tab->Menuinputtxtxd->trigger();
         QCOMPARE(w->rows(), (QStringList{"#1P1500T500", "#MP3-Pause"}));
@@ -258,26 +258,26 @@ private Q_SLOTS:
         ProfileFile config(configPath());
         QVERIFY(config.writeString("Config", "ServoSet", "#1SV0X10Y20P1700D200#2SV1X30Y40P1600D0#4SV1X5Y5P1500"));
         makeWindow();
-        QVERIFY(!w->panel->isVisible(1));
-        QCOMPARE(w->panel->position(1), QPoint(10, 20));
-        QCOMPARE(w->panel->pulse(1), 1700);
-        QCOMPARE(w->panel->reference(1), 1500);
-        QCOMPARE(w->panel->pulse(2), 1600);
-        QCOMPARE(w->panel->reference(2), 1600);
+        QVERIFY(!w->servos->isVisible(1));
+        QCOMPARE(w->servos->position(1), QPoint(10, 20));
+        QCOMPARE(w->servos->pulse(1), 1700);
+        QCOMPARE(w->servos->reference(1), 1500);
+        QCOMPARE(w->servos->pulse(2), 1600);
+        QCOMPARE(w->servos->reference(2), 1600);
         QVERIFY(w->sink.sent.isEmpty());
         // The entry without "D" raised the plain "eero" box.
         const auto boxes = w->window->findChildren<QMessageBox *>();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first()->text(), QString("eero"));
 
-        w->panel->setPulse(2, 1650);
+        w->servos->setPulse(2, 1650);
         w->window->close();
         const QString stored = ProfileFile(configPath()).readString("Config", "ServoSet");
         QVERIFY(stored.startsWith("#1SV0X10Y20P1700D200#2SV1X30Y40P1650D50#3SV1"));
     }
 
     void leavingMoveModeByDoubleClickStoresLayout() {
-        w->panel->setPosition(7, QPoint(77, 88));
+        w->servos->setPosition(7, QPoint(77, 88));
         w->panel->ServopanelDblClick();
         QCOMPARE(ProfileFile(configPath()).readString("Config", "ServoSet", "<none>"), QString("<none>"));
         w->panel->ServopanelDblClick();
@@ -297,33 +297,33 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(int, visibleCount);
         QFETCH(QPoint, place4);
-        w->panel->setPulse(4, 2222);
+        w->servos->setPulse(4, 2222);
         w->panel->menu()->findChild<QAction *>(entry)->trigger();
         int visible = 0;
         for (int n = 1; n <= 32; ++n)
-            visible += w->panel->isVisible(n) ? 1 : 0;
+            visible += w->servos->isVisible(n) ? 1 : 0;
         QCOMPARE(visible, visibleCount);
-        QCOMPARE(w->panel->position(4), place4);
-        QCOMPARE(w->panel->pulse(4), 1500);
-        QCOMPARE(w->panel->relative(4), 0);
+        QCOMPARE(w->servos->position(4), place4);
+        QCOMPARE(w->servos->pulse(4), 1500);
+        QCOMPARE(w->servos->relative(4), 0);
         QVERIFY(w->sink.sent.isEmpty());
     }
 
     void setAndReturnToReference() {
         w->showFirstChannels(2);
-        w->panel->setPulse(2, 1620);
+        w->servos->setPulse(2, 1620);
         w->panel->menu()->MenuItem8->trigger();
         QCOMPARE(ProfileFile(configPath()).readString("Config", "ReferPosition"), QString("#1P1500#2P1620"));
-        QCOMPARE(w->panel->relative(2), 0);
+        QCOMPARE(w->servos->relative(2), 0);
         QVERIFY(w->sink.sent.isEmpty());
 
-        w->panel->setPulse(1, 900);
-        w->panel->setPulse(2, 2100);
+        w->servos->setPulse(1, 900);
+        w->servos->setPulse(2, 2100);
         w->tab->Edittime->setText("700");
         w->panel->menu()->MenuItem9->trigger();
         QCOMPARE(w->sink.sent, QStringList{"#1P1500#2P1620T2000\r\n"});
-        QCOMPARE(w->panel->pulse(1), 1500);
-        QCOMPARE(w->panel->pulse(2), 1620);
+        QCOMPARE(w->servos->pulse(1), 1500);
+        QCOMPARE(w->servos->pulse(2), 1620);
         QCOMPARE(w->tab->Edittime->text(), QString("700"));
     }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,7 +25,8 @@ private Q_SLOTS:
     void channels_data();
     void channels();
     void channelOutOfRange();
-    void servoChanged();
+    void userChanges();
+    void lazyWidgets();
     void masterSlider();
     void moveMode();
     void drag_data();
@@ -42,7 +44,8 @@ namespace {
 
 // A shown panel as in the window: 1000 wide, the widgets in the reset grid.
 struct ShownPanel {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel{model};
     ShownPanel() {
         panel.resize(1000, 450);
         panel.show();
@@ -75,7 +78,8 @@ void TstServoPanel::widgets() {
     QFETCH(QRgb, color);
     QFETCH(QString, key);
     QFETCH(QPoint, pos);
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     QCOMPARE(panel.objectName(), QStringLiteral("ServopanelX"));
     QVERIFY(panel.findChild<QScrollArea *>("Servopanel"));
     auto *w = panel.findChild<TServo *>(QStringLiteral("Servo%1").arg(channel));
@@ -94,7 +98,7 @@ void TstServoPanel::widgets() {
     QCOMPARE(panel.findChildren<TServo *>().size(), 32);
 }
 
-// The panel and the plain values behind the CLI run the same steps and must end in the same state.
+// Steps on the servo model; the widget of channel 5 shows the result.
 // Steps: "pN=V" pulse, "rN=V" reference, "dN=V" relative, "vN=0|1" visibility, "xN=X,Y" position.
 void TstServoPanel::channels_data() {
     QTest::addColumn<QStringList>("steps");
@@ -121,102 +125,126 @@ void TstServoPanel::channels_data() {
 void TstServoPanel::channels() {
     QFETCH(QStringList, steps);
     ShownPanel shown;
-    ServoChannels &panel = shown.panel;
-    ServoValues values;
+    ServoModel &model = shown.model;
     for (const QString &step : steps) {
         const QChar op = step.at(0);
         const int ch = step.mid(1).section(QLatin1Char('='), 0, 0).toInt();
         const QString arg = step.section(QLatin1Char('='), 1);
-        for (ServoChannels *c : {static_cast<ServoChannels *>(&panel), static_cast<ServoChannels *>(&values)}) {
-            if (op == QLatin1Char('p'))
-                c->setPulse(ch, arg.toInt());
-            else if (op == QLatin1Char('r'))
-                c->setReference(ch, arg.toInt());
-            else if (op == QLatin1Char('d'))
-                c->setRelative(ch, arg.toInt());
-            else if (op == QLatin1Char('v'))
-                c->setVisible(ch, arg == QLatin1String("1"));
-            else if (op == QLatin1Char('x'))
-                c->setPosition(ch, QPoint(arg.section(',', 0, 0).toInt(), arg.section(',', 1).toInt()));
-        }
+        if (op == QLatin1Char('p'))
+            model.setPulse(ch, arg.toInt(), ServoModel::File);
+        else if (op == QLatin1Char('r'))
+            model.setReference(ch, arg.toInt());
+        else if (op == QLatin1Char('d'))
+            model.setRelative(ch, arg.toInt(), ServoModel::File);
+        else if (op == QLatin1Char('v'))
+            model.setVisible(ch, arg == QLatin1String("1"));
+        else if (op == QLatin1Char('x'))
+            model.setPosition(ch, QPoint(arg.section(',', 0, 0).toInt(), arg.section(',', 1).toInt()));
     }
     QFETCH(int, pulse);
     QFETCH(int, reference);
     QFETCH(int, relative);
-    QCOMPARE(panel.pulse(5), pulse);
-    QCOMPARE(panel.reference(5), reference);
-    QCOMPARE(panel.relative(5), relative);
-    for (int ch = 1; ch <= ServoChannels::Count; ++ch) {
-        QCOMPARE(panel.pulse(ch), values.pulse(ch));
-        QCOMPARE(panel.reference(ch), values.reference(ch));
-        QCOMPARE(panel.relative(ch), values.relative(ch));
-        QCOMPARE(panel.isVisible(ch), values.isVisible(ch));
-        if (values.position(ch) != QPoint()) // plain values start at (0, 0), the widgets in the grid
-            QCOMPARE(panel.position(ch), values.position(ch));
-    }
-    // The widget itself agrees, and a position outside the view makes the surface scrollable to it.
+    QCOMPARE(model.pulse(5), pulse);
+    QCOMPARE(model.reference(5), reference);
+    QCOMPARE(model.relative(5), relative);
+    // The widget shows the channel, and a position outside the view makes the surface scrollable to it.
     TServo *w = shown.panel.servo(5);
-    QCOMPARE(w->isHidden(), !panel.isVisible(5));
-    QCOMPARE(w->pos(), panel.position(5));
+    QCOMPARE(w->isHidden(), !model.isVisible(5));
+    QCOMPARE(w->pos(), model.position(5));
+    QCOMPARE(w->findChild<QSlider *>("FTrackBar")->value(), pulse);
+    QCOMPARE(w->findChild<QSpinBox *>("FEditbarnum")->value(), pulse);
+    QCOMPARE(w->findChild<QSpinBox *>("FEditnumXD")->value(), relative);
     if (!w->isHidden())
         QVERIFY(shown.panel.surface()->rect().contains(w->geometry()));
 }
 
 void TstServoPanel::channelOutOfRange() {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     for (int ch : {0, 33, -1}) {
-        panel.setPulse(ch, 1700);
-        panel.setReference(ch, 1700);
-        panel.setRelative(ch, 10);
-        panel.setVisible(ch, false);
-        panel.setPosition(ch, QPoint(1, 1));
-        QCOMPARE(panel.pulse(ch), 0);
-        QVERIFY(!panel.isVisible(ch));
+        model.setPulse(ch, 1700);
+        model.setReference(ch, 1700);
+        model.setRelative(ch, 10);
+        model.setVisible(ch, false);
+        model.setPosition(ch, QPoint(1, 1));
+        QCOMPARE(model.pulse(ch), 0);
+        QVERIFY(!model.isVisible(ch));
         QVERIFY(!panel.servo(ch));
     }
 }
 
-void TstServoPanel::servoChanged() {
-    ServoPanel panel;
-    QSignalSpy changes(&panel, &ServoPanel::servoChanged);
+// What the user does in a widget reaches the model as the user's change of that channel; code posing the model
+// with another origin moves the widget too.
+void TstServoPanel::userChanges() {
+    ServoModel model;
+    ServoPanel panel(model);
+    QSignalSpy changes(&model, &ServoModel::channelChanged);
     panel.servo(5)->setServoDQ(1600);
     panel.servo(7)->setServoXD(-10);
-    QVERIFY(changes.size() >= 2);
+    QCOMPARE(changes.size(), 2);
     QCOMPARE(changes.first().at(0).toInt(), 5);
     QCOMPARE(changes.last().at(0).toInt(), 7);
     for (const auto &args : changes)
-        QVERIFY(args.at(0).toInt() == 5 || args.at(0).toInt() == 7);
+        QCOMPARE(args.at(1).value<ServoModel::Origin>(), ServoModel::User);
 
     changes.clear();
-    {
-        const DonotsendGuard quiet(panel);
-        panel.setPulse(3, 900);
-    }
-    QVERIFY(changes.isEmpty());
-    panel.setPulse(3, 950);
-    QVERIFY(!changes.isEmpty());
+    model.setPulse(3, 900, ServoModel::Playback);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().at(1).value<ServoModel::Origin>(), ServoModel::Playback);
+    QCOMPARE(panel.servo(3)->findChild<QSlider *>("FTrackBar")->value(), 900);
+    QCOMPARE(panel.servo(3)->findChild<QSpinBox *>("FEditnumXD")->value(), -600);
+}
+
+// A hidden channel has no widget until it is first shown; the angle boxes exist only in angle mode.
+void TstServoPanel::lazyWidgets() {
+    ServoModel model;
+    model.setVisible(9, false);
+    model.setPulse(9, 1700, ServoModel::File);
+    ServoPanel panel(model);
+    panel.resize(1000, 450);
+    panel.show();
+    QVERIFY(!panel.servo(9));
+    QVERIFY(!panel.findChild<TServo *>("Servo9"));
+    QCOMPARE(panel.findChildren<TServo *>().size(), 31);
+    QVERIFY(!panel.findChild<QWidget *>("FEditbarnum_JD"));
+    QVERIFY(!panel.findChild<QWidget *>("FEditnumXD_JD"));
+    QVERIFY(!panel.findChild<QWidget *>("FEditnumCK"));
+
+    model.setVisible(9, true);
+    TServo *w = panel.findChild<TServo *>("Servo9");
+    QVERIFY(w);
+    QCOMPARE(w, panel.servo(9));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->pos(), QPoint(5, 95));
+    QCOMPARE(w->ServoDQ(), 1700);
+    QCOMPARE(w->findChild<QSlider *>("FTrackBar")->value(), 1700);
+
+    panel.applyShowAngle(true);
+    QCOMPARE(panel.findChildren<QWidget *>("FEditbarnum_JD").size(), 32);
+    QCOMPARE(w->findChild<QDoubleSpinBox *>("FEditbarnum_JD")->value(), TServo::angleOfPulse(1700));
+    panel.applyShowAngle(false);
+    QVERIFY(!panel.findChild<QWidget *>("FEditbarnum_JD"));
 }
 
 void TstServoPanel::masterSlider() {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     QWidget toolBar;
     QSlider *slider = panel.createMasterSlider(&toolBar);
     QCOMPARE(slider->objectName(), QStringLiteral("TrackBar1"));
     QCOMPARE(slider->size(), QSize(200, 15));
-    panel.setVisible(9, false);
+    model.setVisible(9, false);
 
-    QSignalSpy single(&panel, &ServoPanel::servoChanged);
     QSignalSpy master(&panel, &ServoPanel::masterSliderTracking);
     int pulseWhenAnnounced = 0;
-    connect(&panel, &ServoPanel::masterSliderTracking, this, [&] { pulseWhenAnnounced = panel.pulse(1); });
+    connect(&panel, &ServoPanel::masterSliderTracking, this, [&] { pulseWhenAnnounced = model.pulse(1); });
     slider->setValue(1234);
 
     QCOMPARE(master.size(), 1);
     QCOMPARE(master.first().at(0).toInt(), 1234);
-    QCOMPARE(pulseWhenAnnounced, 1500); // announced before any widget moves, so the core can mute sending first
-    QVERIFY(single.isEmpty());
+    QCOMPARE(pulseWhenAnnounced, 1500); // announced before any channel moves, so the senders hold back first
     for (int ch = 1; ch <= 32; ++ch)
-        QCOMPARE(panel.pulse(ch), 1234);
+        QCOMPARE(model.pulse(ch), 1234);
 }
 
 void TstServoPanel::moveMode() {
@@ -283,7 +311,7 @@ void TstServoPanel::drag() {
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     panel.setMoveMode(moveMode);
     TServo *w = panel.servo(5);
-    QSignalSpy changes(&panel, &ServoPanel::servoChanged);
+    QSignalSpy changes(&shown.model, &ServoModel::channelChanged);
 
     // Presses go to the child under the pointer, as the window system would deliver them.
     QWidget *target = w->childAt(grab);
@@ -296,7 +324,7 @@ void TstServoPanel::drag() {
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(startGlobal + delta));
 
     QCOMPARE(w->pos(), end);
-    QCOMPARE(panel.position(5), end);
+    QCOMPARE(shown.model.position(5), end);
     QCOMPARE(w->ServoDQ(), 1500);
     QVERIFY(changes.isEmpty());
 }
@@ -305,8 +333,8 @@ void TstServoPanel::visibilityCheckBoxes() {
     ShownPanel shown;
     ServoPanel &panel = shown.panel;
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    panel.setVisible(7, false); // as a layout would
-    panel.setPulse(7, 1800);
+    shown.model.setVisible(7, false); // as a layout would
+    shown.model.setPulse(7, 1800, ServoModel::File);
     panel.setMoveMode(true);
     QCheckBox *box7 = panel.visibilityCheckBox(7);
     QCOMPARE(box7, panel.findChild<QCheckBox *>("CheckBoxS7"));
@@ -317,18 +345,20 @@ void TstServoPanel::visibilityCheckBoxes() {
     QTest::mouseClick(box7, Qt::LeftButton);
     QVERIFY(box7->isChecked());
     QVERIFY(panel.servo(7)->isVisible());
-    QCOMPARE(panel.pulse(7), 1800);
+    QCOMPARE(panel.servo(7)->ServoDQ(), 1800);
 
     QCheckBox *box3 = panel.visibilityCheckBox(3);
     QTest::mouseClick(box3, Qt::LeftButton);
-    QVERIFY(!panel.isVisible(3));
+    QVERIFY(!shown.model.isVisible(3));
+    QVERIFY(panel.servo(3)->isHidden());
     QCOMPARE(toggled.size(), 2);
     QCOMPARE(toggled.last().at(0).toInt(), 3);
     QCOMPARE(toggled.last().at(1).toBool(), false);
 }
 
 void TstServoPanel::showAngle() {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     QSignalSpy stored(&panel, &ServoPanel::showAngleChanged);
     panel.CheckBox1JDChange(true);
     for (int ch = 1; ch <= 32; ++ch)
@@ -356,7 +386,8 @@ void TstServoPanel::menuEntries_data() {
 void TstServoPanel::menuEntries() {
     QFETCH(QString, entry);
     QFETCH(QByteArray, signal);
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     auto *action = panel.findChild<QAction *>(entry);
     QVERIFY(action);
     QVERIFY(!action->text().isEmpty());
@@ -379,7 +410,8 @@ void TstServoPanel::contextMenu() {
 }
 
 void TstServoPanel::language() {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     auto *move = panel.findChild<QAction *>("Menu2_Move");
     QCOMPARE(panel.stopButton()->text(), QStringLiteral("停止"));
     QCOMPARE(move->text(), QStringLiteral("设置面板"));
@@ -395,7 +427,8 @@ void TstServoPanel::language() {
 
 // The wheel over a servo's slider scrolls the panel unless the user focused that slider.
 void TstServoPanel::wheel() {
-    ServoPanel panel;
+    ServoModel model;
+    ServoPanel panel(model);
     panel.resize(1000, 200);
     panel.show();
     panel.activateWindow();
@@ -418,7 +451,7 @@ void TstServoPanel::wheel() {
     QTRY_VERIFY(slider->hasFocus());
     wheelOn(slider);
     QVERIFY(slider->value() != 1500);
-    QCOMPARE(panel.pulse(1), slider->value());
+    QCOMPARE(panel.model().pulse(1), slider->value());
 }
 
 QTEST_MAIN(TstServoPanel)

@@ -54,23 +54,27 @@ void typeInto(TServo &s, const QString &name, const QString &text) {
 void TstTServo::children_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("angles");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("FRectPanel") << "FRectPanel" << QRect(0, 0, 90, 67) << true;
-    QTest::newRow("FLabelservoname") << "FLabelservoname" << QRect(27, 0, 36, 17) << true;
-    QTest::newRow("FLabelKey") << "FLabelKey" << QRect(3, 0, 31, 17) << true;
-    QTest::newRow("FEditbarnum") << "FEditbarnum" << QRect(3, 20, 39, 21) << true;
-    QTest::newRow("FEditbarnum_JD") << "FEditbarnum_JD" << QRect(3, 20, 39, 21) << false;
-    QTest::newRow("FEditnumXD") << "FEditnumXD" << QRect(48, 20, 39, 21) << true;
-    QTest::newRow("FEditnumXD_JD") << "FEditnumXD_JD" << QRect(48, 20, 39, 21) << false;
-    QTest::newRow("FEditnumCK") << "FEditnumCK" << QRect(51, 20, 34, 21) << false;
-    QTest::newRow("FTrackBar") << "FTrackBar" << QRect(0, 48, 90, 19) << true;
+    QTest::newRow("FRectPanel") << "FRectPanel" << QRect(0, 0, 90, 67) << false << true;
+    QTest::newRow("FLabelservoname") << "FLabelservoname" << QRect(27, 0, 36, 17) << false << true;
+    QTest::newRow("FLabelKey") << "FLabelKey" << QRect(3, 0, 31, 17) << false << true;
+    QTest::newRow("FEditbarnum") << "FEditbarnum" << QRect(3, 20, 39, 21) << false << true;
+    QTest::newRow("FEditbarnum in angle mode") << "FEditbarnum" << QRect(3, 20, 39, 21) << true << false;
+    QTest::newRow("FEditbarnum_JD") << "FEditbarnum_JD" << QRect(3, 20, 39, 21) << true << true;
+    QTest::newRow("FEditnumXD") << "FEditnumXD" << QRect(48, 20, 39, 21) << false << true;
+    QTest::newRow("FEditnumXD_JD") << "FEditnumXD_JD" << QRect(48, 20, 39, 21) << true << true;
+    QTest::newRow("FTrackBar") << "FTrackBar" << QRect(0, 48, 90, 19) << false << true;
 }
 
 void TstTServo::children() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
+    QFETCH(bool, angles);
     QFETCH(bool, shown);
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
+    s.setServoShowJD(angles);
     s.show();
     QCOMPARE(s.size(), QSize(90, 67));
     auto *w = s.findChild<QWidget *>(name);
@@ -128,7 +132,8 @@ void TstTServo::chains_data() {
 
 void TstTServo::chains() {
     QFETCH(QStringList, steps);
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     s.show();
     QSignalSpy changes(&s, &TServo::ServoChange);
     for (const QString &step : steps) {
@@ -164,6 +169,7 @@ void TstTServo::chains() {
     QFETCH(double, angle);
     QFETCH(double, relAngle);
     QFETCH(bool, changed);
+    s.setServoShowJD(true); // the angle boxes, built now if not yet, agree as well
     QCOMPARE(s.ServoDQ(), dq);
     QCOMPARE(s.findChild<QSlider *>("FTrackBar")->value(), dq);
     QCOMPARE(s.ServoCK(), ck);
@@ -174,7 +180,8 @@ void TstTServo::chains() {
 }
 
 void TstTServo::showAngle() {
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     s.show();
     s.setServoShowJD(true);
     QVERIFY(s.ServoShowJD());
@@ -182,15 +189,14 @@ void TstTServo::showAngle() {
     QVERIFY(s.findChild<QWidget *>("FEditnumXD_JD")->isVisible());
     QVERIFY(!s.findChild<QWidget *>("FEditbarnum")->isVisible());
     QVERIFY(!s.findChild<QWidget *>("FEditnumXD")->isVisible());
-    QVERIFY(!s.findChild<QWidget *>("FEditnumCK")->isVisible());
+    QVERIFY(!s.findChild<QWidget *>("FEditnumCK")); // the reference is the model's, not a hidden box's
 
     s.setServoShowJD(false);
     QVERIFY(!s.ServoShowJD());
-    QVERIFY(!s.findChild<QWidget *>("FEditbarnum_JD")->isVisible());
-    QVERIFY(!s.findChild<QWidget *>("FEditnumXD_JD")->isVisible());
+    QVERIFY(!s.findChild<QWidget *>("FEditbarnum_JD")); // the angle boxes exist in angle mode only
+    QVERIFY(!s.findChild<QWidget *>("FEditnumXD_JD"));
     QVERIFY(s.findChild<QWidget *>("FEditbarnum")->isVisible());
     QVERIFY(s.findChild<QWidget *>("FEditnumXD")->isVisible());
-    QVERIFY(!s.findChild<QWidget *>("FEditnumCK")->isVisible());
 }
 
 void TstTServo::key_data() {
@@ -208,25 +214,29 @@ void TstTServo::key_data() {
 void TstTServo::key() {
     QFETCH(QString, key);
     QFETCH(QString, shown);
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     s.setKey(key);
     QCOMPARE(s.Key(), shown);
     QCOMPARE(s.findChild<QLabel *>("FLabelKey")->text(), shown);
 }
 
 void TstTServo::boundsRect() {
+    ServoModel model;
     QWidget parent;
-    auto *s = new TServo(&parent);
+    auto *s = new TServo(model, 1, &parent);
     s->move(108, 95);
     QCOMPARE(s->GetBoundsRect(), QRect(QPoint(108, 95), QPoint(197, 161))); // (108, 95) to (198, 162) exclusive
     s->SetBoundsRect(QRect(12, 34, 300, 5));
     QCOMPARE(s->pos(), QPoint(12, 34));
+    QCOMPARE(model.position(1), QPoint(12, 34));
     QCOMPARE(s->size(), QSize(90, 67));
     QCOMPARE(s->GetBoundsRect().size(), QSize(90, 67));
 }
 
 void TstTServo::sliderDrag() {
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
     auto *slider = s.findChild<QSlider *>("FTrackBar");
@@ -250,12 +260,15 @@ void TstTServo::sliderDrag() {
     QVERIFY(s.ServoDQ() > 1500);
     QCOMPARE(slider->value(), s.ServoDQ());
     QCOMPARE(s.ServoXD(), s.ServoDQ() - 1500);
+    QCOMPARE(model.pulse(1), s.ServoDQ());
+    s.setServoShowJD(true);
     QCOMPARE(boxValue(s, "FEditbarnum_JD"), (s.ServoDQ() - 500) * 0.09 - 90);
 }
 
 // Writing the pulse width from code acts like a drag: it raises the change event, with the slider as sender.
 void TstTServo::changeRaisedByCode() {
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     QSignalSpy changes(&s, &TServo::ServoChange);
     s.setServoDQ(1700);
     QVERIFY(!changes.isEmpty());
@@ -286,7 +299,8 @@ void TstTServo::oneChangePerStep() {
     QFETCH(QString, sender);
     QFETCH(int, dq);
     QFETCH(int, xd);
-    TServo s;
+    ServoModel model;
+    TServo s(model, 1);
     s.setServoShowJD(angles);
     s.show();
     QSignalSpy changes(&s, &TServo::ServoChange);
@@ -299,6 +313,7 @@ void TstTServo::oneChangePerStep() {
     QCOMPARE(s.ServoDQ(), dq);
     QCOMPARE(s.findChild<QSlider *>("FTrackBar")->value(), dq);
     QCOMPARE(s.ServoXD(), xd);
+    s.setServoShowJD(true);
     QCOMPARE(boxValue(s, "FEditbarnum_JD"), TServo::angleOfPulse(dq));
     QCOMPARE(boxValue(s, "FEditnumXD_JD"), TServo::angleOfRelative(xd));
 }
