@@ -106,7 +106,7 @@ private Q_SLOTS:
     }
     void stopButtonEndsTheRun() {
         QFETCH(bool, loop);
-        w->fillRows({"#1P1600T30", "#1P1700T0"});
+        w->fillRows({"#1P1600T2000", "#1P1700T0"}); // the first row waits long enough for STOP under load
         (loop ? w->tab->btncplay : w->tab->btnplay)->click();
         QTRY_COMPARE(w->sink.sent.size(), 1);
         w->panel->stopButton()->click();
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(!playback().TMplay()->isActive());
         QCOMPARE(w->tab->btnplay->text(), text("Play"));
         QCOMPARE(w->tab->btncplay->text(), text("CyclePlay"));
-        QCOMPARE(w->sink.sent, (QStringList{"#1P1600T30\r\n", "#STOP\r\n"}));
+        QCOMPARE(w->sink.sent, (QStringList{"#1P1600T2000\r\n", "#STOP\r\n"}));
     }
 
     void emptyListOrNoLink() {
