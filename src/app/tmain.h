@@ -15,7 +15,6 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QFrame;
-class QListWidget;
 class ServoPanel;
 class PosingWorkbench;
 class BoardSession;
