@@ -173,8 +173,18 @@ int download(CliSession &session, const CliArgs::Options &options) {
 }
 
 int precheck(CliSession &session, const CliArgs::Options &options) {
-    if (options.command == QLatin1String("play") || options.command == QLatin1String("download"))
-        return loadAction(session, options.file);
+    if (options.command == QLatin1String("play") || options.command == QLatin1String("download")) {
+        if (const int status = loadAction(session, options.file); status >= 0)
+            return status;
+        // --strict: rows the robot's limits would hold back refuse the command before the link opens.
+        const QList<ProfileWire::RowClamp> beyond = session.session().rowsBeyondLimits();
+        if (options.strict && !beyond.isEmpty()) {
+            printError(session.texts().text(QStringLiteral("strictRefused"),
+                                            {ProfileWire::describe(beyond, session.session().servos().profile())}));
+            return Failed;
+        }
+        return -1;
+    }
     // The settings file is refused before a link is opened for nothing.
     if (options.command == QLatin1String("delete") && !session.session().boardFiles().mayDelete(options.name)) {
         printError(session.texts().message("Sysfilecanotdel"));

@@ -77,6 +77,8 @@ int runBoardCli(const QStringList &arguments) {
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
     session.applySettings(settings);
+    if (!session.loadRobotProfile(options.robot.isEmpty() ? settings.robotProfile() : options.robot))
+        return CliCommands::Usage;
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

@@ -186,6 +186,9 @@ Error parseCommand(Reader &r, Options &o) {
             o.easeStepMs = int(n);
         } else if (cmd == QLatin1String("download") && arg == QLatin1String("--verify")) {
             o.verify = true;
+        } else if ((cmd == QLatin1String("play") || cmd == QLatin1String("download")) &&
+                   arg == QLatin1String("--strict")) {
+            o.strict = true;
         } else if ((cmd == QLatin1String("run") || cmd == QLatin1String("offline")) &&
                    arg == QLatin1String("--times")) {
             if (!r.numberValue(arg, 1, 999, &n, &err))
@@ -319,6 +322,14 @@ Result parse(const QStringList &arguments) {
             if (!r.numberValue(arg, 1, 86400000, &n, &err))
                 return result;
             o.timeoutMs = int(n);
+        } else if (arg == QLatin1String("--robot")) {
+            o.robot = r.value(arg, &err);
+            if (!err.isNull())
+                return result;
+            if (o.robot.isEmpty()) {
+                err = error("badName", {o.robot});
+                return result;
+            }
         } else {
             err = error("unknownOption", {arg, QString()});
             return result;

@@ -6,7 +6,8 @@
 // The command line of zeltrix-cli as plain values. Parsing is a pure function of the argument list, so
 // that tables of cases and the fuzzer can drive it without a board or an event loop.
 //
-//   zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] COMMAND [ARGS]
+//   zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] [--robot FILE]
+//               COMMAND [ARGS]
 namespace CliArgs {
 
 enum class Link { None, Tcp, Serial };
@@ -27,6 +28,7 @@ struct Options {
     bool baudGiven = false;
     QString lang;       // "zh", "en" or empty (config.ini decides)
     int timeoutMs = -1; // -1: the command's own default
+    QString robot;      // --robot FILE: the robot profile; empty: RobotProfile of config.ini
 
     QString command;   // empty with --help / --version alone
     bool help = false; // --help before (program) or after (command) the command word
@@ -39,6 +41,7 @@ struct Options {
     bool loop = false;    // play --loop
     int easeStepMs = 50;  // play, download --step: eased rows go as sub-rows of this many ms
     bool verify = false;  // download --verify
+    bool strict = false;  // play, download --strict: rows beyond the profile's limits refuse the command
     QString name;         // read, run, offline, delete
     int times = 1;        // run, offline --times
     bool noWait = false;  // run --no-wait

@@ -6,6 +6,7 @@
 #include "link/actiondownload.h"
 #include "link/serialdevices.h"
 #include "posing/layoutstring.h"
+#include "posing/robotprofile.h"
 #include "session/appsettings.h"
 #include "shell/messages.h"
 
@@ -34,6 +35,9 @@ CliSession::CliSession(const CliArgs::Options &options, const Messages &messages
     m_view.attach(dispatcher());
     // The dispatcher walks every block as it arrives (it is the transport's receiver).
     connect(&dispatcher(), &ReceiveDispatcher::walked, this, &CliSession::recheck);
+    connect(&m_session, &BoardSession::clampedRows, this, [this](const QList<ProfileWire::RowClamp> &rows) {
+        printError(m_texts.text(QStringLiteral("clampedRows"), {ProfileWire::describe(rows, m_session.servos().profile())}));
+    });
     connect(&m_view, &CliView::changed, this, &CliSession::recheck);
     connect(&dispatcher(), &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
         if (!m_recognised.contains(kind))
@@ -104,6 +108,22 @@ void CliSession::applySettings(const AppSettings &settings) {
 
 void CliSession::applyLayout(const QString &layout) {
     ServoLayout::XMLtoServoXY(m_session.servos(), m_session.servocankao(), true, layout);
+}
+
+bool CliSession::loadRobotProfile(const QString &path) {
+    if (path.isEmpty())
+        return true;
+    RobotProfile profile;
+    QString error;
+    QStringList problems;
+    if (!RobotProfile::load(path, &profile, &error, &problems)) {
+        printError(m_texts.text(QStringLiteral("robotUnreadable"), {error}));
+        return false;
+    }
+    for (const QString &problem : problems)
+        printError(m_texts.text(QStringLiteral("robotBadValue"), {path, problem}));
+    m_session.servos().setProfile(profile);
+    return true;
 }
 
 bool CliSession::sendLine(const QString &line) {

@@ -45,7 +45,11 @@ public:
     void applyLayout(const QString &layout);
 
     // Sends a command line (CR LF appended); prints and answers false when the write failed.
+    // Raw: the line goes to the transport as given, past the robot profile.
     bool sendLine(const QString &line);
+    // Puts the robot profile of path on the servo model (empty: none). A file that cannot be read is said on
+    // stderr and answers false; unusable values are named and take their defaults.
+    bool loadRobotProfile(const QString &path);
 
     // Runs the event loop until done() holds (tested after every walked chunk, prompt, and recheck()), the link
     // drops, Ctrl-C, or idleMs pass without anything arriving from the board. Every wait for the board has a

@@ -37,6 +37,14 @@ const Text kTexts[] = {
     {"noAnswer", "控制板没有及时回答。", "The board did not answer in time."},
     {"linkLost", "与控制板的连接已断开。", "The link to the board was lost."},
     {"sendFailed", "发送失败。", "Sending failed."},
+    {"robotUnreadable", "无法读取机器人配置：%1", "Cannot read the robot profile: %1"},
+    {"robotBadValue", "机器人配置 %1：取值无效，使用默认值：%2", "Robot profile %1: unusable value, default taken: %2"},
+    {"clampedRows", "以下行超出机器人配置的限位，按限位发送（行: 通道 要求值 -> 发送值）：\n%1",
+     "These rows go beyond the robot profile's limits and are sent held at the limits (row: channel asked -> "
+     "sent):\n%1"},
+    {"strictRefused", "以下行超出机器人配置的限位；--strict：什么也没有发送（行: 通道 要求值 -> 限位值）：\n%1",
+     "These rows go beyond the robot profile's limits; --strict: nothing was sent (row: channel asked -> "
+     "limit):\n%1"},
     {"interrupted", "已中断。", "Interrupted."},
     {"noFiles", "控制板没有文件。", "The board lists no files."},
     {"badValue", "选项 %1 的取值无效：\"%2\"。", "Option %1 cannot take \"%2\"."},
@@ -77,8 +85,8 @@ const Text kHelp[] = {
      "命令：\n"
      "  ports                      列出串口，每行一个\n"
      "  send LINE... [--wait MS]   发送命令行（加 CR LF），打印 MS 毫秒内的回答（默认 300）\n"
-     "  play FILE [--loop] [--step MS]   按工作台的行时间播放 .tox（完整）或 .txt 动作；Ctrl-C 停止\n"
-     "  download FILE [--step MS] [--verify]   把动作下载为控制板的下一个动作组；在标准输出打印组号\n"
+     "  play FILE [--loop] [--step MS] [--strict]   按工作台的行时间播放 .tox（完整）或 .txt 动作；Ctrl-C 停止\n"
+     "  download FILE [--step MS] [--verify] [--strict]   把动作下载为控制板的下一个动作组；在标准输出打印组号\n"
      "  files                      控制板的文件，每行 \"名称<TAB>大小\"\n"
      "  read NAME                  控制板文件的各行\n"
      "  run NAME [--times N] [--no-wait]   执行动作组；默认等待 \"AGF\"\n"
@@ -94,6 +102,7 @@ const Text kHelp[] = {
      "  --baud RATE                串口波特率（默认为 config.ini 的 Baud，否则 115200）\n"
      "  --lang zh|en               语言（默认取 config.ini 的 Lang，否则中文）\n"
      "  --timeout MS               等待回答的时间（默认 3000；run 默认不限）\n"
+     "  --robot FILE               机器人配置（*.zrobot：限位、反向、镜像；默认取 config.ini 的 RobotProfile）\n"
      "  -h, --help                 帮助；命令后加 --help 查看该命令的帮助\n"
      "\n"
      "退出码：0 完成；1 控制板或服务器拒绝、未及时回答或下载超时；2 用法错误；3 无法打开连接。\n",
@@ -103,9 +112,9 @@ const Text kHelp[] = {
      "Commands:\n"
      "  ports                      serial ports, one per line\n"
      "  send LINE... [--wait MS]   send each line with CR LF; print what the board answers within MS (default 300)\n"
-     "  play FILE [--loop] [--step MS]   play a .tox (complete) or .txt action with the workbench's row timing; "
+     "  play FILE [--loop] [--step MS] [--strict]   play a .tox (complete) or .txt action with the workbench's row timing; "
      "Ctrl-C stops\n"
-     "  download FILE [--step MS] [--verify]   store the action as the board's next action group; prints its "
+     "  download FILE [--step MS] [--verify] [--strict]   store the action as the board's next action group; prints its "
      "group number\n"
      "  files                      the board's files, one \"name<TAB>size\" per line\n"
      "  read NAME                  the rows of a board file, one per line\n"
@@ -122,6 +131,8 @@ const Text kHelp[] = {
      "  --baud RATE                serial baud rate (default: Baud of config.ini, else 115200)\n"
      "  --lang zh|en               language (default: Lang of config.ini, else Chinese)\n"
      "  --timeout MS               how long to wait for an answer (default 3000; run: no limit)\n"
+     "  --robot FILE               the robot profile (*.zrobot: limits, reversed servos, mirror partners;\n"
+     "                             default: RobotProfile of config.ini)\n"
      "  -h, --help                 this help; COMMAND --help shows the help of a command\n"
      "\n"
      "Exit status: 0 done; 1 the board or server refused, did not answer in time, or the download timed out;\n"
@@ -171,26 +182,31 @@ const Text kHelp[] = {
      "Put lines that begin with -- after a lone --.\n"
      "Example: zeltrix-cli --tcp 127.0.0.1:6000 send '#1P1500T1000'\n"},
     {"play",
-     "用法：zeltrix-cli LINK play FILE [--loop] [--step MS]\n"
+     "用法：zeltrix-cli LINK play FILE [--loop] [--step MS] [--strict]\n"
      "播放动作文件：.tox 按文件中的参考姿势完整打开，.txt 每行一条命令（去掉空格）。\n"
      "每行发送后等待其时间 + 5 ms（MP3 行 1000 ms），与工作台相同。--loop 循环播放；Ctrl-C 停止。\n"
-     "带缓动的行按 --step 毫秒（10-1000，默认 50）分成子行发送。\n",
-     "Usage: zeltrix-cli LINK play FILE [--loop] [--step MS]\n"
+     "带缓动的行按 --step 毫秒（10-1000，默认 50）分成子行发送。\n"
+     "超出机器人配置限位的行按限位发送，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n",
+     "Usage: zeltrix-cli LINK play FILE [--loop] [--step MS] [--strict]\n"
      "Plays an action file: a .tox opened completely (rows made absolute from the file's reference pose), a\n"
      ".txt one command per line (blanks removed). After each row it waits the row's time + 5 ms (1000 ms after\n"
      "an MP3 row), as the workbench does. --loop plays until Ctrl-C. Eased rows go as sub-rows of --step MS\n"
-     "(10-1000, default 50) along their curve.\n"},
+     "(10-1000, default 50) along their curve. Rows beyond the robot profile's limits go held at the limits and\n"
+     "are listed on stderr; with --strict nothing is sent and the exit status is 1.\n"},
     {"download",
-     "用法：zeltrix-cli LINK download FILE [--step MS] [--verify]\n"
+     "用法：zeltrix-cli LINK download FILE [--step MS] [--verify] [--strict]\n"
      "把动作文件的各行（.tox 为绝对值）下载为控制板的下一个动作组：\"#Down\"，每个 \"A\" 后一行，然后 \"#Stop\"。\n"
      "在标准输出打印控制板给出的组号；终端上在标准错误显示进度。两步之间超过 3 秒：下载超时，退出码 1。\n"
-     "带缓动的行按 --step 毫秒（默认 50）分成子行。--verify：下载后读回该组逐行比较，不一致时指出第一处不同的行，退出码 1。\n",
-     "Usage: zeltrix-cli LINK download FILE [--step MS] [--verify]\n"
+     "带缓动的行按 --step 毫秒（默认 50）分成子行。--verify：下载后读回该组逐行比较，不一致时指出第一处不同的行，退出码 1。\n"
+     "超出机器人配置限位的行按限位下载，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n",
+     "Usage: zeltrix-cli LINK download FILE [--step MS] [--verify] [--strict]\n"
      "Stores the rows of the action file (a .tox's rows absolute) as the board's next action group: \"#Down\",\n"
      "a row after each \"A\", then \"#Stop\". Prints the board's group number on stdout; shows progress on\n"
      "stderr when that is a terminal. More than 3 s between two steps: download timeout, exit status 1.\n"
      "Eased rows go as sub-rows of --step MS (default 50). --verify reads the group back and compares it line\n"
-     "by line; a difference is reported with the first differing line, exit status 1.\n"},
+     "by line; a difference is reported with the first differing line, exit status 1. Rows beyond the robot\n"
+     "profile's limits are stored held at the limits and listed on stderr; with --strict nothing is sent and the\n"
+     "exit status is 1.\n"},
     {"files", "用法：zeltrix-cli LINK files\n列出控制板的文件，每行 \"名称<TAB>大小\"。\n",
      "Usage: zeltrix-cli LINK files\nLists the board's files, one \"name<TAB>size\" per line.\n"},
     {"read", "用法：zeltrix-cli LINK read NAME\n打印控制板文件 NAME 的各行，每行一条。\n",

@@ -141,3 +141,31 @@ void ServoModel::setAllPulses(int value, Origin origin) {
     for (int n = 1; n <= Count; ++n)
         setPulse(n, value, origin);
 }
+
+void ServoModel::offsetVisible(const std::array<int, Count> &base, int delta, Origin origin) {
+    for (int n = 1; n <= Count; ++n) {
+        if (isVisible(n))
+            setPulse(n, base[size_t(n - 1)] + delta, origin);
+    }
+}
+
+std::array<int, ServoModel::Count> ServoModel::pulses() const {
+    std::array<int, Count> out{};
+    for (int n = 1; n <= Count; ++n)
+        out[size_t(n - 1)] = pulse(n);
+    return out;
+}
+
+void ServoModel::setProfile(const RobotProfile &profile) {
+    m_profile = profile;
+    for (int n = 1; n <= Count; ++n) {
+        const RobotProfile::Channel &c = profile.channel(n);
+        // The pose moves inside the new limits without a line per channel: the next move carries it.
+        setLimits(n, c.minimum, c.maximum, File);
+    }
+    Q_EMIT profileChanged();
+}
+
+QString ServoModel::toWire(const QString &line, QList<ProfileWire::Clamp> *clamps) const {
+    return ProfileWire::apply(line, m_profile, [this](int channel) { return reference(channel); }, clamps);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posing/profilewire.h"
+#include "posing/robotprofile.h"
 #include "seams/pulserange.h"
 
 #include <QObject>
@@ -60,6 +62,18 @@ public:
 
     // The master slider: every channel, hidden ones included, takes the value (truncated) as its pulse width.
     void setAllPulses(int value, Origin origin = User);
+    // The master slider as an offset: every visible channel moves by delta from the pose it had (base).
+    void offsetVisible(const std::array<int, Count> &base, int delta, Origin origin = User);
+    std::array<int, Count> pulses() const;
+
+    // The robot profile in use: its limits become the channels' limits (the pose is brought inside them), its
+    // names the channels' names. Every move line leaves through toWire, which applies it.
+    const RobotProfile &profile() const { return m_profile; }
+    void setProfile(const RobotProfile &profile);
+    QString label(int channel) const { return m_profile.label(channel); }
+    // The line as it goes to the board under the profile (reversed channels turned, widths held inside the
+    // limits); the clamps made are appended to *clamps.
+    QString toWire(const QString &line, QList<ProfileWire::Clamp> *clamps = nullptr) const;
 
     // The plain grid of the reset layout and the default colours.
     static QPoint gridPosition(int channel);
@@ -71,6 +85,8 @@ Q_SIGNALS:
     void channelChanged(int channel, ServoModel::Origin origin);
     // Visibility, position, colour or limits of the channel changed: what its widget looks like, not the pose.
     void layoutChanged(int channel);
+    // Another robot profile is in use (names, limits, reversal, partners).
+    void profileChanged();
 
 private:
     struct Channel {
@@ -89,4 +105,5 @@ private:
     void store(int channel, Channel &c, int pulse, Origin origin);
 
     std::array<Channel, Count> m_ch;
+    RobotProfile m_profile;
 };

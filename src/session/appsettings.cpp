@@ -36,6 +36,7 @@ const QString Keys::Baud2 = QStringLiteral("Baud2");
 const QString Keys::ReferPosition = QStringLiteral("ReferPosition");
 const QString Keys::HelpUrl = QStringLiteral("HelpUrl");
 const QString Keys::UpdateUrl = QStringLiteral("UpdateUrl");
+const QString Keys::RobotProfile = QStringLiteral("RobotProfile");
 const QString Keys::VerifyDownload = QStringLiteral("VerifyDownload");
 const QString Keys::EaseStep = QStringLiteral("EaseStep");
 const QString Keys::TcpConnectTimeout = QStringLiteral("TcpConnectTimeout");
@@ -120,6 +121,7 @@ void AppSettings::load() {
         {Keys::ReferPosition, QString()},
         {Keys::HelpUrl, QString()},
         {Keys::UpdateUrl, QString()},
+        {Keys::RobotProfile, QString()},
         {Keys::VerifyDownload, QStringLiteral("1")},
         {Keys::EaseStep, QString()},
         {Keys::TcpConnectTimeout, QString()},
@@ -180,6 +182,8 @@ void AppSettings::take(const QString &key, const QString &value) {
         m_helpUrl = orDefault(value, defaultHelpUrl());
     else if (key == Keys::UpdateUrl)
         m_updateUrl = orDefault(value.trimmed(), defaultUpdateUrl());
+    else if (key == Keys::RobotProfile)
+        m_robotProfile = value.trimmed();
     else if (key == Keys::VerifyDownload)
         m_verifyDownload = checkedUnlessZero(value);
     else if (key == Keys::EaseStep)
@@ -240,6 +244,7 @@ bool AppSettings::setTiltLimits(const QString &pitch, const QString &roll, const
 }
 
 bool AppSettings::setServoShowAngle(bool on) { return save({{Keys::ServoShowAngle, flag(on)}}); }
+bool AppSettings::setRobotProfile(const QString &path) { return save({{Keys::RobotProfile, path}}); }
 
 bool AppSettings::setServoSet(const QString &layout) { return save({{Keys::ServoSet, layout}}); }
 

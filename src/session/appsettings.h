@@ -22,7 +22,7 @@ public:
         static const QString User, Lang, DelaySendTime, TcpHost, TcpPort, COM, Baud, TiltPitch, TiltRoll, TiltError,
             DonotTipAGF, ServoShowAngle, FileList, ServoSet, Baud1, Baud2, ReferPosition, HelpUrl, UpdateUrl,
             VerifyDownload, EaseStep, TcpConnectTimeout, ReadTimeout, BoardEncoding, OssEndpoint, OssBucket,
-            OssPathStyle, OssProxy;
+            OssPathStyle, OssProxy, RobotProfile;
         // PS2_L_U .. PS2_R_2, in the order of the board's key map.
         static const QStringList &gamepad();
         // Nrf24L01 .. Nrf24L12.
@@ -64,6 +64,8 @@ public:
     const QString &referPosition() const { return m_referPosition; }
     const QString &helpUrl() const { return m_helpUrl; }
     const QString &updateUrl() const { return m_updateUrl; }
+    // The robot profile file in use (*.zrobot); empty: none.
+    const QString &robotProfile() const { return m_robotProfile; }
     bool verifyDownload() const { return m_verifyDownload; }
     int easeStepMs() const { return m_easeStepMs; }
     int tcpConnectTimeoutMs() const { return m_tcpConnectTimeoutMs; }
@@ -87,6 +89,7 @@ public:
     bool setSerialPort(const QString &device, int baud);
     bool setTiltLimits(const QString &pitch, const QString &roll, const QString &error);
     bool setServoShowAngle(bool on);
+    bool setRobotProfile(const QString &path);
     bool setServoSet(const QString &layout);
     // The close path: the panel's layout and the board file list, in one write.
     bool setLayoutAndFileList(const QString &layout, const QString &fileList);
@@ -137,6 +140,7 @@ private:
     QString m_referPosition;
     QString m_helpUrl;
     QString m_updateUrl;
+    QString m_robotProfile;
     bool m_verifyDownload = true;
     int m_easeStepMs = 0;
     int m_tcpConnectTimeoutMs = 0;

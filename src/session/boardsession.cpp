@@ -8,7 +8,7 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
       m_files(m_servos, m_model, m_servocankao, &messages),
       m_dispatcher(&m_transport, m_sink, &m_editor, nullptr, &messages),
       m_senders(m_sink, &m_servos, &m_editor, nullptr), m_boardFiles(m_sink, m_dispatcher),
-      m_verifier(*m_dispatcher.download(), m_dispatcher, [this] { return m_downloadRows.lines(); }) {
+      m_verifier(*m_dispatcher.download(), m_dispatcher, [this] { return sentDownloadLines(); }) {
     // The user's changes of the pose go to the board; the senders look at the origin.
     connect(&m_servos, &ServoModel::channelChanged, &m_senders, &DelayedSenders::ServoChang);
     // A download sends the list with its eased rows expanded.
@@ -23,6 +23,17 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
     connect(&m_transport, &Transport::tcpStateChanged, &m_dispatcher, linkChanged);
     // Rows refused on their way into the list are worded in the catalogue's language.
     m_editor.setMessages(&messages);
+    // The user learns which rows go held at the robot's limits when they start to go.
+    const auto tellClamped = [this] {
+        const QList<ProfileWire::RowClamp> rows = rowsBeyondLimits();
+        if (!rows.isEmpty())
+            Q_EMIT clampedRows(rows);
+    };
+    connect(&m_playback, &Playback::runningChanged, this, [tellClamped](bool running) {
+        if (running)
+            tellClamped();
+    });
+    connect(m_dispatcher.download(), &ActionDownload::starting, this, tellClamped);
     // STOP stops everything: no delayed send and no waiting move follows the board's stop command.
     connect(&m_playback, &Playback::stopPressed, this, [this] {
         m_senders.cancelPending();
@@ -50,11 +61,21 @@ void BoardSession::setView(DispatcherView *view) {
 }
 
 void BoardSession::setCommandSink(CommandSink *sink) {
-    m_sink = sink ? sink : &m_transport;
-    m_editor.setSink(m_sink);
-    m_dispatcher.setSink(m_sink);
-    m_senders.setSink(m_sink);
-    m_boardFiles.setSink(m_sink);
+    // Every part keeps sending through the profile; only what lies behind it changes.
+    m_profiled.setInner(sink ? sink : &m_transport);
+}
+
+QList<ProfileWire::RowClamp> BoardSession::rowsBeyondLimits() const {
+    return ProfileWire::check(m_model.texts(), m_servos.profile(),
+                              [this](int channel) { return m_servos.reference(channel); });
+}
+
+QStringList BoardSession::sentDownloadLines() const {
+    // The board stores the lines as they went out: through the profile.
+    QStringList lines = m_downloadRows.lines();
+    for (QString &line : lines)
+        line = m_servos.toWire(line);
+    return lines;
 }
 
 void BoardSession::setEaseStep(int ms) {

@@ -13,6 +13,7 @@
 #include "posing/servoreferencetable.h"
 #include "session/boardfiles.h"
 #include "session/downloadverifier.h"
+#include "session/profiledsink.h"
 
 #include <QObject>
 
@@ -42,8 +43,13 @@ public:
     // Where confirmed board settings are kept; nullptr keeps nothing.
     void setSettingsStore(BoardSettingsStore *store) { m_dispatcher.setSettingsStore(store); }
     // Where every line goes: the transport unless replaced (a recorder in tests); nullptr restores it.
+    // The parts always send through the robot profile (ProfiledSink); this sets what lies behind it.
     void setCommandSink(CommandSink *sink);
     CommandSink &sink() const { return *m_sink; }
+    // The download's lines as the board gets them: through the robot profile.
+    QStringList sentDownloadLines() const;
+    // Rows of the command list that go out held at a limit of the robot profile (1-based), before they go.
+    QList<ProfileWire::RowClamp> rowsBeyondLimits() const;
     bool isOpen() const { return m_sink->isOpen(); }
     // Sends one line as given (no CR LF added); false when no link is open or the write failed.
     bool sendData(const QString &text) { return m_sink->sendData(text); }
@@ -64,10 +70,16 @@ public:
     // Reads a finished download back and compares it with the lines sent, while enabled (off at start).
     DownloadVerifier &verifier() { return m_verifier; }
 
+Q_SIGNALS:
+    // Play or a download started with rows the profile's limits hold back: they go clamped; the front end says
+    // which.
+    void clampedRows(const QList<ProfileWire::RowClamp> &rows);
+
 private:
     ServoModel m_servos;
     Transport m_transport;
-    CommandSink *m_sink = &m_transport;
+    ProfiledSink m_profiled{m_servos, &m_transport}; // every line of the session passes the robot profile
+    CommandSink *m_sink = &m_profiled;
     ServoReferenceTable m_servocankao;
     CommandListModel m_model;
     CommandEditor m_editor;

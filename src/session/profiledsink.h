@@ -1,0 +1,25 @@
+#pragma once
+
+#include "seams/commandsink.h"
+
+class ServoModel;
+
+// The one place the robot profile meets the wire: every line of the session passes here on its way to the
+// transport (or a recorder), and move lines leave with reversed channels turned and widths held inside the
+// channels' limits (ServoModel::toWire). Other lines pass as they are.
+class ProfiledSink : public CommandSink {
+public:
+    ProfiledSink(const ServoModel &servos, CommandSink *inner) : m_servos(servos), m_inner(inner) {}
+
+    void setInner(CommandSink *inner) { m_inner = inner; }
+    CommandSink *inner() const { return m_inner; }
+
+    bool sendData(const QString &text) override;
+    bool isOpen() const override { return m_inner->isOpen(); }
+    bool sendMove(const QString &line) override;
+    bool wireBusy() const override { return m_inner->wireBusy(); }
+
+private:
+    const ServoModel &m_servos;
+    CommandSink *m_inner;
+};
