@@ -871,6 +871,12 @@
         <source>无法启动浏览器。帮助页面在：%1</source>
         <translation>No web browser could be started. The help is at: %1</translation>
     </message>
+    <message id="win.ClampedRows">
+        <source>这些行超出机器人配置的限位，按限位发送（行: 通道 要求值 -&gt; 发送值）：
+%1</source>
+        <translation>These rows go beyond the robot profile's limits and are sent held at the limits (row: channel asked -&gt; sent):
+%1</translation>
+    </message>
     <message id="win.FileTabNotConnected">
         <source>未连接控制板：联机后点“刷新”列出它的文件。</source>
         <translation>Not connected to a board: connect, then Refresh lists its files.</translation>

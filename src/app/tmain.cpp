@@ -372,6 +372,11 @@ void Tmain::connectDownloadChecks() {
     connect(&verifier, &DownloadVerifier::finished, this, [this](const DownloadVerifier::Result &r) {
         m_prompt->showtip(PromptKind::Message, DownloadVerifier::describe(r, m_messages));
     });
+    // Rows the robot's limits hold back go clamped; the user is told which as they start to go.
+    connect(m_session, &BoardSession::clampedRows, this, [this](const QList<ProfileWire::RowClamp> &rows) {
+        const QString list = ProfileWire::describe(rows, m_session->servos().profile());
+        m_prompt->showtip(PromptKind::LongMessage, m_messages.windowText(QStringLiteral("ClampedRows")).arg(list));
+    });
 }
 
 void Tmain::startTimer1() {
