@@ -39,8 +39,11 @@ QString apply(const QString &line, const RobotProfile &profile, const Reference 
         }
         qsizetype d = k + 1;
         qint64 width = 0;
-        while (d < n && isDigit(line[d]) && width < 100000)
-            width = width * 10 + (line[d++].unicode() - u'0');
+        // Every digit is consumed; the value stops growing once it is far beyond any servo.
+        for (; d < n && isDigit(line[d]); ++d) {
+            if (width < 100000)
+                width = width * 10 + (line[d].unicode() - u'0');
+        }
         if (d == k + 1) {
             out += line[i++];
             continue;

@@ -1,0 +1,198 @@
+// The robot profile without widgets: reading files with missing and bad keys, writing them atomically, the
+// left/right pairs, and what the profile makes of a line on its way to the board.
+#include "posing/profilewire.h"
+#include "posing/robotprofile.h"
+#include "posing/servomodel.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+RobotProfile limitedAndReversed() {
+    RobotProfile p;
+    RobotProfile::Channel s1;
+    s1.minimum = 1000;
+    s1.maximum = 2000;
+    s1.name = QStringLiteral("Knee");
+    p.setChannel(1, s1);
+    RobotProfile::Channel s2;
+    s2.reverse = true;
+    s2.minimum = 1200;
+    p.setChannel(2, s2);
+    return p;
+}
+int referenceOf(int channel) {
+    return channel == 2 ? 1600 : 1500;
+}
+} // namespace
+
+class TestRobotProfile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<int>("problems");
+        QTest::newRow("all keys") << QByteArray("[S3]\r\nName=Knee\r\nMin=900\r\nMax=2100\r\nReverse=1\r\nMirror=7\r\n"
+                                                "MirrorSign=1\r\n")
+                                  << 3 << "Knee" << 900 << 2100 << true << 7 << 1 << 0;
+        QTest::newRow("missing keys take defaults") << QByteArray("[S3]\nName=Knee\n") << 3 << "Knee" << 500 << 2500
+                                                    << false << 0 << -1 << 0;
+        QTest::newRow("missing section") << QByteArray("[S3]\nName=Knee\n") << 4 << "" << 500 << 2500 << false << 0
+                                         << -1 << 0;
+        QTest::newRow("bad number keeps the default") << QByteArray("[S1]\nMin=abc\nMax=1800\n") << 1 << "" << 500
+                                                      << 1800 << false << 0 << -1 << 1;
+        QTest::newRow("limits outside the servo range") << QByteArray("[S1]\nMin=100\nMax=9000\n") << 1 << "" << 500
+                                                        << 2500 << false << 0 << -1 << 1;
+        QTest::newRow("min above max swapped") << QByteArray("[S1]\nMin=2000\nMax=1000\n") << 1 << "" << 1000 << 2000
+                                               << false << 0 << -1 << 1;
+        QTest::newRow("self or wild partner is none") << QByteArray("[S5]\nMirror=5\n[S6]\nMirror=40\n") << 6 << ""
+                                                      << 500 << 2500 << false << 0 << -1 << 0;
+        QTest::newRow("Chinese name, lower-case keys") << QByteArray("[s2]\nname=左膝\nmin=800\n") << 2
+                                                       << QString::fromUtf8("左膝") << 800 << 2500 << false << 0 << -1
+                                                       << 0;
+        QTest::newRow("control character in the name dropped") << QByteArray("[S2]\nName=Kn\x1b[2Jee\n") << 2 << ""
+                                                               << 500 << 2500 << false << 0 << -1 << 0;
+        QTest::newRow("channel outside 1..32 reported") << QByteArray("[S33]\nMin=900\n[Robot]\n") << 1 << "" << 500
+                                                        << 2500 << false << 0 << -1 << 2;
+        QTest::newRow("not a profile") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16) << 1 << "" << 500 << 2500
+                                       << false << 0 << -1 << 0;
+    }
+    void parse() {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, channel);
+        QStringList problems;
+        const RobotProfile p = RobotProfile::parse(ini, &problems);
+        const RobotProfile::Channel &c = p.channel(channel);
+        QTEST(c.name, "name");
+        QTEST(c.minimum, "min");
+        QTEST(c.maximum, "max");
+        QTEST(c.reverse, "reverse");
+        QTEST(c.mirror, "mirror");
+        QTEST(c.mirrorSign, "sign");
+        QTEST(int(problems.size()), "problems");
+    }
+
+    // What is saved reads back the same, Chinese names included; a failed save leaves the old file.
+    void saveAndLoad() {
+        QTemporaryDir dir;
+        RobotProfile p = RobotProfile::preset(RobotProfile::Preset::Humanoid17);
+        RobotProfile::Channel head = p.channel(11);
+        head.name = QString::fromUtf8("头");
+        head.minimum = 1100;
+        head.reverse = true;
+        p.setChannel(11, head);
+        const QString path = dir.filePath("bot.zrobot");
+        QString error;
+        QVERIFY2(p.save(path, &error), qPrintable(error));
+        RobotProfile back;
+        QVERIFY(RobotProfile::load(path, &back, &error));
+        QVERIFY(back == p);
+
+        QVERIFY(!RobotProfile().save(dir.filePath("missing/dir/bot.zrobot"), &error));
+        QVERIFY(error.contains("missing/dir"));
+        QVERIFY(!RobotProfile::load(dir.filePath("none.zrobot"), &back, &error));
+        QVERIFY(back == p); // untouched
+    }
+
+    void mirrorPairs_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QList<QPair<int, int>>>("pairs");
+        using Pairs = QList<QPair<int, int>>;
+        QTest::newRow("lower channel left") << QByteArray("[S3]\nMirror=9\n[S9]\nMirror=3\n") << Pairs{{3, 9}};
+        QTest::newRow("named left wins") << QByteArray("[S3]\nName=R hip\nMirror=9\n[S9]\nName=L hip\nMirror=3\n")
+                                         << Pairs{{9, 3}};
+        QTest::newRow("one-sided entry still pairs") << QByteArray("[S12]\nMirror=4\n") << Pairs{{4, 12}};
+        QTest::newRow("none") << QByteArray("[S1]\nName=Base\n") << Pairs{};
+    }
+    void mirrorPairs() {
+        QFETCH(QByteArray, ini);
+        using Pairs = QList<QPair<int, int>>;
+        QTEST(RobotProfile::parse(ini).mirrorPairs(), "pairs");
+    }
+
+    void presetsPairBothSides() {
+        for (auto preset : {RobotProfile::Preset::Hexapod, RobotProfile::Preset::Humanoid17}) {
+            const RobotProfile p = RobotProfile::preset(preset);
+            QVERIFY(!p.mirrorPairs().isEmpty());
+            for (const auto &pair : p.mirrorPairs()) {
+                QVERIFY2(p.channel(pair.first).name.startsWith('L'), qPrintable(p.channel(pair.first).name));
+                QCOMPARE(p.channel(pair.second).mirror, pair.first);
+            }
+        }
+    }
+
+    // A line on its way to the board: reversed channels turned around their reference, then held at the limits.
+    void applyToLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("clamped");
+        QTest::newRow("inside") << "#1P1600T100\r\n" << "#1P1600T100\r\n" << "";
+        QTest::newRow("above the limit") << "#1P2400T100\r\n" << "#1P2000T100\r\n" << "1:2400>2000";
+        QTest::newRow("below the limit") << "#1P600#3P600T10" << "#1P1000#3P600T10" << "1:600>1000";
+        QTest::newRow("reversed around its reference") << "#2P1700T5" << "#2P1500T5" << "";
+        QTest::newRow("reversed, then held") << "#2P2100T5" << "#2P1200T5" << "2:1100>1200";
+        QTest::newRow("several groups") << "#2P1600#1P2500#4P2400T1" << "#2P1600#1P2000#4P2400T1" << "1:2500>2000";
+        QTest::newRow("not a move line") << "$KMS:#1P2400T100!" << "$KMS:#1P2400T100!" << "";
+        QTest::newRow("board command") << "#Down\r\n" << "#Down\r\n" << "";
+        QTest::newRow("channel beyond 32 untouched") << "#40P2400T1" << "#40P2400T1" << "";
+        QTest::newRow("no width") << "#1PT100" << "#1PT100" << "";
+        QTest::newRow("huge width") << "#1P99999999999T1" << "#1P2000T1" << "1:99999>2000";
+    }
+    void applyToLine() {
+        QFETCH(QString, line);
+        QList<ProfileWire::Clamp> clamps;
+        QTEST(ProfileWire::apply(line, limitedAndReversed(), referenceOf, &clamps), "sent");
+        QStringList told;
+        for (const ProfileWire::Clamp &c : clamps)
+            told << QStringLiteral("%1:%2>%3").arg(c.channel).arg(c.asked).arg(c.sent);
+        QTEST(told.join(' '), "clamped");
+    }
+
+    // The default profile changes nothing, even a width the wire check refuses later.
+    void defaultProfilePassesLinesAsTheyAre() {
+        QCOMPARE(ProfileWire::apply("#1P9000T1", RobotProfile(), referenceOf), QString("#1P9000T1"));
+    }
+
+    // The rows of a list that go clamped, numbered from 1, and the text that names them.
+    void checkRows() {
+        const QStringList rows{"#1P1500T10", "#1P2400#2P2100T10", "#MP3=P1", "#1P700T10"};
+        const QList<ProfileWire::RowClamp> beyond = ProfileWire::check(rows, limitedAndReversed(), referenceOf);
+        QCOMPARE(beyond.size(), 2);
+        QCOMPARE(beyond.at(0).row, 2);
+        QCOMPARE(beyond.at(0).clamps.size(), 2);
+        QCOMPARE(beyond.at(1).row, 4);
+        QCOMPARE(ProfileWire::describe(beyond, limitedAndReversed()),
+                 QString("2: S1 (Knee) 2400 -> 2000, S2 1100 -> 1200\n4: S1 (Knee) 700 -> 1000"));
+        QCOMPARE(ProfileWire::describe(beyond, limitedAndReversed(), 1),
+                 QString("2: S1 (Knee) 2400 -> 2000, S2 1100 -> 1200\n... +1"));
+    }
+
+    // The model holds the profile: its limits are the channels' limits, the pose moves inside them unsent.
+    void modelTakesTheLimits() {
+        ServoModel model;
+        model.setPulse(1, 2400);
+        QSignalSpy changed(&model, &ServoModel::channelChanged);
+        model.setProfile(limitedAndReversed());
+        QCOMPARE(model.pulse(1), 2000);
+        QCOMPARE(model.minimum(1), 1000);
+        QCOMPARE(model.label(1), QString("Knee"));
+        QCOMPARE(model.label(3), QString("S3"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(1).value<ServoModel::Origin>(), ServoModel::File);
+        model.setPulse(1, 500);
+        QCOMPARE(model.pulse(1), 1000);
+        model.setAllPulses(2500);
+        QCOMPARE(model.pulse(1), 2000);
+        QCOMPARE(model.toWire("#1P2400T1"), QString("#1P2000T1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRobotProfile)
+#include "tst_robotprofile.moc"
