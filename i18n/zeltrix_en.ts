@@ -475,6 +475,14 @@
         <source>是否把它上传回云端 %1？</source>
         <translation>Upload it back to the cloud as %1?</translation>
     </message>
+    <message id="cap.LabelMaster.Text">
+        <source>全部舵机</source>
+        <translation>All servos</translation>
+    </message>
+    <message id="cap.CheckMasterOffset.Text">
+        <source>偏移</source>
+        <translation>Offset</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>

@@ -475,6 +475,14 @@
         <source>是否把它上传回云端 %1？</source>
         <translation>是否把它上传回云端 %1？</translation>
     </message>
+    <message id="cap.LabelMaster.Text">
+        <source>全部舵机</source>
+        <translation>全部舵机</translation>
+    </message>
+    <message id="cap.CheckMasterOffset.Text">
+        <source>偏移</source>
+        <translation>偏移</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>

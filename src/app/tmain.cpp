@@ -149,6 +149,7 @@ void Tmain::buildWorkArea() {
     // The servo panel shows the session's servo model.
     m_servopanelX = new ServoPanel(m_session->servos(), m_splitter);
     m_servopanelX->attachMasterSlider(m_toolbar->TrackBar1);
+    m_servopanelX->attachMasterOffset(m_toolbar->CheckMasterOffset);
     m_splitter->addWidget(m_servopanelX);
 }
 

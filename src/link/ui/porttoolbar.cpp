@@ -3,6 +3,7 @@
 #include "shell/ui/stylebook.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,13 @@ PortToolBar::PortToolBar(QWidget *parent) : QWidget(parent) {
     ButtonOpenClose->setEnabled(false); // enabled once a serial device is found or an entry is chosen
     StyleBook::setStyleLookup(ButtonOpenClose, QStringLiteral("Connectbtn"));
 
+    // The master slider moves every channel, each held inside its limits: to one pulse width, or with
+    // "Offset" on, every visible channel by the same amount from the pose it had.
+    LabelMaster = new QLabel(QString::fromUtf8("全部舵机"), this);
+    LabelMaster->setObjectName(QStringLiteral("LabelMaster"));
+    LabelMaster->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CheckMasterOffset = new QCheckBox(QString::fromUtf8("偏移"), this);
+    CheckMasterOffset->setObjectName(QStringLiteral("CheckMasterOffset"));
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(500, 2500);
@@ -80,8 +88,10 @@ void PortToolBar::showTcpControls(bool tcp) {
 }
 
 void PortToolBar::resizeEvent(QResizeEvent *) {
-    // The master slider is anchored to the right edge.
+    // The master slider is anchored to the right edge, its label and the offset switch before it.
     TrackBar1->setGeometry(width() - 330, 5, 320, 20);
+    CheckMasterOffset->setGeometry(width() - 410, 4, 78, 22);
+    LabelMaster->setGeometry(width() - 500, 4, 86, 22);
 }
 
 void PortToolBar::selectBaudRate(int rate) {

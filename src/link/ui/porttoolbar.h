@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,8 @@ public:
     QLineEdit *EditHost;
     QLineEdit *Editport;
     QPushButton *ButtonOpenClose;
+    QLabel *LabelMaster;
+    QCheckBox *CheckMasterOffset;
     QSlider *TrackBar1;
 
     // Shows the TCP panel or the serial controls, as the selected port entry asks.

@@ -4,6 +4,7 @@
 #include "servovisibilitypanel.h"
 #include "tservo.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>
@@ -243,7 +244,29 @@ void ServoPanel::CheckBox1JDChange(bool checked) {
 
 void ServoPanel::TrackBar1Tracking(int value) {
     Q_EMIT masterSliderTracking(value);
-    m_model.setAllPulses(value, ServoModel::User);
+    if (!m_masterOffset) {
+        m_model.setAllPulses(value, ServoModel::User);
+        return;
+    }
+    if (!m_offsetBase)
+        m_offsetBase = m_model.pulses();
+    m_model.offsetVisible(*m_offsetBase, value - ServoModel::PulseCentre, ServoModel::User);
+}
+
+void ServoPanel::endOffsetDrag() {
+    // The moved pose is the base of the next offset; the slider shows no offset again, without moving anything.
+    m_offsetBase.reset();
+    if (m_master) {
+        const QSignalBlocker quiet(m_master);
+        m_master->setValue(ServoModel::PulseCentre);
+    }
+}
+
+void ServoPanel::attachMasterOffset(QAbstractButton *offsetSwitch) {
+    connect(offsetSwitch, &QAbstractButton::toggled, this, [this](bool on) {
+        m_masterOffset = on;
+        endOffsetDrag();
+    });
 }
 
 QSlider *ServoPanel::createMasterSlider(QWidget *parent) {
@@ -257,8 +280,13 @@ QSlider *ServoPanel::createMasterSlider(QWidget *parent) {
 }
 
 void ServoPanel::attachMasterSlider(QSlider *slider) {
+    m_master = slider;
     slider->setTracking(true);
     connect(slider, &QSlider::valueChanged, this, &ServoPanel::TrackBar1Tracking);
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        if (m_masterOffset)
+            endOffsetDrag();
+    });
 }
 
 // --- Geometry and events ---

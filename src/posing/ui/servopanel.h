@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
+class QAbstractButton;
 class QCheckBox;
 class QMouseEvent;
 class QPushButton;
@@ -56,6 +58,10 @@ public:
     // TrackBar1Tracking. attachMasterSlider wires a slider made elsewhere.
     QSlider *createMasterSlider(QWidget *parent);
     void attachMasterSlider(QSlider *slider);
+    // The switch that makes the master slider an offset: every visible channel moves by (value - 1500) from
+    // the pose it had when the slider was taken; released, the slider goes back to the middle.
+    void attachMasterOffset(QAbstractButton *offsetSwitch);
+    bool masterOffset() const { return m_masterOffset; }
 
 public Q_SLOTS:
     // Toggles move mode.
@@ -113,6 +119,10 @@ private:
     ServoModel &m_model;
     std::array<TServo *, Count> m_servos{};
 
+    QSlider *m_master = nullptr;
+    bool m_masterOffset = false;
+    std::optional<std::array<int, Count>> m_offsetBase; // the pose the offset is taken from
+    void endOffsetDrag();
     bool m_moveMode = false; // ServoEnableMove
     bool m_showAngle = false;
     bool m_servoDown = false;        // FServoDown

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,8 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
     FTrackBar->setRange(500, 2500);
     FTrackBar->setValue(1500);
     FTrackBar->setTracking(true);
+    FTrackBar->setSingleStep(1); // arrow keys
+    FTrackBar->setPageStep(10);  // Page Up / Page Down
 
     // The wheel over a slider or box that the user has not focused scrolls the panel instead of moving a servo.
     for (QWidget *control : std::initializer_list<QWidget *>{FEditbarnum, FEditnumXD, FTrackBar}) {
@@ -357,8 +360,53 @@ bool TServo::eventFilter(QObject *watched, QEvent *event) {
             event->ignore(); // passes on to the parents, up to the scroll box
             return true;
         }
+        // A notch of the wheel over the focused slider moves the servo by WheelStep.
+        if (watched == FTrackBar) {
+            m_wheelEighths += static_cast<QWheelEvent *>(event)->angleDelta().y();
+            const int notches = m_wheelEighths / 120;
+            m_wheelEighths -= notches * 120;
+            if (notches != 0)
+                userPulse(ServoDQ() + notches * WheelStep, FTrackBar);
+            return true;
+        }
     }
+    const QEvent::Type type = event->type();
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (watched == FTrackBar && mouse && fineDrag(static_cast<QMouseEvent *>(event), type))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool TServo::fineDrag(QMouseEvent *event, QEvent::Type type) {
+    // Shift held while dragging the slider: the servo follows the mouse at a tenth of the usual rate.
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton || !(event->modifiers() & Qt::ShiftModifier))
+            return false;
+        m_fineFromX = event->position().x();
+        m_fineFromPulse = ServoDQ();
+        m_fine = true;
+        FTrackBar->setFocus(Qt::MouseFocusReason);
+        return true;
+    case QEvent::MouseMove:
+        if (!m_fine)
+            return false;
+        {
+            const double span = FTrackBar->maximum() - FTrackBar->minimum();
+            const double perPixel = span / std::max(1, FTrackBar->width()) / FineDivisor;
+            userPulse(int(std::lround(m_fineFromPulse + (event->position().x() - m_fineFromX) * perPixel)),
+                      FTrackBar);
+        }
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_fine)
+            return false;
+        m_fine = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TServo::mousePressEvent(QMouseEvent *event) {

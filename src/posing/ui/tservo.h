@@ -3,6 +3,7 @@
 #include "posing/servomodel.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QWidget>
 
 class QDoubleSpinBox;
@@ -33,6 +34,10 @@ public:
     static constexpr int FixedWidth = 90;
     static constexpr int FixedHeight = 67;
     static constexpr QRgb DefaultColor = 0xFF6495ED; // CornflowerBlue
+    // The slider: arrow keys move 1 us, Page Up / Page Down 10, a wheel notch WheelStep; Shift-drag moves at
+    // 1 / FineDivisor of the plain drag's rate.
+    static constexpr int WheelStep = 10;
+    static constexpr int FineDivisor = 10;
 
     TServo(ServoModel &model, int channel, QWidget *parent = nullptr);
 
@@ -111,6 +116,12 @@ private:
     ServoModel &m_model;
     const int m_channel;
     QObject *m_editing = nullptr; // the control of the user's edit being written, else nullptr
+    // The slider's fine drag (Shift) and the wheel's unspent turn.
+    bool fineDrag(QMouseEvent *event, QEvent::Type type);
+    bool m_fine = false;
+    double m_fineFromX = 0;
+    int m_fineFromPulse = 0;
+    int m_wheelEighths = 0;
     ServoBackdrop *FRectPanel;
     QLabel *FLabelservoname;
     QLabel *FLabelKey;
