@@ -4,6 +4,7 @@
 #include "posing/layoutstring.h"
 #include "posing/posecommands.h"
 #include "posing/presetlayouts.h"
+#include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
 #include "session/appsettings.h"
@@ -38,12 +39,27 @@ void ServoLayoutController::Menu2_ResetClick() {
 }
 void ServoLayoutController::Menu2_HexapodClick() {
     applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Hexapod));
+    takePresetProfile(RobotProfile::Preset::Hexapod);
 }
 void ServoLayoutController::Menu2_17dofClick() {
     applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Humanoid17));
+    takePresetProfile(RobotProfile::Preset::Humanoid17);
 }
 void ServoLayoutController::Menu2_armClick() {
     applyLayout(PresetLayouts::layout(PresetLayouts::Preset::Arm));
+    takePresetProfile(RobotProfile::Preset::Arm);
+}
+
+void ServoLayoutController::takePresetProfile(RobotProfile::Preset preset) {
+    // A preset layout brings its joint names and left/right pairs, unless the user's own profile is in use.
+    if (!m_settings.robotProfile().isEmpty())
+        return;
+    const RobotProfile &current = m_servos.profile();
+    const bool ours = current.isDefault() || current == RobotProfile::preset(RobotProfile::Preset::Hexapod) ||
+                      current == RobotProfile::preset(RobotProfile::Preset::Humanoid17) ||
+                      current == RobotProfile::preset(RobotProfile::Preset::Arm);
+    if (ours)
+        m_servos.setProfile(RobotProfile::preset(preset));
 }
 
 void ServoLayoutController::MenuItem8Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posing/robotprofile.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,6 +39,8 @@ public:
     void saveLayout();     // ServoSet := layoutText()
 
 private:
+    void takePresetProfile(RobotProfile::Preset preset);
+
     ServoModel &m_servos;
     ServoReferenceTable &m_servocankao;
     AppSettings &m_settings;

@@ -5,7 +5,9 @@
 #include "posing/actionfiles.h"
 #include "posing/ui/actionfilecontroller.h"
 #include "posing/ui/servopanelmenu.h"
+#include "posing/robotprofile.h"
 #include "posingwindow.h"
+#include "session/appsettings.h"
 #include "shell/ui/mainmenu.h"
 
 #include <QAction>
@@ -288,10 +290,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("visibleCount");
         QTest::addColumn<QPoint>("place4");
-        QTest::newRow("hexapod") << "Menu2_Hexapod" << 18 << QPoint(371, 258);
-        QTest::newRow("humanoid") << "Menu2_17dof" << 17 << QPoint(239, 167);
-        QTest::newRow("arm") << "Menu2_arm" << 6 << QPoint(331, 91);
-        QTest::newRow("reset") << "Menu2_Reset" << 32 << QPoint(312, 5);
+        QTest::addColumn<QString>("joint4"); // the preset profile comes with the layout
+        QTest::newRow("hexapod") << "Menu2_Hexapod" << 18 << QPoint(371, 258) << "RB coxa";
+        QTest::newRow("humanoid") << "Menu2_17dof" << 17 << QPoint(239, 167) << "L hip";
+        QTest::newRow("arm") << "Menu2_arm" << 6 << QPoint(331, 91) << "Wrist pitch";
+        QTest::newRow("reset") << "Menu2_Reset" << 32 << QPoint(312, 5) << "S4";
     }
     void presetLayoutsSendNothing() {
         QFETCH(QString, entry);
@@ -307,6 +310,19 @@ private Q_SLOTS:
         QCOMPARE(w->servos->pulse(4), 1500);
         QCOMPARE(w->servos->relative(4), 0);
         QVERIFY(w->sink.sent.isEmpty());
+        QTEST(w->servos->label(4), "joint4");
+    }
+
+    // The user's own robot profile stays when a preset layout is chosen.
+    void presetLayoutKeepsTheUsersProfile() {
+        RobotProfile own;
+        RobotProfile::Channel c;
+        c.name = QStringLiteral("Mine");
+        own.setChannel(4, c);
+        QVERIFY(w->window->settings().setRobotProfile(path("own.zrobot")));
+        w->servos->setProfile(own);
+        w->panel->menu()->findChild<QAction *>("Menu2_Hexapod")->trigger();
+        QCOMPARE(w->servos->label(4), QString("Mine"));
     }
 
     void setAndReturnToReference() {
