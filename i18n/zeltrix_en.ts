@@ -483,6 +483,10 @@
         <source>偏移</source>
         <translation>Offset</translation>
     </message>
+    <message id="cap.Menunew.Text">
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>

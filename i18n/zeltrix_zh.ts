@@ -483,6 +483,10 @@
         <source>偏移</source>
         <translation>偏移</translation>
     </message>
+    <message id="cap.Menunew.Text">
+        <source>新建</source>
+        <translation>新建</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>

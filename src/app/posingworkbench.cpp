@@ -60,9 +60,11 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
                                                   *parts.messages, parts.showMessage, this);
 
     m_fileController = new ActionFileController(session.actionFiles(), parts.window, *parts.messages, parts.showText, eero, this);
-    if (MainMenu *menu = parts.menu)
+    if (MainMenu *menu = parts.menu) {
         m_fileController->connectMenu(menu->Menuopen, menu->Menusave, menu->Menusaveas, menu->Menuclose,
                                       menu->Menufileguanlian);
+        connect(menu->Menunew, &QAction::triggered, m_fileController, &ActionFileController::MenucloseClick);
+    }
     m_fileController->connectImports(m_tab->Menuinputtxtxd, m_tab->Menuinputtxtwz);
     connect(&panel, &ServoPanel::loadFileAsRelativeRequested, m_fileController, &ActionFileController::MenuItem11Click);
 

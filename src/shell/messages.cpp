@@ -49,7 +49,7 @@ const char *const kCaptionPaths[] = {
     "Label12.Text", "label123.Text", "LabelMaster.Text", "Label3.Text", "Label4.Text", "Label5.Text", "labtime.Text",
     "Menu2_17dof.Text", "Menu2_arm.Text", "Menu2_Hexapod.Text", "Menu2_Move.Text", "Menu2_Reset.Text",
     "Menu_file.Text", "Menu_help.Text", "Menu_tool.Text", "Menuabout.Text", "MenuChinese.Text",
-    "Menuclose.Text", "MenuEnglish.Text", "Menuexit.Text", "Menufiledel.Text", "Menufiledelall.Text",
+    "Menuclose.Text", "MenuEnglish.Text", "Menunew.Text", "Menuexit.Text", "Menufiledel.Text", "Menufiledelall.Text",
     "Menufileguanlian.Text", "menufilenosetoffline.Text", "Menufileopen.Text", "menufileRefresh.Text",
     "menufilerun.Text", "menufilesetoffline.Text", "Menuhelp.Text", "Menuhome.Text", "MenuItem11.Text",
     "MenuItem13.Text", "MenuItem2.Text", "MenuItem8.Text", "MenuItem9.Text", "MenuItemDel.Text",

@@ -1,6 +1,7 @@
 #include "shell/ui/mainmenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 QAction *MainMenu::add(QMenu *menu, const char *name, const QString &text) {
@@ -17,12 +18,22 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent) {
 
     Menu_file = addMenu(QString::fromUtf8("文件"));
     Menu_file->setObjectName(QStringLiteral("Menu_file"));
+    // New: an empty list, as Close leaves it (after the unsaved-work question).
+    Menunew = add(Menu_file, "Menunew", QString::fromUtf8("新建"));
     Menuopen = add(Menu_file, "Menuopen", QString::fromUtf8("打开"));
     Menusave = add(Menu_file, "Menusave", QString::fromUtf8("保存"));
     Menusaveas = add(Menu_file, "Menusaveas", QString::fromUtf8("另存为"));
     Menuclose = add(Menu_file, "Menuclose", QString::fromUtf8("关闭"));
     Menu_file->addSeparator();
     Menuexit = add(Menu_file, "Menuexit", QString::fromUtf8("退出"));
+    Menunew->setShortcut(QKeySequence::New);
+    Menuopen->setShortcut(QKeySequence::Open);
+    Menusave->setShortcut(QKeySequence::Save);
+    Menusaveas->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Menuclose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Menuexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction *a : {Menunew, Menuopen, Menusave, Menusaveas, Menuclose, Menuexit})
+        a->setShortcutContext(Qt::WindowShortcut);
 
     Menu_tool = addMenu(QString::fromUtf8("工具"));
     Menu_tool->setObjectName(QStringLiteral("Menu_tool"));

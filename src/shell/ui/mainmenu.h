@@ -15,7 +15,7 @@ public:
     QAction *action(const QString &name) const;
 
     QMenu *Menu_file, *Menu_tool, *Menu_help, *MenuLang;
-    QAction *Menuopen, *Menusave, *Menusaveas, *Menuclose, *Menuexit;
+    QAction *Menunew, *Menuopen, *Menusave, *Menusaveas, *Menuclose, *Menuexit;
     QAction *Menusetting, *Menups2, *Menumpu6050, *Menunrf24l01, *MenuChinese, *MenuEnglish;
     QAction *Menuhelp, *Menuhome, *MenuUpdate, *Menuabout, *Menufileguanlian;
 

@@ -313,6 +313,31 @@ private Q_SLOTS:
         QTEST(w->servos->label(4), "joint4");
     }
 
+    // The File menu's keys, pressed in the window: New and Close ask before the unsaved list goes, Save and
+    // Save As write the file, Open reads it back.
+    void fileMenuKeys() {
+        w->fillRows({"#1P1600T100"});
+        m_saveAnswers << path("keys.tox");
+        QTest::keySequence(w->window.get(), QKeySequence::Save);
+        QCOMPARE(m_saveAsked, 1);
+        QVERIFY(QFile::exists(path("keys.tox")));
+        w->fillRows({"#1P1700T100"});
+        m_saveAnswers << path("keys2.tox");
+        QTest::keySequence(w->window.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QCOMPARE(m_saveAsked, 2);
+        QVERIFY(QFile::exists(path("keys2.tox")));
+
+        w->fillRows({"#1P1800T100"});
+        QTest::keySequence(w->window.get(), QKeySequence::New);
+        discardChanges();
+        QVERIFY(w->rows().isEmpty());
+        m_openAnswers << path("keys.tox");
+        QTest::keySequence(w->window.get(), QKeySequence::Open);
+        QCOMPARE(w->rows(), QStringList{"#1P1600T100"});
+        QCOMPARE(menu()->Menuexit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(menu()->Menuclose->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    }
+
     // The user's own robot profile stays when a preset layout is chosen.
     void presetLayoutKeepsTheUsersProfile() {
         RobotProfile own;
