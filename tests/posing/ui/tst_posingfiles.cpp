@@ -317,6 +317,8 @@ private Q_SLOTS:
     // Save As write the file, Open reads it back.
     void fileMenuKeys() {
         w->fillRows({"#1P1600T100"});
+        w->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window.get())); // window shortcuts need the active window
         m_saveAnswers << path("keys.tox");
         QTest::keySequence(w->window.get(), QKeySequence::Save);
         QCOMPARE(m_saveAsked, 1);
