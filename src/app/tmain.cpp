@@ -43,6 +43,7 @@
 #include <QSpinBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
@@ -162,6 +163,8 @@ QWidget *Tmain::buildTabs() {
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     tabLayout->addWidget(m_tabs);
     m_splitter->addWidget(m_tabtang);
+    // The first layout fits the servo panel to the window around the command area's design height; from then
+    // on a larger window gives its extra height to the list and the motion view (showEvent).
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({450, 210});
@@ -298,6 +301,7 @@ void Tmain::FormCreate(const QStringList &args) {
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
     startTimer1();
     connectMenus();
+    restoreWindowState();
 }
 
 void Tmain::placeStartWidgets() {
@@ -540,6 +544,17 @@ void Tmain::resizeEvent(QResizeEvent *e) {
     FormResize();
 }
 
+void Tmain::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_roomRuleSet)
+        return;
+    m_roomRuleSet = true;
+    QTimer::singleShot(0, this, [this] {
+        m_splitter->setStretchFactor(0, 0);
+        m_splitter->setStretchFactor(1, 1);
+    });
+}
+
 void Tmain::changeEvent(QEvent *e) {
     if (e->type() == QEvent::LanguageChange)
         applyCaptions();
@@ -556,12 +571,34 @@ bool Tmain::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QByteArray Tmain::splitterState() const {
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    const auto *commands = findChild<QSplitter *>(QStringLiteral("CmdSplitter"));
+    stream << m_splitter->saveState() << (commands ? commands->saveState() : QByteArray());
+    return out;
+}
+
+void Tmain::restoreWindowState() {
+    // The window comes back as it was closed: place, size, maximised, the splitters.
+    if (!m_settings->windowGeometry().isEmpty())
+        restoreGeometry(m_settings->windowGeometry());
+    QDataStream stream(m_settings->windowSplitters());
+    QByteArray work, commands;
+    stream >> work >> commands;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    m_splitter->restoreState(work);
+    if (auto *split = findChild<QSplitter *>(QStringLiteral("CmdSplitter")))
+        split->restoreState(commands);
+}
+
 bool Tmain::FormClose() {
     if (m_closed)
         return true;
     const QString fileList = m_fileTab->fileListText();
     const QString layout = m_layoutText ? m_layoutText() : m_settings->servoSet();
-    if (!m_settings->setLayoutAndFileList(layout, fileList)) {
+    if (!m_settings->setCloseState(layout, fileList, saveGeometry(), splitterState())) {
         // The first time the window stays open and says so; closing again leaves without saving, so a
         // read-only folder cannot keep the window from closing.
         if (!m_closeWriteFailed) {

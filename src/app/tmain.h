@@ -113,6 +113,7 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,6 +141,9 @@ private:
     void connectDownloadChecks();
     void startTimer1();
     void connectMenus();
+    // The window's splitters as one block for config.ini, and the window put back as it was closed.
+    QByteArray splitterState() const;
+    void restoreWindowState();
     QFrame *makeFloatingPanel(const char *name, const QSize &size);
     void applyCaptions();
     // Where the debug memos start: below the stop button, so that they never lie under it.
@@ -154,6 +158,7 @@ private:
     int m_debugmode = 0;
     bool m_FDisableUpdate = false;
     bool m_closed = false;
+    bool m_roomRuleSet = false; // the splitter's growth rule, set after the first layout
     bool m_closeWriteFailed = false;
     bool m_leaveConfirmed = false; // the user answered the Save changes question for this close
     std::function<QString()> m_layoutText;

@@ -37,6 +37,8 @@ const QString Keys::ReferPosition = QStringLiteral("ReferPosition");
 const QString Keys::HelpUrl = QStringLiteral("HelpUrl");
 const QString Keys::UpdateUrl = QStringLiteral("UpdateUrl");
 const QString Keys::RobotProfile = QStringLiteral("RobotProfile");
+const QString Keys::WindowGeometry = QStringLiteral("WindowGeometry");
+const QString Keys::WindowSplitters = QStringLiteral("WindowSplitters");
 const QString Keys::VerifyDownload = QStringLiteral("VerifyDownload");
 const QString Keys::EaseStep = QStringLiteral("EaseStep");
 const QString Keys::TcpConnectTimeout = QStringLiteral("TcpConnectTimeout");
@@ -122,6 +124,8 @@ void AppSettings::load() {
         {Keys::HelpUrl, QString()},
         {Keys::UpdateUrl, QString()},
         {Keys::RobotProfile, QString()},
+        {Keys::WindowGeometry, QString()},
+        {Keys::WindowSplitters, QString()},
         {Keys::VerifyDownload, QStringLiteral("1")},
         {Keys::EaseStep, QString()},
         {Keys::TcpConnectTimeout, QString()},
@@ -184,6 +188,10 @@ void AppSettings::take(const QString &key, const QString &value) {
         m_updateUrl = orDefault(value.trimmed(), defaultUpdateUrl());
     else if (key == Keys::RobotProfile)
         m_robotProfile = value.trimmed();
+    else if (key == Keys::WindowGeometry)
+        m_windowGeometry = QByteArray::fromBase64(value.trimmed().toLatin1());
+    else if (key == Keys::WindowSplitters)
+        m_windowSplitters = QByteArray::fromBase64(value.trimmed().toLatin1());
     else if (key == Keys::VerifyDownload)
         m_verifyDownload = checkedUnlessZero(value);
     else if (key == Keys::EaseStep)
@@ -250,6 +258,14 @@ bool AppSettings::setServoSet(const QString &layout) { return save({{Keys::Servo
 
 bool AppSettings::setLayoutAndFileList(const QString &layout, const QString &fileList) {
     return save({{Keys::ServoSet, layout}, {Keys::FileList, fileList}});
+}
+
+bool AppSettings::setCloseState(const QString &layout, const QString &fileList, const QByteArray &geometry,
+                                const QByteArray &splitters) {
+    return save({{Keys::ServoSet, layout},
+                 {Keys::FileList, fileList},
+                 {Keys::WindowGeometry, QString::fromLatin1(geometry.toBase64())},
+                 {Keys::WindowSplitters, QString::fromLatin1(splitters.toBase64())}});
 }
 
 bool AppSettings::setGamepadKeys(const QStringList &keys) {

@@ -22,7 +22,7 @@ public:
         static const QString User, Lang, DelaySendTime, TcpHost, TcpPort, COM, Baud, TiltPitch, TiltRoll, TiltError,
             DonotTipAGF, ServoShowAngle, FileList, ServoSet, Baud1, Baud2, ReferPosition, HelpUrl, UpdateUrl,
             VerifyDownload, EaseStep, TcpConnectTimeout, ReadTimeout, BoardEncoding, OssEndpoint, OssBucket,
-            OssPathStyle, OssProxy, RobotProfile;
+            OssPathStyle, OssProxy, RobotProfile, WindowGeometry, WindowSplitters;
         // PS2_L_U .. PS2_R_2, in the order of the board's key map.
         static const QStringList &gamepad();
         // Nrf24L01 .. Nrf24L12.
@@ -66,6 +66,9 @@ public:
     const QString &updateUrl() const { return m_updateUrl; }
     // The robot profile file in use (*.zrobot); empty: none.
     const QString &robotProfile() const { return m_robotProfile; }
+    // The window as it was closed (QWidget::saveGeometry, the splitters' states); empty: the design size.
+    const QByteArray &windowGeometry() const { return m_windowGeometry; }
+    const QByteArray &windowSplitters() const { return m_windowSplitters; }
     bool verifyDownload() const { return m_verifyDownload; }
     int easeStepMs() const { return m_easeStepMs; }
     int tcpConnectTimeoutMs() const { return m_tcpConnectTimeoutMs; }
@@ -93,6 +96,9 @@ public:
     bool setServoSet(const QString &layout);
     // The close path: the panel's layout and the board file list, in one write.
     bool setLayoutAndFileList(const QString &layout, const QString &fileList);
+    // The same at closing, with the window's place, size, maximised state and splitters, in one write.
+    bool setCloseState(const QString &layout, const QString &fileList, const QByteArray &geometry,
+                       const QByteArray &splitters);
     bool setGamepadKeys(const QStringList &keys);
     bool setRemoteKeys(const QStringList &keys);
     bool setReferPosition(const QString &refer);
@@ -141,6 +147,8 @@ private:
     QString m_helpUrl;
     QString m_updateUrl;
     QString m_robotProfile;
+    QByteArray m_windowGeometry;
+    QByteArray m_windowSplitters;
     bool m_verifyDownload = true;
     int m_easeStepMs = 0;
     int m_tcpConnectTimeoutMs = 0;

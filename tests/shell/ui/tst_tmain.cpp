@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -235,6 +236,60 @@ private Q_SLOTS:
         }
         QCOMPARE(readConfig(configPath(), "ServoSet"), QString("#1SV0X5Y5P1500D0"));
         QCOMPARE(readConfig(configPath(), "FileList"), QString("Name:1.txt--Size:20--Name:2.txt--Size:31--"));
+    }
+
+    // A larger window gives its extra height to the list and the motion view, not to the servo panel.
+    void extraRoomGoesToTheList_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void extraRoomGoesToTheList() {
+        QFETCH(QSize, size);
+        auto w = makeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *split = w->findChild<QSplitter *>("Splitter1");
+        QTest::qWait(0); // the growth rule is set once the first layout is done
+        const int listBefore = split->sizes().at(1);
+        w->resize(size);
+        QTRY_VERIFY2(split->sizes().at(1) > listBefore,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(listBefore).arg(split->sizes().at(0)).arg(split->sizes().at(1))));
+        QVERIFY2(split->sizes().at(0) <= 450, qPrintable(QString::number(split->sizes().at(0))));
+        QVERIFY(split->sizes().at(1) >= size.height() - 450 - 120); // all but the servos and the bars
+    }
+
+    // The window comes back as it was closed: its size and both splitters.
+    void windowAndSplittersRemembered() {
+        QList<int> work, commands;
+        {
+            auto w = makeWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->resize(1100, 760);
+            auto *split = w->findChild<QSplitter *>("Splitter1");
+            auto *cmd = w->findChild<QSplitter *>("CmdSplitter");
+            QVERIFY(split && cmd);
+            split->setSizes({300, split->sizes().at(0) + split->sizes().at(1) - 300});
+            cmd->setSizes({200, cmd->sizes().at(0) + cmd->sizes().at(1) - 200});
+            work = split->sizes();
+            commands = cmd->sizes();
+            w->close();
+        }
+        QVERIFY(readConfig(configPath(), "WindowGeometry") != "<missing>");
+        auto w = makeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(1100, 760));
+        QTRY_COMPARE(w->findChild<QSplitter *>("Splitter1")->sizes(), work);
+        QCOMPARE(w->findChild<QSplitter *>("CmdSplitter")->sizes(), commands);
+    }
+
+    // Garbage in the stored window state is ignored: the design size and splitters.
+    void badWindowStateIgnored() {
+        QVERIFY(ProfileFile(configPath()).writeStrings("Config", {{"WindowGeometry", "!!notbase64"},
+                                                                  {"WindowSplitters", "AAAA"}}));
+        auto w = makeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->width() > 0);
+        QCOMPARE(w->findChild<QSplitter *>("Splitter1")->sizes().size(), 2);
     }
 
     void aboutBoxShowsCaptionAndTurnsRedOnHover() {
