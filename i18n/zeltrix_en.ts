@@ -487,6 +487,10 @@
         <source>新建</source>
         <translation>New</translation>
     </message>
+    <message id="cap.CheckQuietNotices.Text">
+        <source>安静提示（完成消息只显示在状态栏）</source>
+        <translation>Quiet notices (finished messages in the status bar only)</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>

@@ -487,6 +487,10 @@
         <source>新建</source>
         <translation>新建</translation>
     </message>
+    <message id="cap.CheckQuietNotices.Text">
+        <source>安静提示（完成消息只显示在状态栏）</source>
+        <translation>安静提示（完成消息只显示在状态栏）</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>

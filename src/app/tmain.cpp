@@ -261,6 +261,12 @@ void Tmain::buildPosing(QWidget *tabcmd) {
     m_prompt = new PromptPanel(this, m_rectangleall);
     m_unsaved =
         new UnsavedListGuard(m_session->actionFiles(), *m_posing->fileController(), *m_prompt, m_messages, this);
+    // Finished messages: in the prompt, or only in the status bar under quiet notices.
+    m_prompt->setQuietNotices(m_settings->quietNotices());
+    connect(m_settings, &AppSettings::changed, m_prompt, [this](const QString &key) {
+        if (key == AppSettings::Keys::QuietNotices)
+            m_prompt->setQuietNotices(m_settings->quietNotices());
+    });
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
 }
@@ -479,7 +485,11 @@ bool Tmain::SendData(const QString &text) { return m_session->sendData(text); }
 
 void Tmain::setCommandSink(CommandSink *sink) { m_session->setCommandSink(sink); }
 
-void Tmain::showMessage(const QString &key) { m_prompt->showtip(PromptKind::Message, m_messages.GetText(key)); }
+void Tmain::showMessage(const QString &key) {
+    // "Play finished" is a notice: under quiet notices it goes to the status bar.
+    const PromptKind kind = key == QLatin1String("PlayFinish") ? PromptKind::Notice : PromptKind::Message;
+    m_prompt->showtip(kind, m_messages.GetText(key));
+}
 
 void Tmain::AddLog(const QString &text) {
     if (m_mlog->isVisible())

@@ -117,7 +117,7 @@ bool ActionDownload::downOk(const QString &buffer) {
     m_state = State::Idle;
     setProgress(100, QStringLiteral("100%"));
     Q_EMIT workAreaEnabled(true);
-    Q_EMIT prompt(PromptKind::Message, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
+    Q_EMIT prompt(PromptKind::Notice, text("DownOKtis") + QStringLiteral(" : ") + number + Protocol::crlf());
     qCDebug(lcLink) << "download stored as group" << number;
     Q_EMIT finished(true, number);
     return true;

@@ -113,8 +113,8 @@ QString ReceiveDispatcher::text(const char *key, const QStringList &args) const 
     }
 }
 
-void ReceiveDispatcher::promptKey(const char *key) {
-    Q_EMIT prompt(PromptKind::Message, text(key));
+void ReceiveDispatcher::promptKey(const char *key, PromptKind kind) {
+    Q_EMIT prompt(kind, text(key));
 }
 
 bool ReceiveDispatcher::readFile(const QString &name) {
@@ -399,7 +399,8 @@ void ReceiveDispatcher::replyLine(const QString &line) {
         if (acted == Acted::Refused)
             return;
         if (acted == Acted::Shown && rule.message)
-            promptKey(rule.message);
+            promptKey(rule.message, rule.kind == Protocol::ReplyKind::GroupFinished ? PromptKind::Notice
+                                                                                     : PromptKind::Message);
         Q_EMIT replyRecognised(rule.kind);
         return;
     }

@@ -134,7 +134,7 @@ private:
     bool finishSettingsRead();
     // A catalogue message in the current language with its %1 and %2 filled in.
     QString text(const char *key, const QStringList &args = {}) const;
-    void promptKey(const char *key); // shown in the prompt
+    void promptKey(const char *key, PromptKind kind = PromptKind::Message); // shown in the prompt
 
     Acted onDownOk(const QString &line);
     Acted onBaud1(const QString &line);

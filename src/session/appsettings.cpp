@@ -39,6 +39,7 @@ const QString Keys::UpdateUrl = QStringLiteral("UpdateUrl");
 const QString Keys::RobotProfile = QStringLiteral("RobotProfile");
 const QString Keys::WindowGeometry = QStringLiteral("WindowGeometry");
 const QString Keys::WindowSplitters = QStringLiteral("WindowSplitters");
+const QString Keys::QuietNotices = QStringLiteral("QuietNotices");
 const QString Keys::VerifyDownload = QStringLiteral("VerifyDownload");
 const QString Keys::EaseStep = QStringLiteral("EaseStep");
 const QString Keys::TcpConnectTimeout = QStringLiteral("TcpConnectTimeout");
@@ -126,6 +127,7 @@ void AppSettings::load() {
         {Keys::RobotProfile, QString()},
         {Keys::WindowGeometry, QString()},
         {Keys::WindowSplitters, QString()},
+        {Keys::QuietNotices, QStringLiteral("0")},
         {Keys::VerifyDownload, QStringLiteral("1")},
         {Keys::EaseStep, QString()},
         {Keys::TcpConnectTimeout, QString()},
@@ -192,6 +194,8 @@ void AppSettings::take(const QString &key, const QString &value) {
         m_windowGeometry = QByteArray::fromBase64(value.trimmed().toLatin1());
     else if (key == Keys::WindowSplitters)
         m_windowSplitters = QByteArray::fromBase64(value.trimmed().toLatin1());
+    else if (key == Keys::QuietNotices)
+        m_quietNotices = value.trimmed() == QLatin1String("1");
     else if (key == Keys::VerifyDownload)
         m_verifyDownload = checkedUnlessZero(value);
     else if (key == Keys::EaseStep)
@@ -253,6 +257,7 @@ bool AppSettings::setTiltLimits(const QString &pitch, const QString &roll, const
 
 bool AppSettings::setServoShowAngle(bool on) { return save({{Keys::ServoShowAngle, flag(on)}}); }
 bool AppSettings::setRobotProfile(const QString &path) { return save({{Keys::RobotProfile, path}}); }
+bool AppSettings::setQuietNotices(bool on) { return save({{Keys::QuietNotices, flag(on)}}); }
 
 bool AppSettings::setServoSet(const QString &layout) { return save({{Keys::ServoSet, layout}}); }
 

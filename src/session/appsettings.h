@@ -22,7 +22,7 @@ public:
         static const QString User, Lang, DelaySendTime, TcpHost, TcpPort, COM, Baud, TiltPitch, TiltRoll, TiltError,
             DonotTipAGF, ServoShowAngle, FileList, ServoSet, Baud1, Baud2, ReferPosition, HelpUrl, UpdateUrl,
             VerifyDownload, EaseStep, TcpConnectTimeout, ReadTimeout, BoardEncoding, OssEndpoint, OssBucket,
-            OssPathStyle, OssProxy, RobotProfile, WindowGeometry, WindowSplitters;
+            OssPathStyle, OssProxy, RobotProfile, WindowGeometry, WindowSplitters, QuietNotices;
         // PS2_L_U .. PS2_R_2, in the order of the board's key map.
         static const QStringList &gamepad();
         // Nrf24L01 .. Nrf24L12.
@@ -66,6 +66,8 @@ public:
     const QString &updateUrl() const { return m_updateUrl; }
     // The robot profile file in use (*.zrobot); empty: none.
     const QString &robotProfile() const { return m_robotProfile; }
+    // Finished Play, download and board-run messages go to the status bar, without a beep (default off).
+    bool quietNotices() const { return m_quietNotices; }
     // The window as it was closed (QWidget::saveGeometry, the splitters' states); empty: the design size.
     const QByteArray &windowGeometry() const { return m_windowGeometry; }
     const QByteArray &windowSplitters() const { return m_windowSplitters; }
@@ -93,6 +95,7 @@ public:
     bool setTiltLimits(const QString &pitch, const QString &roll, const QString &error);
     bool setServoShowAngle(bool on);
     bool setRobotProfile(const QString &path);
+    bool setQuietNotices(bool on);
     bool setServoSet(const QString &layout);
     // The close path: the panel's layout and the board file list, in one write.
     bool setLayoutAndFileList(const QString &layout, const QString &fileList);
@@ -147,6 +150,7 @@ private:
     QString m_helpUrl;
     QString m_updateUrl;
     QString m_robotProfile;
+    bool m_quietNotices = false;
     QByteArray m_windowGeometry;
     QByteArray m_windowSplitters;
     bool m_verifyDownload = true;

@@ -44,7 +44,7 @@ const char *const kCaptionPaths[] = {
     "btnmp3paly.Text", "btnmp3stop.Text", "BtnNewFolder.Text", "btnopenwithcmd.Text", "btnplay.Text",
     "btnreadallset.Text", "btnstop.Text", "Btnthisfile.Text", "BtnUpdate.Text", "BtnUpLevel.Text",
     "BtnUpload.Text", "btnyes.Text", "Button5.Text", "ButtonOpenClose.Text", "CheckBox1JD.Text",
-    "CheckBoxagf.Text", "CheckMasterOffset.Text", "colfilename.Header", "colfilesize.Header", "ColumnCmd.Header", "ColumnIdent.Header",
+    "CheckBoxagf.Text", "CheckMasterOffset.Text", "CheckQuietNotices.Text", "colfilename.Header", "colfilesize.Header", "ColumnCmd.Header", "ColumnIdent.Header",
     "editmp3name.Text", "itemclear.Text", "ItemCopy.Text", "ItemDelete.Text", "ItemReplace.Text",
     "Label12.Text", "label123.Text", "LabelMaster.Text", "Label3.Text", "Label4.Text", "Label5.Text", "labtime.Text",
     "Menu2_17dof.Text", "Menu2_arm.Text", "Menu2_Hexapod.Text", "Menu2_Move.Text", "Menu2_Reset.Text",

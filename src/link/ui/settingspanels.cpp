@@ -77,6 +77,12 @@ SettingPanel::SettingPanel(QWidget *window, AppSettings &settings, CommandSink &
     CheckBox1JD = new QCheckBox(QString::fromUtf8("显示为角度"), this);
     CheckBox1JD->setObjectName(QStringLiteral("CheckBox1JD"));
     CheckBox1JD->setGeometry(30, 115, 360, 24);
+    CheckQuietNotices = new QCheckBox(QString::fromUtf8("安静提示（完成消息只显示在状态栏）"), this);
+    CheckQuietNotices->setObjectName(QStringLiteral("CheckQuietNotices"));
+    CheckQuietNotices->setGeometry(420, 115, 400, 24);
+    CheckQuietNotices->setChecked(settings.quietNotices());
+    connect(CheckQuietNotices, &QCheckBox::toggled, this,
+            [this](bool on) { kept(m_settings, m_settings.setQuietNotices(on)); });
 
     const QStringList &rates = Protocol::boardBaudRates();
     for (int port = 1; port <= 2; ++port) {

@@ -28,6 +28,7 @@ public:
 
     QSpinBox *Numdelaytime;
     QCheckBox *CheckBoxagf;
+    QCheckBox *CheckQuietNotices; // finished messages in the status bar only
     QCheckBox *CheckBox1JD;
     QRadioButton *rau1[5];
     QRadioButton *rau2[5];

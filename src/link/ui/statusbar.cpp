@@ -65,6 +65,18 @@ void StatusBarWidget::attach(const ReceiveDispatcher &walk, const Messages &mess
         setActivityText(QString());
         m_resetProgressOnClose = true;
     });
+    // A finished message under quiet notices: shown here once the work's own end has been shown (queued), with
+    // nothing to close, so the bar empties now.
+    connect(
+        &prompt, &PromptPanel::noticed, this,
+        [this](const QString &text) {
+            setActivityText(text);
+            if (m_resetProgressOnClose) {
+                m_resetProgressOnClose = false;
+                setProgress(0);
+            }
+        },
+        Qt::QueuedConnection);
     connect(&prompt, &PromptPanel::closed, this, [this] {
         if (!m_resetProgressOnClose)
             return;

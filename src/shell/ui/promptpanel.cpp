@@ -3,6 +3,7 @@
 #include "shell/ui/stylebook.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m_workArea(workArea) {
     setObjectName(QStringLiteral("retangletip"));
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(513, 145);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -74,6 +76,13 @@ PromptPanel::PromptPanel(QWidget *window, QWidget *workArea) : QFrame(window), m
 }
 
 void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str1) {
+    if (lei == PromptKind::Notice) {
+        if (m_quietNotices) {
+            Q_EMIT noticed(str.trimmed());
+            return;
+        }
+        lei = PromptKind::Message;
+    }
     raise();
     m_kind = lei;
     m_cancel->move((width() - m_cancel->width()) / 2, 115);
@@ -89,6 +98,7 @@ void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str
         dropped(); // the save question this prompt replaces was never answered
     switch (lei) {
     case PromptKind::Message:
+    case PromptKind::Notice: // made a Message above
         m_labtip->setAlignment(Qt::AlignCenter);
         break;
     case PromptKind::LongMessage:
@@ -126,6 +136,9 @@ void PromptPanel::showtip(PromptKind lei, const QString &str, const QString &str
     show();
     raise();
     m_labtip->setText(str);
+    // A message takes the keyboard, so that Enter or Esc closes it.
+    if (lei == PromptKind::Message || lei == PromptKind::LongMessage)
+        setFocus(Qt::OtherFocusReason);
     QApplication::beep(); // the desktop's own beep; never blocks the event loop
     Q_EMIT shown();
 }
@@ -206,6 +219,19 @@ QFont PromptPanel::fittingFont(const QString &text) const {
 
 QString PromptPanel::text() const { return m_labtip->text(); }
 QString PromptPanel::numberText() const { return m_tipsedit->text(); }
+
+void PromptPanel::keyPressEvent(QKeyEvent *e) {
+    const bool message = m_kind == PromptKind::Message || m_kind == PromptKind::LongMessage;
+    const int key = e->key();
+    if (message && isVisible() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        closeshowtip();
+        if (key != Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(e); // not accepted: Esc reaches the window's STOP
+}
 
 void PromptPanel::mousePressEvent(QMouseEvent *e) {
     raise();

@@ -40,6 +40,9 @@ public:
 
     QString text() const;
     PromptKind kind() const { return m_kind; }
+    // Quiet notices: a Notice is not shown (no beep, nothing frozen); noticed() carries its text instead.
+    void setQuietNotices(bool quiet) { m_quietNotices = quiet; }
+    bool quietNotices() const { return m_quietNotices; }
     QString numberText() const;
 
 public Q_SLOTS:
@@ -52,9 +55,12 @@ public Q_SLOTS:
 Q_SIGNALS:
     void shown();
     void closed();
+    void noticed(const QString &text); // a Notice under quiet notices, for the status bar
 
 protected:
     void mousePressEvent(QMouseEvent *e) override; // retangletipClick: bring to front
+    // A message closes with Enter or Esc; Esc goes on to the window, where it is STOP's key.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QFont fittingFont(const QString &text) const;
@@ -71,5 +77,6 @@ private:
     QSpinBox *m_tipsedit;
     int m_tipsgotonum = 0;
     PromptKind m_kind = PromptKind::Message;
+    bool m_quietNotices = false;
     QHash<int, Action> m_actions;
 };
