@@ -39,6 +39,8 @@ public:
     ServoModel &model() const { return m_model; }
     int channel() const { return m_channel; }
 
+    // The channel's usual caption ("S3"); the caption label shows the robot profile's name instead when the
+    // channel has one (elided to the label, the whole name in its tip).
     QString ServoCaption() const;
     void setServoCaption(const QString &caption);
     int ServoDQ() const;
@@ -107,10 +109,12 @@ private:
     // The one place the channel's values reach the controls, without their signals.
     void showValues();
     void buildAngleBoxes();
+    void showCaption();
 
     ServoModel &m_model;
     const int m_channel;
     QObject *m_editing = nullptr; // the control of the user's edit being written, else nullptr
+    QString m_caption;
     ServoBackdrop *FRectPanel;
     QLabel *FLabelservoname;
     QLabel *FLabelKey;
