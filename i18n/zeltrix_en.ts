@@ -1073,6 +1073,92 @@
         <source>无法注册文件关联：%1</source>
         <translation>The file association could not be registered: %1</translation>
     </message>
+    <message id="msg.RobotProfileMenu">
+        <source>机器人配置…</source>
+        <translation>Robot profile…</translation>
+    </message>
+    <message id="msg.RobotProfileTitle">
+        <source>机器人配置</source>
+        <translation>Robot profile</translation>
+    </message>
+    <message id="msg.ProfileColName">
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message id="msg.ProfileColMin">
+        <source>最小</source>
+        <translation>Min</translation>
+    </message>
+    <message id="msg.ProfileColMax">
+        <source>最大</source>
+        <translation>Max</translation>
+    </message>
+    <message id="msg.ProfileColReverse">
+        <source>反向</source>
+        <translation>Reverse</translation>
+    </message>
+    <message id="msg.ProfileColMirror">
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message id="msg.ProfileColSign">
+        <source>符号</source>
+        <translation>Sign</translation>
+    </message>
+    <message id="msg.ProfileLoad">
+        <source>载入…</source>
+        <translation>Load…</translation>
+    </message>
+    <message id="msg.ProfileSave">
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message id="msg.ProfilePreset">
+        <source>预设…</source>
+        <translation>Preset…</translation>
+    </message>
+    <message id="msg.PresetHexapod">
+        <source>六足机器人</source>
+        <translation>Hexapod</translation>
+    </message>
+    <message id="msg.PresetHumanoid17">
+        <source>17自由度人形</source>
+        <translation>Humanoid 17 DOF</translation>
+    </message>
+    <message id="msg.PresetArm">
+        <source>机械臂</source>
+        <translation>Arm</translation>
+    </message>
+    <message id="msg.ProfileFilter">
+        <source>机器人配置 (*.zrobot)</source>
+        <translation>Robot profile (*.zrobot)</translation>
+    </message>
+    <message id="msg.ProfileCannotRead">
+        <source>无法读取机器人配置：%1</source>
+        <translation>Cannot read the robot profile: %1</translation>
+    </message>
+    <message id="msg.ProfileBadValues">
+        <source>机器人配置 %1 中这些取值无法使用，已改用默认值：
+%2</source>
+        <translation>These values of the robot profile %1 cannot be used; the defaults were taken:
+%2</translation>
+    </message>
+    <message id="msg.ProfileCannotSave">
+        <source>机器人配置没有保存：%1</source>
+        <translation>The robot profile was not saved: %1</translation>
+    </message>
+    <message id="msg.ProfileFromFile">
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message id="msg.ProfileNoFile">
+        <source>未保存到文件：只在本次运行中使用</source>
+        <translation>Not saved to a file: used until the program ends</translation>
+    </message>
+    <message id="msg.ProfileStartUnreadable">
+        <source>无法载入机器人配置，使用默认配置：%1</source>
+        <translation>The robot profile could not be loaded; the defaults are in use: %1</translation>
+    </message>
     <message id="win.OK">
         <source>确定</source>
         <translation>OK</translation>

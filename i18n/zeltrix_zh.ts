@@ -1073,6 +1073,92 @@
         <source>无法注册文件关联：%1</source>
         <translation>无法注册文件关联：%1</translation>
     </message>
+    <message id="msg.RobotProfileMenu">
+        <source>机器人配置…</source>
+        <translation>机器人配置…</translation>
+    </message>
+    <message id="msg.RobotProfileTitle">
+        <source>机器人配置</source>
+        <translation>机器人配置</translation>
+    </message>
+    <message id="msg.ProfileColName">
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message id="msg.ProfileColMin">
+        <source>最小</source>
+        <translation>最小</translation>
+    </message>
+    <message id="msg.ProfileColMax">
+        <source>最大</source>
+        <translation>最大</translation>
+    </message>
+    <message id="msg.ProfileColReverse">
+        <source>反向</source>
+        <translation>反向</translation>
+    </message>
+    <message id="msg.ProfileColMirror">
+        <source>镜像</source>
+        <translation>镜像</translation>
+    </message>
+    <message id="msg.ProfileColSign">
+        <source>符号</source>
+        <translation>符号</translation>
+    </message>
+    <message id="msg.ProfileLoad">
+        <source>载入…</source>
+        <translation>载入…</translation>
+    </message>
+    <message id="msg.ProfileSave">
+        <source>保存…</source>
+        <translation>保存…</translation>
+    </message>
+    <message id="msg.ProfilePreset">
+        <source>预设…</source>
+        <translation>预设…</translation>
+    </message>
+    <message id="msg.PresetHexapod">
+        <source>六足机器人</source>
+        <translation>六足机器人</translation>
+    </message>
+    <message id="msg.PresetHumanoid17">
+        <source>17自由度人形</source>
+        <translation>17自由度人形</translation>
+    </message>
+    <message id="msg.PresetArm">
+        <source>机械臂</source>
+        <translation>机械臂</translation>
+    </message>
+    <message id="msg.ProfileFilter">
+        <source>机器人配置 (*.zrobot)</source>
+        <translation>机器人配置 (*.zrobot)</translation>
+    </message>
+    <message id="msg.ProfileCannotRead">
+        <source>无法读取机器人配置：%1</source>
+        <translation>无法读取机器人配置：%1</translation>
+    </message>
+    <message id="msg.ProfileBadValues">
+        <source>机器人配置 %1 中这些取值无法使用，已改用默认值：
+%2</source>
+        <translation>机器人配置 %1 中这些取值无法使用，已改用默认值：
+%2</translation>
+    </message>
+    <message id="msg.ProfileCannotSave">
+        <source>机器人配置没有保存：%1</source>
+        <translation>机器人配置没有保存：%1</translation>
+    </message>
+    <message id="msg.ProfileFromFile">
+        <source>文件：%1</source>
+        <translation>文件：%1</translation>
+    </message>
+    <message id="msg.ProfileNoFile">
+        <source>未保存到文件：只在本次运行中使用</source>
+        <translation>未保存到文件：只在本次运行中使用</translation>
+    </message>
+    <message id="msg.ProfileStartUnreadable">
+        <source>无法载入机器人配置，使用默认配置：%1</source>
+        <translation>无法载入机器人配置，使用默认配置：%1</translation>
+    </message>
     <message id="win.OK">
         <source>确定</source>
         <translation>确定</translation>

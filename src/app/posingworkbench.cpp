@@ -14,6 +14,7 @@
 #include "posing/ui/edithistorycontroller.h"
 #include "posing/ui/motionview.h"
 #include "posing/ui/playbackcontroller.h"
+#include "posing/ui/robotprofilecontroller.h"
 #include "posing/ui/servolayoutcontroller.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/tservo.h"
@@ -86,6 +87,7 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     channels.visible = [&servos](int n) { return servos.isVisible(n); };
     channels.colour = [&servos](int n) { return QColor::fromRgba(servos.color(n)); };
     channels.angles = [&panel] { return panel.showAngle(); };
+    channels.name = [&servos](int n) { return servos.profile().channel(n).name; };
     m_motionView = new MotionView(session.model(), channels, *parts.messages);
     auto *split = new QSplitter(Qt::Horizontal, m_tab);
     split->setObjectName(QStringLiteral("CmdSplitter"));
@@ -105,6 +107,13 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     });
     connect(&session.servos(), &ServoModel::layoutChanged, m_motionView, qOverload<>(&QWidget::update));
     connect(&panel, &ServoPanel::showAngleChanged, m_motionView, qOverload<>(&QWidget::update));
+
+    // Channel names of the robot profile: the grid's row tips and the motion view's legend follow it.
+    m_tab->GridCmd->setChannelNames([&servos](int n) { return servos.profile().channel(n).name; });
+    connect(&servos, &ServoModel::profileChanged, m_motionView, qOverload<>(&QWidget::update));
+    if (parts.menu && parts.settings)
+        m_profile = new RobotProfileController(servos, *parts.settings, *parts.messages, parts.window,
+                                               parts.menu->MenuRobotProfile, parts.showText, this);
 
     m_layout =
         new ServoLayoutController(panel, session.servos(), session.servocankao(), *parts.settings, *editor, eero, this);

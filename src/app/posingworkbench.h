@@ -19,6 +19,7 @@ class MainMenu;
 class Messages;
 class Playback;
 class PlaybackController;
+class RobotProfileController;
 class AppSettings;
 class QWidget;
 class ServoLayoutController;
@@ -60,6 +61,8 @@ public:
     ActionFileController *fileController() const { return m_fileController; }
     CommandListHistory &history() const { return *m_history; }
     EditHistoryController *editController() const { return m_editController; }
+    // The robot profile's menu entry and dialog; nullptr without a menu.
+    RobotProfileController *profileController() const { return m_profile; }
 
 private:
     void showEero(const QString &text);
@@ -74,5 +77,6 @@ private:
     CommandListHistory *m_history = nullptr;
     EditHistoryController *m_editController = nullptr;
     MotionView *m_motionView = nullptr;
+    RobotProfileController *m_profile = nullptr;
     std::function<void(const QString &)> m_eero;
 };

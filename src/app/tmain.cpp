@@ -20,6 +20,7 @@
 #include "posing/downloadrows.h"
 #include "posing/layoutstring.h"
 #include "posing/ui/commandtab.h"
+#include "posing/ui/robotprofilecontroller.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/unsavedlistguard.h"
 #include "session/appsettings.h"
@@ -305,6 +306,9 @@ void Tmain::FormCreate(const QStringList &args) {
     connectCloud();
     connectDownloadChecks();
     SetLanguage(Messages::languageFromConfig(m_FLanguage));
+    // The recorded robot profile, once the prompt panel speaks the user's language.
+    if (RobotProfileController *profile = m_posing->profileController())
+        profile->loadStored();
     startTimer1();
     connectMenus();
     restoreWindowState();

@@ -36,7 +36,12 @@ const char *const kExtraKeys[] = {
     // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
     "RowControlChar", "RowMoveTime", "TimeControlChar", "TimeRange", "SourceEditor", "SourceReadBack",
     "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit",
-    "TransferSummary", "TransferClear"
+    "TransferSummary", "TransferClear",
+    // The robot profile: the Tool menu entry, its dialog, and what loading, saving and start-up report.
+    "RobotProfileMenu", "RobotProfileTitle", "ProfileColName", "ProfileColMin", "ProfileColMax", "ProfileColReverse",
+    "ProfileColMirror", "ProfileColSign", "ProfileLoad", "ProfileSave", "ProfilePreset", "PresetHexapod",
+    "PresetHumanoid17", "PresetArm", "ProfileFilter", "ProfileCannotRead", "ProfileBadValues", "ProfileCannotSave",
+    "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

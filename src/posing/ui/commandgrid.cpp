@@ -1,10 +1,13 @@
 #include "posing/ui/commandgrid.h"
 
+#include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "shell/ui/gridcolumn.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("GridCmd"));
@@ -62,6 +65,36 @@ void CommandGrid::mouseDoubleClickEvent(QMouseEvent *event) {
     QTableView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     Q_EMIT rowDoubleClicked(index.isValid() ? index.row() : -1);
+}
+
+QString CommandGrid::rowToolTip(int row) const {
+    const QStringList &texts = m_model.texts();
+    if (row < 0 || row >= texts.size())
+        return QString();
+    const std::optional<CmdRows::RowPose> pose = CmdRows::readRowPose(texts.at(row));
+    if (!pose)
+        return QString();
+    QStringList lines;
+    for (const auto &[channel, pulse] : pose->pulses) {
+        const QString name = m_names ? m_names(channel) : QString();
+        lines << (name.isEmpty() ? QStringLiteral("S%1 %2").arg(channel).arg(pulse)
+                                 : QStringLiteral("S%1 %2 %3").arg(channel).arg(name).arg(pulse));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool CommandGrid::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? rowToolTip(index.row()) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void CommandGrid::showModelSelection() {

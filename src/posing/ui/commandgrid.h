@@ -2,12 +2,15 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class CommandListModel;
 class GridColumn;
 
 // The command grid GridCmd: a view over the action list with its two named columns ColumnIdent and
 // ColumnCmd. Whole rows are selected, one at a time, and the selection mirrors the model's selected row
-// both ways. A mouse click on a row raises rowClicked (GridCmdClick); keyboard moves do not.
+// both ways. A mouse click on a row raises rowClicked (GridCmdClick); keyboard moves do not. Hovering a move
+// row shows its channels with their values, one a line, named as the robot profile names them ("S3 L knee 1600").
 class CommandGrid : public QTableView {
     Q_OBJECT
 public:
@@ -21,6 +24,11 @@ public:
     GridColumn *ColumnIdent() const { return m_columnIdent; }
     GridColumn *ColumnCmd() const { return m_columnCmd; }
 
+    // Where the rows' tips take the channels' names from (an empty name: none).
+    void setChannelNames(std::function<QString(int)> names) { m_names = std::move(names); }
+    // The tip of a row: its channels and values; empty for other rows.
+    QString rowToolTip(int row) const;
+
     // ColumnCmd takes the grid's width minus ColumnIdent's 41 and 25 more.
     void RecalcColumnWidth();
 
@@ -32,6 +40,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override; // GridCmdResize
     // GridCmdDblClick: anywhere on the grid, so that an empty list can be typed into the text editor.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void showModelSelection();
@@ -40,5 +49,6 @@ private:
     CommandListModel &m_model;
     GridColumn *m_columnIdent;
     GridColumn *m_columnCmd;
+    std::function<QString(int)> m_names;
     bool m_syncing = false; // the view's selection is being changed by the model, not by the user
 };

@@ -4,6 +4,7 @@
 #include "posing/servoangles.h"
 #include "shell/messages.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,9 @@ constexpr int MarginBottom = 20;
 constexpr double PulseLow = 500;
 constexpr double PulseHigh = 2500;
 constexpr int HoverPixels = 6;
+constexpr double LegendSwatch = 8;
+constexpr double LegendNameWidth = 90; // longer names are elided
+constexpr double LegendGap = 10;
 
 // A polyline whose x never decreases, as one vertical line per pixel column from first to last: each column
 // from the least to the greatest y the line takes inside it. Columns outside first..last are left out.
@@ -150,7 +154,53 @@ QString MotionView::hoverText(const QPoint &pos) const {
     const bool angles = m_channels.angles && m_channels.angles();
     const QString value = angles ? QString::number(shown, 'f', 1) + QStringLiteral("°")
                                  : QString::number(qRound(shown)) + QStringLiteral(" µs");
-    return m_messages.GetText(QStringLiteral("MotionTip")).arg(best).arg(qRound64(t)).arg(value);
+    const QString name = nameOf(best);
+    const QString channel = name.isEmpty() ? QString::number(best) : QStringLiteral("%1 %2").arg(best).arg(name);
+    return m_messages.GetText(QStringLiteral("MotionTip")).arg(channel).arg(qRound64(t)).arg(value);
+}
+
+QString MotionView::nameOf(int channel) const {
+    return m_channels.name ? m_channels.name(channel) : QString();
+}
+
+QFont MotionView::smallFont() const {
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.8));
+    return small;
+}
+
+QVector<MotionView::LegendEntry> MotionView::legendEntries(const MotionCurve &c) const {
+    // Between the view's title on the left of the strip and the total time on its right.
+    const QFontMetricsF metrics(smallFont());
+    const QRectF r = plotRect();
+    double x = r.left() + metrics.horizontalAdvance(m_messages.GetText(QStringLiteral("MotionView"))) + 2 * LegendGap;
+    const double end =
+        r.right() - metrics.horizontalAdvance(QString::number(c.totalMs()) + QStringLiteral(" ms")) - 2 * LegendGap;
+    QVector<LegendEntry> out;
+    for (int ch : c.channels()) {
+        if (m_channels.visible && !m_channels.visible(ch))
+            continue;
+        const QString name = nameOf(ch);
+        const QString text =
+            name.isEmpty() ? QStringLiteral("S%1").arg(ch) : metrics.elidedText(name, Qt::ElideRight, LegendNameWidth);
+        const double width = LegendSwatch + 3 + metrics.horizontalAdvance(text);
+        if (x + width > end) {
+            const QString more = QStringLiteral("…");
+            if (x + metrics.horizontalAdvance(more) <= end)
+                out.append({more, QColor(), x});
+            break;
+        }
+        out.append({text, m_channels.colour ? m_channels.colour(ch) : QColor(Qt::blue), x});
+        x += width + LegendGap;
+    }
+    return out;
+}
+
+QStringList MotionView::legend() const {
+    QStringList texts;
+    for (const LegendEntry &e : legendEntries(curve()))
+        texts << e.text;
+    return texts;
 }
 
 double MotionView::playPositionMs() const {
@@ -241,7 +291,7 @@ const QPixmap &MotionView::picture(const MotionCurve &c) {
     for (int ch : c.channels()) {
         const bool shown = !m_channels.visible || m_channels.visible(ch);
         key += shown ? QString::number(m_channels.colour ? m_channels.colour(ch).rgba() : 0u, 16) : QStringLiteral("-");
-        key += QLatin1Char(',');
+        key += QLatin1Char(':') + nameOf(ch) + QLatin1Char('\x1f'); // names hold no control characters
     }
     key += font().toString();
     if (key == m_pictureKey && !m_picture.isNull())
@@ -289,9 +339,7 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
     p.drawRect(r);
 
     // The value axis: 500, 1000 ... 2500 µs, or the same places in degrees.
-    QFont small = font();
-    small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.8));
-    p.setFont(small);
+    p.setFont(smallFont());
     for (int v = 500; v <= 2500; v += 500) {
         const double y = yOf(v);
         p.setPen(QColor(235, 235, 235));
@@ -304,6 +352,18 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
                QString::number(c.totalMs()) + QStringLiteral(" ms"));
     p.drawText(QRectF(r.left(), r.bottom() + 2, r.width(), MarginBottom - 2), Qt::AlignLeft | Qt::AlignTop,
                m_messages.GetText(QStringLiteral("MotionView")));
+    // The legend in the strip: a swatch in the channel's colour, then its name.
+    const double stripMiddle = r.bottom() + 2 + (MarginBottom - 2) / 2.0 - 2;
+    for (const LegendEntry &e : legendEntries(c)) {
+        double textX = e.x;
+        if (e.colour.isValid()) {
+            p.fillRect(QRectF(e.x, stripMiddle - LegendSwatch / 2, LegendSwatch, LegendSwatch), e.colour);
+            textX += LegendSwatch + 3;
+        }
+        p.setPen(Qt::darkGray);
+        p.drawText(QRectF(textX, r.bottom() + 2, LegendNameWidth + 20, MarginBottom - 2), Qt::AlignLeft | Qt::AlignTop,
+                   e.text);
+    }
 
     // Marker rows; one drawn where the one before it looks the same in the same pixel column.
     p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));

@@ -19,7 +19,8 @@ class Messages;
 // made before it is next needed. Drawn with QPainter; where rows or points outnumber the pixel columns, each
 // column is drawn once (the curve as the span of its values in that column). Everything but the selected
 // row's band and the play cursor is kept as a picture until the list, the size or a channel's look changes,
-// so a moving selection (a download, playback) repaints at the cost of one copy.
+// so a moving selection (a download, playback) repaints at the cost of one copy. The strip under the plot
+// holds a legend of the channels drawn: their colour and name (or "S<n>"), elided, as many as fit.
 class MotionView : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
         std::function<bool(int)> visible;  // the channel's widget is shown
         std::function<QColor(int)> colour; // its widget's colour
         std::function<bool()> angles;      // values shown in degrees
+        std::function<QString(int)> name;  // the robot profile's name of the channel; empty: none
     };
 
     MotionView(CommandListModel &model, Channels channels, const Messages &messages, QWidget *parent = nullptr);
@@ -39,6 +41,8 @@ public:
     double yOf(double pulse) const;
     // The text hovering at pos shows; empty away from every curve.
     QString hoverText(const QPoint &pos) const;
+    // The legend's entries as drawn, in order ("…" last when not all of them fit).
+    QStringList legend() const;
     // The playback cursor in ms on the time axis; -1 when nothing plays.
     double playPositionMs() const;
     int playRow() const { return m_playRow; }
@@ -63,6 +67,15 @@ private:
     const QPixmap &picture(const MotionCurve &c);
     void drawPicture(QPainter &p, const MotionCurve &c) const;
     double valueOf(double pulse) const; // pulse or angle
+    QString nameOf(int channel) const;
+    // The legend's entries with the swatch colour and the x of each, in the strip between from and to.
+    struct LegendEntry {
+        QString text;
+        QColor colour; // invalid for the "…" entry
+        double x;
+    };
+    QVector<LegendEntry> legendEntries(const MotionCurve &c) const;
+    QFont smallFont() const; // the axis labels' and the strip's
     int rowAtX(double x) const;
 
     CommandListModel &m_model;

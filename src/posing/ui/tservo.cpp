@@ -126,7 +126,8 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
     FRectPanel->setObjectName(QStringLiteral("FRectPanel"));
     FRectPanel->setGeometry(0, 0, FixedWidth, FixedHeight);
 
-    FLabelservoname = new CaptionLabel(QStringLiteral("S00"), FRectPanel);
+    m_caption = QStringLiteral("S00");
+    FLabelservoname = new CaptionLabel(m_caption, FRectPanel);
     FLabelservoname->setObjectName(QStringLiteral("FLabelservoname"));
     FLabelservoname->setGeometry(27, 0, 36, 17);
     FLabelservoname->setAlignment(Qt::AlignCenter);
@@ -172,8 +173,10 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
         if (channel == m_channel)
             showLayout();
     });
+    connect(&m_model, &ServoModel::profileChanged, this, &TServo::showCaption);
     showLayout();
     showValues();
+    showCaption();
 }
 
 void TServo::buildAngleBoxes() {
@@ -188,11 +191,24 @@ void TServo::buildAngleBoxes() {
 }
 
 QString TServo::ServoCaption() const {
-    return FLabelservoname->text();
+    return m_caption;
 }
 
 void TServo::setServoCaption(const QString &caption) {
-    FLabelservoname->setText(caption);
+    m_caption = caption;
+    showCaption();
+}
+
+void TServo::showCaption() {
+    const QString name = m_model.profile().channel(m_channel).name;
+    if (name.isEmpty()) {
+        FLabelservoname->setText(m_caption);
+        FLabelservoname->setToolTip(QString());
+        return;
+    }
+    const QFontMetrics metrics(FLabelservoname->font());
+    FLabelservoname->setText(metrics.elidedText(name, Qt::ElideRight, FLabelservoname->width()));
+    FLabelservoname->setToolTip(QStringLiteral("S%1 %2").arg(m_channel).arg(name));
 }
 
 int TServo::ServoDQ() const {

@@ -44,6 +44,8 @@ public:
     ServoModel &model() const { return m_model; }
     int channel() const { return m_channel; }
 
+    // The channel's usual caption ("S3"); the caption label shows the robot profile's name instead when the
+    // channel has one (elided to the label, the whole name in its tip).
     QString ServoCaption() const;
     void setServoCaption(const QString &caption);
     int ServoDQ() const;
@@ -112,6 +114,7 @@ private:
     // The one place the channel's values reach the controls, without their signals.
     void showValues();
     void buildAngleBoxes();
+    void showCaption();
 
     ServoModel &m_model;
     const int m_channel;
@@ -122,6 +125,7 @@ private:
     double m_fineFromX = 0;
     int m_fineFromPulse = 0;
     int m_wheelEighths = 0;
+    QString m_caption;
     ServoBackdrop *FRectPanel;
     QLabel *FLabelservoname;
     QLabel *FLabelKey;

@@ -41,6 +41,7 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent) {
     Menups2 = add(Menu_tool, "Menups2", QString::fromUtf8("PS2手柄"));
     Menumpu6050 = add(Menu_tool, "Menumpu6050", QString::fromUtf8("跌倒设置"));
     Menunrf24l01 = add(Menu_tool, "Menunrf24l01", QString::fromUtf8("Nrf24L01遥控器设置"));
+    MenuRobotProfile = add(Menu_tool, "MenuRobotProfile", QString::fromUtf8("机器人配置…"));
     Menu_tool->addSeparator();
     MenuLang = Menu_tool->addMenu(QString::fromUtf8("语言"));
     MenuLang->setObjectName(QStringLiteral("MenuLang"));

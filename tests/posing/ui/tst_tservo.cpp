@@ -19,6 +19,8 @@ private Q_SLOTS:
     void showAngle();
     void key_data();
     void key();
+    void captionShowsProfileName_data();
+    void captionShowsProfileName();
     void boundsRect();
     void sliderDrag();
     void changeRaisedByCode();
@@ -219,6 +221,49 @@ void TstTServo::key() {
     s.setKey(key);
     QCOMPARE(s.Key(), shown);
     QCOMPARE(s.findChild<QLabel *>("FLabelKey")->text(), shown);
+}
+
+// The caption label shows the robot profile's name of the channel, elided to the label's 36 pixels with the
+// whole name in its tip, and follows every new profile; without a name it shows the usual caption.
+void TstTServo::captionShowsProfileName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("no name") << "" << false;
+    QTest::newRow("short name") << "Hd" << false;
+    QTest::newRow("long name") << "L shoulder pitch joint" << true;
+    QTest::newRow("Chinese name") << QString::fromUtf8("左肩膀关节") << true;
+}
+
+void TstTServo::captionShowsProfileName() {
+    QFETCH(QString, name);
+    QFETCH(bool, elided);
+    ServoModel model;
+    TServo s(model, 7);
+    s.setServoCaption("S7");
+    auto *label = s.findChild<QLabel *>("FLabelservoname");
+    RobotProfile profile;
+    RobotProfile::Channel c;
+    c.name = name;
+    profile.setChannel(7, c);
+    model.setProfile(profile);
+
+    QCOMPARE(s.ServoCaption(), QString("S7"));
+    QCOMPARE(label->geometry(), QRect(27, 0, 36, 17)); // the layout stays
+    if (name.isEmpty()) {
+        QCOMPARE(label->text(), QString("S7"));
+        QCOMPARE(label->toolTip(), QString());
+    } else {
+        QCOMPARE(label->toolTip(), "S7 " + name);
+        QCOMPARE(label->text() != name, elided);
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+        if (elided)
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+    }
+
+    // Back to a profile without names: the usual caption again.
+    model.setProfile(RobotProfile());
+    QCOMPARE(label->text(), QString("S7"));
+    QCOMPARE(label->toolTip(), QString());
 }
 
 void TstTServo::boundsRect() {
