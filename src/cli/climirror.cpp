@@ -45,7 +45,8 @@ bool rowsUsable(CliSession &session, const QString &path, const QVector<ToxDocum
     for (int i = 0; i < stored.size(); ++i) {
         const QString part = CmdRows::unconvertiblePart(stored.at(i));
         if (!part.isNull()) {
-            printError(session.texts().message("FileRowCannotOpen").arg(path, QString::number(i + 1), stored.at(i), part));
+            printError(
+                session.texts().message("FileRowCannotOpen").arg(path, QString::number(i + 1), stored.at(i), part));
             return false;
         }
     }

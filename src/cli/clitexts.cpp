@@ -46,7 +46,8 @@ const Text kTexts[] = {
      "These rows go beyond the robot profile's limits; --strict: nothing was sent (row: channel asked -> "
      "limit):\n%1"},
     {"interrupted", "已中断。", "Interrupted."},
-    {"mirrorNoPairs", "镜像需要含有镜像对（Mirror）的机器人配置：加 --robot FILE，或在 config.ini 中设置 RobotProfile。",
+    {"mirrorNoPairs",
+     "镜像需要含有镜像对（Mirror）的机器人配置：加 --robot FILE，或在 config.ini 中设置 RobotProfile。",
      "mirror needs a robot profile with mirror partners (Mirror): give --robot FILE, or set RobotProfile in "
      "config.ini."},
     {"mirrorNotDocument", "\"%1\" 不是动作文件（.tox）。", "\"%1\" is not an action document (.tox)."},

@@ -114,8 +114,7 @@ QString pairText(int channel, int value) {
 
 } // namespace
 
-QString mirrorRow(const QString &row, const RobotProfile &profile, const References &references,
-                  Direction direction) {
+QString mirrorRow(const QString &row, const RobotProfile &profile, const References &references, Direction direction) {
     // Rows that are not plain moves, or hold a part no reference applies to, are not touched.
     if (row.isEmpty() || CmdRows::isMp3OrLedRow(row) || !row.contains(QLatin1Char('#')) ||
         !CmdRows::unconvertiblePart(row).isNull())

@@ -35,8 +35,8 @@ QList<Pair> pairs(const RobotProfile &profile);
 
 // Reference pulse widths by channel, index 1..32 (index 0 unused).
 using References = std::array<int, ServoModel::Count + 1>;
-References references(const ServoModel &channels);         // the panel's references (ServoCK)
-References references(const ServoReferenceTable &table);   // a file's reference pose (Servocankao)
+References references(const ServoModel &channels);       // the panel's references (ServoCK)
+References references(const ServoReferenceTable &table); // a file's reference pose (Servocankao)
 
 // Mirrors the pose of the model's profile pairs whose two channels are both visible (the panel shows and sends
 // only visible channels). The changes carry origin. Answers the channels of those pairs, in channel order,
@@ -49,7 +49,6 @@ QString moveLine(const ServoModel &channels, const QList<int> &touched, const QS
 // relative zero. A partner missing from the row is added after the pair it mirrors; Swap of a pair with only one
 // side in the row moves the other side instead. Pairs of other channels, the time and rows that are not move
 // rows (MP3, LED, a typed command, a row with a part that is not a channel/pulse pair) stay as written.
-QString mirrorRow(const QString &row, const RobotProfile &profile, const References &references,
-                  Direction direction);
+QString mirrorRow(const QString &row, const RobotProfile &profile, const References &references, Direction direction);
 
 } // namespace PoseMirror

@@ -70,8 +70,8 @@ private Q_SLOTS:
 
         QTest::newRow("left to right by default")
             << QStringList{} << QStringList{"#21P200#12P-200T500", "#MP3=0001", "#21P100#12P-100T300"};
-        QTest::newRow("right to left")
-            << QStringList{"--right-to-left"} << QStringList{"#21P100#12P-100T500", "#MP3=0001", "#21P100T300"};
+        QTest::newRow("right to left") << QStringList{"--right-to-left"}
+                                       << QStringList{"#21P100#12P-100T500", "#MP3=0001", "#21P100T300"};
         QTest::newRow("swap exchanges the partners")
             << QStringList{"--swap"} << QStringList{"#21P100#12P-200T500", "#MP3=0001", "#12P-100T300"};
     }
@@ -126,20 +126,19 @@ private Q_SLOTS:
         QTest::newRow("profile without pairs")
             << QStringList{"mirror", "IN", "OUT", "--robot", "ROBOT"} << QByteArray("[S1]\r\nName=Lhip\r\n")
             << QByteArray("needs a robot profile with mirror partners");
-        QTest::newRow("unreadable profile") << QStringList{"mirror", "IN", "OUT", "--robot", "NOFILE"}
-                                            << QByteArray() << QByteArray("Cannot read the robot profile");
-        QTest::newRow("two directions")
-            << QStringList{"mirror", "IN", "OUT", "--swap", "--right-to-left", "--robot", "ROBOT"} << HipProfile
-            << QByteArray("either --swap or --right-to-left");
+        QTest::newRow("unreadable profile") << QStringList{"mirror", "IN", "OUT", "--robot", "NOFILE"} << QByteArray()
+                                            << QByteArray("Cannot read the robot profile");
+        QTest::newRow("two directions") << QStringList{"mirror",          "IN",      "OUT",  "--swap",
+                                                       "--right-to-left", "--robot", "ROBOT"}
+                                        << HipProfile << QByteArray("either --swap or --right-to-left");
         QTest::newRow("no output") << QStringList{"mirror", "IN", "--robot", "ROBOT"} << HipProfile
                                    << QByteArray("missing an argument");
         QTest::newRow("missing input") << QStringList{"mirror", "NOFILE.tox", "OUT", "--robot", "ROBOT"} << HipProfile
                                        << QByteArray("Cannot read action file");
         QTest::newRow("not a document") << QStringList{"mirror", "ROBOT", "OUT", "--robot", "ROBOT"} << HipProfile
                                         << QByteArray("is not an action document");
-        QTest::newRow("option of another command")
-            << QStringList{"mirror", "IN", "OUT", "--loop", "--robot", "ROBOT"} << HipProfile
-            << QByteArray("Unknown option \"--loop\"");
+        QTest::newRow("option of another command") << QStringList{"mirror", "IN", "OUT", "--loop", "--robot", "ROBOT"}
+                                                   << HipProfile << QByteArray("Unknown option \"--loop\"");
     }
     void usage() {
         QFETCH(QStringList, args);
@@ -169,7 +168,7 @@ private Q_SLOTS:
             const Result r = run({"--lang", lang, "mirror", "--help"}, dir.path());
             CHECK_EXIT(r, 0);
             QVERIFY2(r.out.startsWith(qstrcmp(lang, "en") ? "用法：zeltrix-cli mirror IN.tox OUT.tox"
-                                                         : "Usage: zeltrix-cli mirror IN.tox OUT.tox"),
+                                                          : "Usage: zeltrix-cli mirror IN.tox OUT.tox"),
                      r.out.constData());
         }
         const Result program = run({"--lang", "en", "--help"}, dir.path());

@@ -92,37 +92,41 @@ private Q_SLOTS:
         const auto LR = Direction::LeftToRight, RL = Direction::RightToLeft, Swap = Direction::Swap;
         QTest::newRow("partner added after its pair") << hips << QStringList{} << LR << "#21P1600T500"
                                                       << "#21P1600#12P1400T500";
-        QTest::newRow("partner present is overwritten")
-            << hips << QStringList{} << LR << "#12P1900#21P1600T500" << "#12P1400#21P1600T500";
+        QTest::newRow("partner present is overwritten") << hips << QStringList{} << LR << "#12P1900#21P1600T500"
+                                                        << "#12P1400#21P1600T500";
         QTest::newRow("right to left") << hips << QStringList{} << RL << "#21P1600#12P1300T500"
                                        << "#21P1700#12P1300T500";
-        QTest::newRow("right to left without the right side")
-            << hips << QStringList{} << RL << "#21P1600T500" << "#21P1600T500";
+        QTest::newRow("right to left without the right side") << hips << QStringList{} << RL << "#21P1600T500"
+                                                              << "#21P1600T500";
         QTest::newRow("swap exchanges both") << hips << QStringList{} << Swap << "#21P1600#12P1300T500"
                                              << "#21P1700#12P1400T500";
-        QTest::newRow("swap of one side moves the other")
-            << hips << QStringList{} << Swap << "#21P1600T500" << "#12P1400T500";
+        QTest::newRow("swap of one side moves the other") << hips << QStringList{} << Swap << "#21P1600T500"
+                                                          << "#12P1400T500";
         QTest::newRow("relative values from each channel's own reference")
-            << hips << QStringList{"21=1400", "12=1600"} << LR << "#21P1500T100" << "#21P1500#12P1500T100";
+            << hips << QStringList{"21=1400", "12=1600"} << LR << "#21P1500T100"
+            << "#21P1500#12P1500T100";
         QTest::newRow("positive sign") << "21=Lhip 12=Rhip 21>12+" << QStringList{} << LR << "#21P1600T500"
                                        << "#21P1600#12P1600T500";
-        QTest::newRow("held at the partner's limit")
-            << hips + " 12:1450-2500" << QStringList{} << LR << "#21P1600" << "#21P1600#12P1450";
-        QTest::newRow("held inside 500..2500")
-            << hips << QStringList{"12=2400"} << LR << "#21P500T10" << "#21P500#12P2500T10";
+        QTest::newRow("held at the partner's limit") << hips + " 12:1450-2500" << QStringList{} << LR << "#21P1600"
+                                                     << "#21P1600#12P1450";
+        QTest::newRow("held inside 500..2500") << hips << QStringList{"12=2400"} << LR << "#21P500T10"
+                                               << "#21P500#12P2500T10";
         QTest::newRow("other channels and the time as written")
-            << hips << QStringList{} << LR << "#1P+1500#21P1600T0500" << "#1P+1500#21P1600#12P1400T0500";
+            << hips << QStringList{} << LR << "#1P+1500#21P1600T0500"
+            << "#1P+1500#21P1600#12P1400T0500";
         QTest::newRow("channel 0 kept") << hips << QStringList{} << LR << "#0P1500#21P1600T5"
                                         << "#0P1500#21P1600#12P1400T5";
         QTest::newRow("two pairs") << hips + " 1>2 2>1" << QStringList{} << LR << "#1P1600#21P1600T500"
                                    << "#1P1600#2P1400#21P1600#12P1400T500";
         QTest::newRow("a channel written twice mirrors its last value")
-            << hips << QStringList{} << LR << "#21P1550#21P1600T5" << "#21P1550#21P1600#12P1400T5";
+            << hips << QStringList{} << LR << "#21P1550#21P1600T5"
+            << "#21P1550#21P1600#12P1400T5";
         QTest::newRow("no paired channel in the row") << hips << QStringList{} << Swap << "#1P1600T500"
                                                       << "#1P1600T500";
-        QTest::newRow("no pairs in the profile") << "" << QStringList{} << Swap << "#21P1600T500" << "#21P1600T500";
-        for (const char *row : {"#MP3=0001", "#MP3-Pause", "#LED-L1#LED-R0", "#STOP", "", "T1000",
-                                "#21P1600#xP5T1", "#21P16a0T1", "#40P1500#21P1600"})
+        QTest::newRow("no pairs in the profile") << "" << QStringList{} << Swap << "#21P1600T500"
+                                                 << "#21P1600T500";
+        for (const char *row : {"#MP3=0001", "#MP3-Pause", "#LED-L1#LED-R0", "#STOP", "", "T1000", "#21P1600#xP5T1",
+                                "#21P16a0T1", "#40P1500#21P1600"})
             QTest::newRow(qPrintable(QStringLiteral("unchanged: ") + QLatin1String(row)))
                 << hips << QStringList{} << Swap << QString::fromLatin1(row) << QString::fromLatin1(row);
     }
@@ -162,12 +166,11 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{model.relative(1), model.relative(2), model.relative(7), model.relative(8)}), relatives);
         for (const QList<QVariant> &change : changes)
             QCOMPARE(change.at(1).value<ServoModel::Origin>(), ServoModel::Playback);
-        QCOMPARE(PoseMirror::moveLine(model, touched, QStringLiteral("800")),
-                 QStringLiteral("#1P%1#2P%2#7P%3#8P%4T800")
-                     .arg(model.pulse(1))
-                     .arg(model.pulse(2))
-                     .arg(model.pulse(7))
-                     .arg(model.pulse(8)));
+        QCOMPARE(PoseMirror::moveLine(model, touched, QStringLiteral("800")), QStringLiteral("#1P%1#2P%2#7P%3#8P%4T800")
+                                                                                  .arg(model.pulse(1))
+                                                                                  .arg(model.pulse(2))
+                                                                                  .arg(model.pulse(7))
+                                                                                  .arg(model.pulse(8)));
     }
 
     // A pair with a hidden side is left alone; the partner is held inside its limits.

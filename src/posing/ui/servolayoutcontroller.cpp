@@ -1,8 +1,8 @@
 #include "posing/ui/servolayoutcontroller.h"
 
+#include "posing/cmdrows.h"
 #include "posing/commandeditor.h"
 #include "posing/layoutstring.h"
-#include "posing/cmdrows.h"
 #include "posing/posecommands.h"
 #include "posing/posemirror.h"
 #include "posing/presetlayouts.h"
@@ -66,11 +66,11 @@ void ServoLayoutController::MenuItem9Click() {
 void ServoLayoutController::mirrorPose(PoseMirror::Direction direction) {
     // A played row's kind of change: its line goes out by itself, not through the delayed senders.
     const QList<int> touched = PoseMirror::mirrorPose(m_servos, direction, ServoModel::Playback);
-    const QString time = m_editor.timeText();
-    const auto ms = CmdRows::parseInteger(time);
+    if (touched.isEmpty())
+        return;
+    const auto ms = CmdRows::parseInteger(m_editor.timeText());
     const bool usable = ms && *ms >= 0 && *ms <= RowCheck::MaxMoveTimeMs;
-    if (!touched.isEmpty())
-        m_editor.sendLine(PoseMirror::moveLine(m_servos, touched, usable ? QString::number(*ms) : QStringLiteral("1000")));
+    m_editor.sendLine(PoseMirror::moveLine(m_servos, touched, usable ? QString::number(*ms) : QStringLiteral("1000")));
 }
 
 void ServoLayoutController::saveLayout() {

@@ -1,11 +1,10 @@
 #include "servopanel.h"
 
 #include "servopanelmenu.h"
-
-#include <QAction>
 #include "servovisibilitypanel.h"
 #include "tservo.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>

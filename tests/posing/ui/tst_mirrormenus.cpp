@@ -54,9 +54,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("line");
         // Before: 1 at 1600 (+100), 2 at 1200 (-300), references 1500; the time box says 700.
-        QTest::newRow("left to right") << "MenuMirrorLR" << "#1P1600#2P1400T700";
-        QTest::newRow("right to left") << "MenuMirrorRL" << "#1P1800#2P1200T700";
-        QTest::newRow("swap") << "MenuMirrorSwap" << "#1P1800#2P1400T700";
+        QTest::newRow("left to right") << "MenuMirrorLR"
+                                       << "#1P1600#2P1400T700";
+        QTest::newRow("right to left") << "MenuMirrorRL"
+                                       << "#1P1800#2P1200T700";
+        QTest::newRow("swap") << "MenuMirrorSwap"
+                              << "#1P1800#2P1400T700";
     }
     void panelSendsOneLine() {
         QFETCH(QString, entry);
@@ -80,9 +83,12 @@ private Q_SLOTS:
     void gridRowIsOneUndoStep_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("mirrored");
-        QTest::newRow("left to right") << "ItemMirrorLR" << "#1P1600#2P1400T500";
-        QTest::newRow("right to left") << "ItemMirrorRL" << "#1P1600T500";
-        QTest::newRow("swap") << "ItemMirrorSwap" << "#2P1400T500";
+        QTest::newRow("left to right") << "ItemMirrorLR"
+                                       << "#1P1600#2P1400T500";
+        QTest::newRow("right to left") << "ItemMirrorRL"
+                                       << "#1P1600T500";
+        QTest::newRow("swap") << "ItemMirrorSwap"
+                              << "#2P1400T500";
     }
     void gridRowIsOneUndoStep() {
         QFETCH(QString, entry);
@@ -109,9 +115,9 @@ private Q_SLOTS:
     void offeredOnlyWithPairs() {
         w->fillRows({"#1P1600T500"});
         w->model().setSelectedRow(0);
-        const QList<QAction *> entries{panelEntry("MenuMirrorLR"), panelEntry("MenuMirrorRL"),
+        const QList<QAction *> entries{panelEntry("MenuMirrorLR"),   panelEntry("MenuMirrorRL"),
                                        panelEntry("MenuMirrorSwap"), gridEntry("ItemMirrorLR"),
-                                       gridEntry("ItemMirrorRL"), gridEntry("ItemMirrorSwap")};
+                                       gridEntry("ItemMirrorRL"),    gridEntry("ItemMirrorSwap")};
         for (QAction *a : entries)
             QVERIFY(a && a->isEnabled());
         w->servos->setProfile(RobotProfile());
@@ -128,8 +134,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("English") << int(Messages::English)
                                  << QStringList{"Mirror left → right", "Mirror right → left", "Swap sides"};
-        QTest::newRow("Chinese") << int(Messages::Chinese)
-                                 << QStringList{"镜像：左 → 右", "镜像：右 → 左", "左右互换"};
+        QTest::newRow("Chinese") << int(Messages::Chinese) << QStringList{"镜像：左 → 右", "镜像：右 → 左", "左右互换"};
     }
     void captions() {
         QFETCH(int, language);
