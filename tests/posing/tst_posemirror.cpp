@@ -14,13 +14,13 @@ namespace {
 
 using PoseMirror::Direction;
 
-// A profile from a short spec, tokens separated by blanks:
+// A profile in a few tokens separated by blanks:
 //   "21>12"   channel 21 names 12 as its partner, MirrorSign -1 ("21>12+": +1)
 //   "21=Lhip" the channel's name
 //   "12:1450-2500" the channel's limits
-RobotProfile profileOf(const QString &spec) {
+RobotProfile profileOf(const QString &text) {
     RobotProfile p;
-    for (const QString &token : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int channel = token.section(QRegularExpression(QStringLiteral("[>=:]")), 0, 0).toInt();
         RobotProfile::Channel c = p.channel(channel);
         if (token.contains(QLatin1Char('>'))) {
@@ -58,7 +58,7 @@ class TstPoseMirror : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pairs_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("profile");
         QTest::addColumn<QList<int>>("expected"); // left, right, sign of each pair
 
         QTest::newRow("none") << "" << QList<int>{};
@@ -73,16 +73,16 @@ private Q_SLOTS:
         QTest::newRow("two pairs") << "1>2+ 2>1+ 7>8 8>7" << QList<int>{1, 2, 1, 7, 8, -1};
     }
     void pairs() {
-        QFETCH(QString, spec);
+        QFETCH(QString, profile);
         QFETCH(QList<int>, expected);
         QList<int> got;
-        for (const PoseMirror::Pair &p : PoseMirror::pairs(profileOf(spec)))
+        for (const PoseMirror::Pair &p : PoseMirror::pairs(profileOf(profile)))
             got << p.left << p.right << p.sign;
         QCOMPARE(got, expected);
     }
 
     void rows_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("references");
         QTest::addColumn<Direction>("direction");
         QTest::addColumn<QString>("row");
@@ -131,12 +131,12 @@ private Q_SLOTS:
                 << hips << QStringList{} << Swap << QString::fromLatin1(row) << QString::fromLatin1(row);
     }
     void rows() {
-        QFETCH(QString, spec);
+        QFETCH(QString, profile);
         QFETCH(QStringList, references);
         QFETCH(Direction, direction);
         QFETCH(QString, row);
         QFETCH(QString, expected);
-        QCOMPARE(PoseMirror::mirrorRow(row, profileOf(spec), referencesOf(references), direction), expected);
+        QCOMPARE(PoseMirror::mirrorRow(row, profileOf(profile), referencesOf(references), direction), expected);
     }
 
     // The pose: relative values cross by the pair's sign, each pair read before any moves; the touched channels
