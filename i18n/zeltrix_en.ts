@@ -767,6 +767,18 @@
         <source>恢复到参考状态</source>
         <translation>Returns to refer State</translation>
     </message>
+    <message id="cap.MenuMirrorLR.Text">
+        <source>镜像：左 → 右</source>
+        <translation>Mirror left → right</translation>
+    </message>
+    <message id="cap.MenuMirrorRL.Text">
+        <source>镜像：右 → 左</source>
+        <translation>Mirror right → left</translation>
+    </message>
+    <message id="cap.MenuMirrorSwap.Text">
+        <source>左右互换</source>
+        <translation>Swap sides</translation>
+    </message>
     <message id="cap.MenuItemDel.Text">
         <source>删除</source>
         <translation>Delete</translation>

@@ -767,6 +767,18 @@
         <source>恢复到参考状态</source>
         <translation>恢复到参考状态</translation>
     </message>
+    <message id="cap.MenuMirrorLR.Text">
+        <source>镜像：左 → 右</source>
+        <translation>镜像：左 → 右</translation>
+    </message>
+    <message id="cap.MenuMirrorRL.Text">
+        <source>镜像：右 → 左</source>
+        <translation>镜像：右 → 左</translation>
+    </message>
+    <message id="cap.MenuMirrorSwap.Text">
+        <source>左右互换</source>
+        <translation>左右互换</translation>
+    </message>
     <message id="cap.MenuItemDel.Text">
         <source>删除</source>
         <translation>删除</translation>

@@ -1,5 +1,7 @@
 // Command rows come from action files, text imports and the text editor.
 #include "posing/cmdrows.h"
+#include "posing/posemirror.h"
+#include "posing/robotprofile.h"
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
@@ -30,5 +32,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (fault == RowCheck::Fault::ControlCharacter && wire != WireLine::Refusal::ControlCharacter)
         __builtin_trap();
     WireLine::shown(row);
+    // Mirroring rewrites only what it can read back: a row it changes still converts.
+    static const RobotProfile profile = [] {
+        RobotProfile p;
+        RobotProfile::Channel c;
+        c.mirror = 2;
+        p.setChannel(1, c);
+        c.mirror = 1;
+        c.minimum = 900;
+        p.setChannel(2, c);
+        c.mirror = 4;
+        c.mirrorSign = 1;
+        p.setChannel(3, c);
+        return p;
+    }();
+    PoseMirror::References refs{};
+    refs.fill(1500);
+    refs[1] = 600;
+    for (auto direction : {PoseMirror::Direction::LeftToRight, PoseMirror::Direction::RightToLeft,
+                           PoseMirror::Direction::Swap}) {
+        const QString mirrored = PoseMirror::mirrorRow(row, profile, refs, direction);
+        if (mirrored != row && !CmdRows::unconvertiblePart(mirrored).isNull())
+            __builtin_trap();
+    }
     return 0;
 }

@@ -35,6 +35,7 @@ Command commandFor(const QString &word) {
         {QStringLiteral("read"), CliCommands::read},         {QStringLiteral("run"), CliCommands::run},
         {QStringLiteral("offline"), CliCommands::offline},   {QStringLiteral("delete"), CliCommands::remove},
         {QStringLiteral("format"), CliCommands::format},     {QStringLiteral("settings"), CliCommands::settings},
+        {QStringLiteral("mirror"), CliCommands::mirror},
     };
     for (const auto &entry : table) {
         if (entry.first == word)
@@ -82,6 +83,8 @@ int runBoardCli(const QStringList &arguments) {
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;
+    if (!CliArgs::needsLink(options.command))
+        return command(session, options);
     if (!session.open())
         return CliCommands::NoLink;
     const int status = command(session, options);

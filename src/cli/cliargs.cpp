@@ -200,6 +200,18 @@ Error parseCommand(Reader &r, Options &o) {
             o.disable = true;
         } else if (cmd == QLatin1String("format") && arg == QLatin1String("--yes")) {
             o.yes = true;
+        } else if (cmd == QLatin1String("mirror") &&
+                   (arg == QLatin1String("--swap") || arg == QLatin1String("--right-to-left"))) {
+            const Mirror way = arg == QLatin1String("--swap") ? Mirror::Swap : Mirror::RightToLeft;
+            if (o.mirror != Mirror::LeftToRight && o.mirror != way)
+                return error("mirrorTwoWays");
+            o.mirror = way;
+        } else if (cmd == QLatin1String("mirror") && arg == QLatin1String("--robot")) {
+            o.robot = r.value(arg, &err);
+            if (!err.isNull())
+                return err;
+            if (o.robot.isEmpty())
+                return error("badName", {o.robot});
         } else {
             return error("unknownOption", {arg, cmd});
         }
@@ -232,6 +244,13 @@ Error parseCommand(Reader &r, Options &o) {
         if (!(err = exactly(1)).isNull())
             return err;
         o.file = positional.constFirst();
+    } else if (cmd == QLatin1String("mirror")) {
+        if (!(err = exactly(2)).isNull())
+            return err;
+        o.file = positional.at(0);
+        o.output = positional.at(1);
+        if (o.file.isEmpty() || o.output.isEmpty())
+            return error("badName", {o.file.isEmpty() ? o.file : o.output});
     } else if (cmd == QLatin1String("offline") && o.disable) {
         if (!(err = exactly(0)).isNull())
             return err;
@@ -260,13 +279,15 @@ const QStringList &commands() {
     static const QStringList list = {
         QStringLiteral("ports"),  QStringLiteral("send"),   QStringLiteral("play"),     QStringLiteral("download"),
         QStringLiteral("files"),  QStringLiteral("read"),   QStringLiteral("run"),      QStringLiteral("offline"),
-        QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"), QStringLiteral("cloud"),
+        QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"), QStringLiteral("mirror"),
+        QStringLiteral("cloud"),
     };
     return list;
 }
 
 bool needsLink(const QString &command) {
-    return commands().contains(command) && command != QLatin1String("ports") && command != QLatin1String("cloud");
+    return commands().contains(command) && command != QLatin1String("ports") && command != QLatin1String("cloud") &&
+           command != QLatin1String("mirror");
 }
 
 Result parse(const QStringList &arguments) {

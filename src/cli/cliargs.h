@@ -8,9 +8,12 @@
 //
 //   zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] [--robot FILE]
 //               COMMAND [ARGS]
+// (mirror also takes --robot after its word: it is the one input it cannot do without)
 namespace CliArgs {
 
 enum class Link { None, Tcp, Serial };
+// Which way mirror copies a pose: left to right (default), right to left, or both sides exchanged.
+enum class Mirror { LeftToRight, RightToLeft, Swap };
 
 // A usage error: a text key of CliTexts and its arguments, rendered in the chosen language later.
 struct Error {
@@ -37,7 +40,9 @@ struct Options {
     // Command arguments.
     QStringList lines;    // send
     int waitMs = 300;     // send --wait
-    QString file;         // play, download
+    QString file;         // play, download; mirror: the document read
+    QString output;       // mirror: the document written
+    Mirror mirror = Mirror::LeftToRight; // mirror --right-to-left, --swap
     bool loop = false;    // play --loop
     int easeStepMs = 50;  // play, download --step: eased rows go as sub-rows of this many ms
     bool verify = false;  // download --verify

@@ -28,5 +28,7 @@ int offline(CliSession &session, const CliArgs::Options &options);
 int remove(CliSession &session, const CliArgs::Options &options);
 int format(CliSession &session, const CliArgs::Options &options);
 int settings(CliSession &session, const CliArgs::Options &options);
+// Needs no link: reads options.file, writes options.output with the moves mirrored by the robot profile.
+int mirror(CliSession &session, const CliArgs::Options &options);
 
 } // namespace CliCommands

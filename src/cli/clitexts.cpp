@@ -46,6 +46,12 @@ const Text kTexts[] = {
      "These rows go beyond the robot profile's limits; --strict: nothing was sent (row: channel asked -> "
      "limit):\n%1"},
     {"interrupted", "已中断。", "Interrupted."},
+    {"mirrorNoPairs",
+     "镜像需要含有镜像对（Mirror）的机器人配置：加 --robot FILE，或在 config.ini 中设置 RobotProfile。",
+     "mirror needs a robot profile with mirror partners (Mirror): give --robot FILE, or set RobotProfile in "
+     "config.ini."},
+    {"mirrorNotDocument", "\"%1\" 不是动作文件（.tox）。", "\"%1\" is not an action document (.tox)."},
+    {"mirrorTwoWays", "--swap 和 --right-to-left 只能选一个。", "Give either --swap or --right-to-left, not both."},
     {"noFiles", "控制板没有文件。", "The board lists no files."},
     {"badValue", "选项 %1 的取值无效：\"%2\"。", "Option %1 cannot take \"%2\"."},
     {"cloudMissingCommand", "缺少云存储命令。用 cloud --help 查看用法。", "No cloud command given. See cloud --help."},
@@ -94,6 +100,7 @@ const Text kHelp[] = {
      "  delete NAME                删除控制板文件（\"desktop.ini\" 除外）\n"
      "  format --yes               格式化控制板存储\n"
      "  settings                   读取控制板设置文件，按 set.ini 格式打印\n"
+     "  mirror IN OUT [--swap | --right-to-left] [--robot FILE]   按机器人配置的镜像对镜像动作文件；不需要连接\n"
      "  cloud COMMAND ...          云存储命令（见 zeltrix-cli cloud --help）\n"
      "\n"
      "选项：\n"
@@ -123,6 +130,8 @@ const Text kHelp[] = {
      "  delete NAME                delete a board file (\"desktop.ini\" refused)\n"
      "  format --yes               format the board's store\n"
      "  settings                   read the board's settings file and print it as set.ini text\n"
+     "  mirror IN OUT [--swap | --right-to-left] [--robot FILE]   mirror an action document by the robot profile's\n"
+     "                             mirror partners; needs no link\n"
      "  cloud COMMAND ...          the cloud store commands (see zeltrix-cli cloud --help)\n"
      "\n"
      "Options:\n"
@@ -229,6 +238,20 @@ const Text kHelp[] = {
      "用法：zeltrix-cli LINK format --yes\n格式化控制板存储（删除所有动作组，约需 1 分钟），等待 \"Format+OK\"。\n",
      "Usage: zeltrix-cli LINK format --yes\nFormats the board's store (deletes every action group; takes about a "
      "minute) and waits for \"Format+OK\".\n"},
+    {"mirror",
+     "用法：zeltrix-cli mirror IN.tox OUT.tox [--swap | --right-to-left] [--robot FILE]\n"
+     "把动作文件 IN 的各行按机器人配置的镜像对镜像后写入 OUT（原子写入；参考姿势和面板布局保持不变）。不需要连接。\n"
+     "默认左 → 右：每对中右侧通道取左侧的相对值乘以 MirrorSign；--right-to-left 反之；--swap 两侧互换。\n"
+     "行中没有的对侧通道会被加上；时间和 MP3/LED 行不变；结果限制在 500-2500 和机器人配置的限位内。\n"
+     "机器人配置取 --robot（命令前后均可），否则 config.ini 的 RobotProfile；没有镜像对时为用法错误，退出码 2。\n",
+     "Usage: zeltrix-cli mirror IN.tox OUT.tox [--swap | --right-to-left] [--robot FILE]\n"
+     "Writes the action document IN to OUT with every row's move mirrored by the robot profile's mirror partners\n"
+     "(written atomically; the reference pose and the panel layout stay as they are). Needs no link.\n"
+     "By default left to right: the right channel of each pair takes the left's relative value times its\n"
+     "MirrorSign; --right-to-left the other way; --swap exchanges both sides. A partner missing from a row is\n"
+     "added; the time and MP3/LED rows stay; results are held inside 500-2500 and the profile's limits.\n"
+     "The profile is --robot (before or after the command word), else RobotProfile of config.ini; without mirror\n"
+     "partners this is a usage error, exit status 2.\n"},
     {"settings",
      "用法：zeltrix-cli LINK settings\n读取控制板设置文件 \"desktop.ini\"，按 set.ini 格式（\"[Config]\" 开头，CR "
      "LF）打印。\n",

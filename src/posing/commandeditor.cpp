@@ -2,6 +2,7 @@
 
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
+#include "posing/posemirror.h"
 #include "posing/posinglog.h"
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
@@ -165,6 +166,19 @@ bool CommandEditor::loadRows(const QStringList &rows, const QString &sourceKey) 
 
 void CommandEditor::setSelectedEasing(Easing easing) {
     m_model.setRowEasing(m_model.selectedRow(), easing);
+}
+
+bool CommandEditor::mirrorSelectedRow(PoseMirror::Direction direction) {
+    const int row = m_model.selectedRow();
+    if (row < 0)
+        return false;
+    const QString text = m_model.rowText(row);
+    const QString mirrored =
+        PoseMirror::mirrorRow(text, m_channels.profile(), PoseMirror::references(m_channels), direction);
+    if (mirrored == text)
+        return false;
+    m_model.setRowText(row, mirrored);
+    return true;
 }
 
 bool CommandEditor::mp3Action(const QString &soundNumber, bool play, bool add) {

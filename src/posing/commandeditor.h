@@ -10,6 +10,9 @@
 
 class CommandListModel;
 class CommandSink;
+namespace PoseMirror {
+enum class Direction;
+}
 class Messages;
 class ServoModel;
 
@@ -70,6 +73,9 @@ public:
     bool acceptsRows(const QStringList &rows, const QString &sourceKey);
     // The easing of the selected row; nothing without a selection.
     void setSelectedEasing(Easing easing);
+    // The selected row mirrored by the robot profile's pairs, its relative values measured from the panel's
+    // references (PoseMirror::mirrorRow); one edit of the list. Answers whether the row changed.
+    bool mirrorSelectedRow(PoseMirror::Direction direction);
 
     // MP3 group: the sound number is trimmed and must hold four characters, otherwise "mp3nameerro".
     bool btnmp3palyClick(const QString &soundNumber);

@@ -88,6 +88,34 @@ private Q_SLOTS:
         QCOMPARE(got, summary);
     }
 
+    // mirror needs no link; its direction, files and profile (after the word too) as parsed.
+    void mirror_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("robot");
+        QTest::newRow("left to right by default")
+            << QStringList{"mirror", "a.tox", "b.tox"} << int(CliArgs::Mirror::LeftToRight) << "";
+        QTest::newRow("right to left, profile after the word")
+            << QStringList{"mirror", "--right-to-left", "a.tox", "--robot", "h.zrobot", "b.tox"}
+            << int(CliArgs::Mirror::RightToLeft) << "h.zrobot";
+        QTest::newRow("swap given twice, profile before the word")
+            << QStringList{"--robot", "h.zrobot", "mirror", "a.tox", "b.tox", "--swap", "--swap"}
+            << int(CliArgs::Mirror::Swap) << "h.zrobot";
+    }
+    void mirror() {
+        QFETCH(QStringList, args);
+        QFETCH(int, way);
+        QFETCH(QString, robot);
+        const CliArgs::Result r = CliArgs::parse(args);
+        QVERIFY2(r.ok(), qPrintable(r.error.key + ' ' + r.error.args.join(',')));
+        QCOMPARE(r.options.link, Link::None);
+        QVERIFY(!CliArgs::needsLink(r.options.command));
+        QCOMPARE(r.options.file, QString("a.tox"));
+        QCOMPARE(r.options.output, QString("b.tox"));
+        QCOMPARE(int(r.options.mirror), way);
+        QCOMPARE(r.options.robot, robot);
+    }
+
     void refused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("key");
@@ -126,6 +154,15 @@ private Q_SLOTS:
         QTest::newRow("files with argument") << QStringList{"--tcp", "h:1", "files", "x"} << "tooManyArguments";
         QTest::newRow("help unknown command") << QStringList{"--help", "fly"} << "unknownCommand";
         QTest::newRow("timeout zero") << QStringList{"--timeout", "0", "--tcp", "h:1", "files"} << "badNumber";
+        QTest::newRow("mirror two ways") << QStringList{"mirror", "a.tox", "b.tox", "--right-to-left", "--swap"}
+                                         << "mirrorTwoWays";
+        QTest::newRow("mirror one file") << QStringList{"mirror", "a.tox"} << "missingArgument";
+        QTest::newRow("mirror three files") << QStringList{"mirror", "a.tox", "b.tox", "c.tox"} << "tooManyArguments";
+        QTest::newRow("mirror robot without value")
+            << QStringList{"mirror", "a.tox", "b.tox", "--robot"} << "missingValue";
+        QTest::newRow("mirror empty output") << QStringList{"mirror", "a.tox", ""} << "badName";
+        QTest::newRow("swap is mirror's own")
+            << QStringList{"--tcp", "h:1", "play", "a.tox", "--swap"} << "unknownOption";
     }
     void refused() {
         QFETCH(QStringList, args);

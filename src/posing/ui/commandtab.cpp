@@ -3,7 +3,10 @@
 #include "posing/cmdrows.h"
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
+#include "posing/posemirror.h"
+#include "posing/servomodel.h"
 #include "posing/ui/commandgrid.h"
+#include "posing/ui/servopanelmenu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -136,6 +139,16 @@ void CommandTab::buildMenu() {
     MenuCMD->addSeparator();
     Menuinputtxtxd = makeAction(MenuCMD, "Menuinputtxtxd");
     Menuinputtxtwz = makeAction(MenuCMD, "Menuinputtxtwz");
+    MenuCMD->addSeparator();
+    ItemMirrorLR = makeAction(MenuCMD, "ItemMirrorLR");
+    ItemMirrorRL = makeAction(MenuCMD, "ItemMirrorRL");
+    ItemMirrorSwap = makeAction(MenuCMD, "ItemMirrorSwap");
+}
+
+void CommandTab::updateMirrorEntries() {
+    const bool offered = m_editor.model().hasSelection() && !m_editor.channels().profile().mirrorPairs().isEmpty();
+    for (QAction *entry : {ItemMirrorLR, ItemMirrorRL, ItemMirrorSwap})
+        entry->setEnabled(offered);
 }
 
 void CommandTab::wire() {
@@ -169,6 +182,16 @@ void CommandTab::wire() {
     connect(&ed, &CommandEditor::copyToClipboard, this,
             [](const QString &text) { QGuiApplication::clipboard()->setText(text); });
     connect(itemclear, &QAction::triggered, &ed, &CommandEditor::itemclearClick);
+    connect(ItemMirrorLR, &QAction::triggered, this,
+            [this] { m_editor.mirrorSelectedRow(PoseMirror::Direction::LeftToRight); });
+    connect(ItemMirrorRL, &QAction::triggered, this,
+            [this] { m_editor.mirrorSelectedRow(PoseMirror::Direction::RightToLeft); });
+    connect(ItemMirrorSwap, &QAction::triggered, this,
+            [this] { m_editor.mirrorSelectedRow(PoseMirror::Direction::Swap); });
+    connect(MenuCMD, &QMenu::aboutToShow, this, &CommandTab::updateMirrorEntries);
+    connect(&ed.model(), &CommandListModel::selectedRowChanged, this, &CommandTab::updateMirrorEntries);
+    connect(&ed.channels(), &ServoModel::profileChanged, this, &CommandTab::updateMirrorEntries);
+    updateMirrorEntries();
     connect(GridCmd, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { MenuCMD->popup(GridCmd->viewport()->mapToGlobal(pos)); });
     connect(GridCmd, &CommandGrid::rowClicked, this, [this](int) { GridCmdClick(); });
@@ -223,6 +246,9 @@ void CommandTab::retranslate() {
                                : QString::fromUtf8("导入.txt(相对)文件"));
     Menuinputtxtwz->setText(en ? QStringLiteral("Import .txt (complete) file")
                                : QString::fromUtf8("导入.txt(完整)文件"));
+    ItemMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
+    ItemMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
+    ItemMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));
     if (ItemCopy->text().isEmpty()) {
         ItemCopy->setText(en ? QStringLiteral("Copy") : QString::fromUtf8("复制"));
         ItemReplace->setText(en ? QStringLiteral("Replace") : QString::fromUtf8("替换"));

@@ -71,6 +71,9 @@ public:
     QAction *itemclear;
     QAction *Menuinputtxtxd;
     QAction *Menuinputtxtwz;
+    QAction *ItemMirrorLR;   // the selected row mirrored left -> right
+    QAction *ItemMirrorRL;   // right -> left
+    QAction *ItemMirrorSwap; // sides swapped
 
 Q_SIGNALS:
     void textEditorRequested(); // a double click on the grid opens the text editor
@@ -86,6 +89,8 @@ private:
     void buildMenu();
     void wire();
     void retranslate();
+    // The mirror entries are offered for a selected row while the robot profile has mirror pairs.
+    void updateMirrorEntries();
 
     CommandEditor &m_editor;
     std::function<void()> m_rowClick;

@@ -1,10 +1,13 @@
 #include "posing/ui/servolayoutcontroller.h"
 
+#include "posing/cmdrows.h"
 #include "posing/commandeditor.h"
 #include "posing/layoutstring.h"
 #include "posing/posecommands.h"
+#include "posing/posemirror.h"
 #include "posing/presetlayouts.h"
 #include "posing/servomodel.h"
+#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
 #include "session/appsettings.h"
@@ -19,6 +22,11 @@ ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoModel &serv
     connect(&panel, &ServoPanel::armLayoutRequested, this, &ServoLayoutController::Menu2_armClick);
     connect(&panel, &ServoPanel::setReferenceRequested, this, &ServoLayoutController::MenuItem8Click);
     connect(&panel, &ServoPanel::returnToReferenceRequested, this, &ServoLayoutController::MenuItem9Click);
+    connect(&panel, &ServoPanel::mirrorLeftToRightRequested, this,
+            [this] { mirrorPose(PoseMirror::Direction::LeftToRight); });
+    connect(&panel, &ServoPanel::mirrorRightToLeftRequested, this,
+            [this] { mirrorPose(PoseMirror::Direction::RightToLeft); });
+    connect(&panel, &ServoPanel::swapSidesRequested, this, [this] { mirrorPose(PoseMirror::Direction::Swap); });
     connect(&panel, &ServoPanel::layoutSaveRequested, this, &ServoLayoutController::saveLayout);
 }
 
@@ -69,6 +77,16 @@ void ServoLayoutController::MenuItem8Click() {
 
 void ServoLayoutController::MenuItem9Click() {
     m_editor.sendLine(PoseCommands::returnToReferState(m_servos));
+}
+
+void ServoLayoutController::mirrorPose(PoseMirror::Direction direction) {
+    // A played row's kind of change: its line goes out by itself, not through the delayed senders.
+    const QList<int> touched = PoseMirror::mirrorPose(m_servos, direction, ServoModel::Playback);
+    if (touched.isEmpty())
+        return;
+    const auto ms = CmdRows::parseInteger(m_editor.timeText());
+    const bool usable = ms && *ms >= 0 && *ms <= RowCheck::MaxMoveTimeMs;
+    m_editor.sendLine(PoseMirror::moveLine(m_servos, touched, usable ? QString::number(*ms) : QStringLiteral("1000")));
 }
 
 void ServoLayoutController::saveLayout() {

@@ -12,10 +12,14 @@ class CommandEditor;
 class ServoModel;
 class ServoPanel;
 class ServoReferenceTable;
+namespace PoseMirror {
+enum class Direction;
+}
 
 // The servo panel's menu on the core: the four preset layouts, Set to refer State (ReferPosition),
-// Returns to refer State (the "T2000" move), and the layout string kept under ServoSet in config.ini —
-// applied at start, written when move mode is left by a double click and at close (layoutText()).
+// Returns to refer State (the "T2000" move), mirroring the pose by the robot profile, and the layout string kept
+// under ServoSet in config.ini — applied at start, written when move mode is left by a double click and at close
+// (layoutText()).
 class ServoLayoutController : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +40,9 @@ public:
     void Menu2_armClick();
     void MenuItem8Click(); // Set to refer State
     void MenuItem9Click(); // Returns to refer State
+    // Mirrors the pose by the robot profile's pairs and sends the pairs as one move line in the time box's
+    // time (1000 ms when it holds no usable number): the delayed senders would send only the last channel changed.
+    void mirrorPose(PoseMirror::Direction direction);
     void saveLayout();     // ServoSet := layoutText()
 
 private:

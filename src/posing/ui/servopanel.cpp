@@ -5,6 +5,7 @@
 #include "tservo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>
@@ -89,6 +90,11 @@ ServoPanel::ServoPanel(ServoModel &model, QWidget *parent) : QWidget(parent), m_
     connect(m_menu->MenuItem11, &QAction::triggered, this, &ServoPanel::loadFileAsRelativeRequested);
     connect(m_menu->MenuItem8, &QAction::triggered, this, &ServoPanel::setReferenceRequested);
     connect(m_menu->MenuItem9, &QAction::triggered, this, &ServoPanel::returnToReferenceRequested);
+    connect(m_menu->MenuMirrorLR, &QAction::triggered, this, &ServoPanel::mirrorLeftToRightRequested);
+    connect(m_menu->MenuMirrorRL, &QAction::triggered, this, &ServoPanel::mirrorRightToLeftRequested);
+    connect(m_menu->MenuMirrorSwap, &QAction::triggered, this, &ServoPanel::swapSidesRequested);
+    connect(&m_model, &ServoModel::profileChanged, this, &ServoPanel::updateMirrorEntries);
+    updateMirrorEntries();
     connect(m_menu->Menu2_Move, &QAction::triggered, this, &ServoPanel::Menu2_MoveClick);
     connect(m_menu->Menu2_Reset, &QAction::triggered, this, &ServoPanel::resetLayoutRequested);
     connect(m_menu->Menu2_Hexapod, &QAction::triggered, this, &ServoPanel::hexapodLayoutRequested);
@@ -321,6 +327,12 @@ bool ServoPanel::eventFilter(QObject *watched, QEvent *event) {
             ServopanelMouseMove(static_cast<QMouseEvent *>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ServoPanel::updateMirrorEntries() {
+    const bool paired = !m_model.profile().mirrorPairs().isEmpty();
+    for (QAction *entry : {m_menu->MenuMirrorLR, m_menu->MenuMirrorRL, m_menu->MenuMirrorSwap})
+        entry->setEnabled(paired);
 }
 
 void ServoPanel::retranslate() {

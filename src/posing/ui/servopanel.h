@@ -89,6 +89,9 @@ Q_SIGNALS:
     void loadFileAsRelativeRequested(); // MenuItem11
     void setReferenceRequested();       // MenuItem8
     void returnToReferenceRequested();  // MenuItem9
+    void mirrorLeftToRightRequested();  // MenuMirrorLR
+    void mirrorRightToLeftRequested();  // MenuMirrorRL
+    void swapSidesRequested();          // MenuMirrorSwap
     void resetLayoutRequested();        // Menu2_Reset
     void hexapodLayoutRequested();      // Menu2_Hexapod
     void humanoidLayoutRequested();     // Menu2_17dof
@@ -108,6 +111,8 @@ private:
     void ServopanelMouseMove(QMouseEvent *event);
     void toggleMoveMode(bool fromDoubleClick);
     void fitSurface();
+    // The mirror entries are offered while the robot profile has mirror pairs.
+    void updateMirrorEntries();
     void placeAnchored();
     void retranslate();
 

@@ -1,11 +1,25 @@
 #include "servopanelmenu.h"
 
+#include "posing/posemirror.h"
+
 #include <QEvent>
 
 QString servoPanelCaption(const char *component, const QString &chinese) {
     const QByteArray id = QByteArray("cap.") + component + ".Text";
     const QString text = qtTrId(id.constData());
     return text == QLatin1String(id) ? chinese : text;
+}
+
+QString mirrorCaption(PoseMirror::Direction direction) {
+    switch (direction) {
+    case PoseMirror::Direction::LeftToRight:
+        return servoPanelCaption("MenuMirrorLR", QString::fromUtf8("镜像：左 → 右"));
+    case PoseMirror::Direction::RightToLeft:
+        return servoPanelCaption("MenuMirrorRL", QString::fromUtf8("镜像：右 → 左"));
+    case PoseMirror::Direction::Swap:
+        break;
+    }
+    return servoPanelCaption("MenuMirrorSwap", QString::fromUtf8("左右互换"));
 }
 
 ServoPanelMenu::ServoPanelMenu(QWidget *parent) : QMenu(parent) {
@@ -15,6 +29,10 @@ ServoPanelMenu::ServoPanelMenu(QWidget *parent) : QMenu(parent) {
     MenuItem8 = addEntry("MenuItem8");
     addSeparator();
     MenuItem9 = addEntry("MenuItem9");
+    addSeparator();
+    MenuMirrorLR = addEntry("MenuMirrorLR");
+    MenuMirrorRL = addEntry("MenuMirrorRL");
+    MenuMirrorSwap = addEntry("MenuMirrorSwap");
     addSeparator();
     Menu2_Move = addEntry("Menu2_Move");
     Menu2_Move->setCheckable(true);
@@ -36,6 +54,9 @@ void ServoPanelMenu::retranslate() {
     MenuItem11->setText(servoPanelCaption("MenuItem11", QStringLiteral("加载文件为相对值")));
     MenuItem8->setText(servoPanelCaption("MenuItem8", QStringLiteral("设置为参考状态")));
     MenuItem9->setText(servoPanelCaption("MenuItem9", QStringLiteral("恢复到参考状态")));
+    MenuMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
+    MenuMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
+    MenuMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));
     Menu2_Move->setText(servoPanelCaption("Menu2_Move", QStringLiteral("设置面板")));
     Menu2_Reset->setText(servoPanelCaption("Menu2_Reset", QStringLiteral("重置面板")));
     Menu2_Hexapod->setText(servoPanelCaption("Menu2_Hexapod", QStringLiteral("六足机器人布局")));

@@ -2,6 +2,10 @@
 
 #include <QMenu>
 
+namespace PoseMirror {
+enum class Direction;
+}
+
 // The servo panel's pop-up menu MenuPanel. Each entry is a QAction named as the entry; the panel turns
 // their triggers into its own signals.
 class ServoPanelMenu : public QMenu {
@@ -12,6 +16,9 @@ public:
     QAction *MenuItem11; // Load file as the relative value
     QAction *MenuItem8;  // Set to refer State
     QAction *MenuItem9;  // Returns to refer State
+    QAction *MenuMirrorLR;   // Mirror left -> right
+    QAction *MenuMirrorRL;   // Mirror right -> left
+    QAction *MenuMirrorSwap; // Swap sides
     QAction *Menu2_Move; // move mode; checked while on
     QAction *Menu2_Reset;
     QAction *Menu2_Hexapod;
@@ -30,3 +37,5 @@ private:
 // The caption of a component from the installed catalogue ("cap.<component>.Text"), or the Chinese text when no
 // catalogue is installed.
 QString servoPanelCaption(const char *component, const QString &chinese);
+// The caption of a mirror entry; the command grid's menu shows the same three.
+QString mirrorCaption(PoseMirror::Direction direction);
