@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("4"));
-        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download Success : 4\r\n"));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip6:Download Success : 4\r\n"));
         QVERIFY(!rig.dl()->downchaoshi()->isActive());
         QCOMPARE(rig.sink.sent.size(), 5);
     }
@@ -71,7 +71,7 @@ private Q_SLOTS:
         rig.feed(QStringLiteral("Down+OK+0"));
         rig.feed(QStringLiteral("04\r\n"));
         QCOMPARE(rig.sink.sent.count(QStringLiteral("#Stop\r\n")), 1);
-        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download Success : 4\r\n"));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip6:Download Success : 4\r\n"));
     }
 
     void refusals_data() {
@@ -154,7 +154,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             rig.feed(QStringLiteral("A"));
         rig.feed(QStringLiteral("ADown+OK+009\r\n"));
-        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Download Success : 9\r\n"));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip6:Download Success : 9\r\n"));
     }
 
     // The board reports the group stored before every row went out and was acknowledged: a failure, with the

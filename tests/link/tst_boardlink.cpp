@@ -154,7 +154,7 @@ private Q_SLOTS:
         QTest::newRow("offline off") << "#Disable"
                                      << "tip1:Disable Offline Success";
         QTest::newRow("run group") << "#0GC1"
-                                   << "tip1:Action group has finished running";
+                                   << "tip6:Action group has finished running";
         QTest::newRow("delete") << "#FDel-0.txt"
                                 << "tip1:File deleted successfully";
         QTest::newRow("tilt stream") << "#SMPU6050"

@@ -80,13 +80,13 @@ private Q_SLOTS:
         const QStringList none;
         QTest::newRow("download stored 005")
             << "" << QStringList{"Down+OK+005\r\n"} << none
-            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : 5\r\n"} << "";
+            << QStringList{"progress:100", "label:100%", "work:1", "tip6:Download Success : 5\r\n"} << "";
         QTest::newRow("download stored 120")
             << "" << QStringList{"Down+OK+120\r\n"} << none
-            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : +120\r\n"} << "";
+            << QStringList{"progress:100", "label:100%", "work:1", "tip6:Download Success : +120\r\n"} << "";
         QTest::newRow("download stored, split across chunks")
             << "" << QStringList{"Down+OK+0", "12\r\n"} << none
-            << QStringList{"progress:100", "label:100%", "work:1", "tip1:Download Success : 12\r\n"} << "";
+            << QStringList{"progress:100", "label:100%", "work:1", "tip6:Download Success : 12\r\n"} << "";
         QTest::newRow("file deleted") << "" << QStringList{"FDel+OK\r\n"} << none
                                       << QStringList{"tip1:File deleted successfully"} << "";
         QTest::newRow("baud 1 confirmed") << "" << QStringList{"Baud1+115200+OK\r\n"} << none
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QTest::newRow("format finished") << "" << QStringList{"Format+OK\r\n"} << none
                                          << QStringList{"tip1:Format Success"} << "";
         QTest::newRow("group finished") << "" << QStringList{"AGF\r\n"} << none
-                                        << QStringList{"tip1:Action group has finished running"} << "";
+                                        << QStringList{"tip6:Action group has finished running"} << "";
         QTest::newRow("group finished, prompt switched off")
             << "agf-off" << QStringList{"AGF\r\n"} << none << QStringList{} << "";
         QTest::newRow("remote map stored")
@@ -149,7 +149,7 @@ private Q_SLOTS:
             << QStringList{"key:L_1U", "tip1:Work Offline setting success"} << "";
         QTest::newRow("finished group merged after the answer")
             << "" << QStringList{"Disable+OK\r\nAGF\r\n"} << none
-            << QStringList{"tip1:Disable Offline Success", "tip1:Action group has finished running"} << "";
+            << QStringList{"tip1:Disable Offline Success", "tip6:Action group has finished running"} << "";
         QTest::newRow("tilt stream around the file list")
             << "" << QStringList{"MPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\nMPU6050-P:4,R:5,Y:6\r\n"} << none
             << QStringList{"tilt:1|2|3", "files:0.txt/9", "tilt:4|5|6"} << "";
@@ -189,9 +189,9 @@ private Q_SLOTS:
         QTest::newRow("lone A outside a download is not answered")
             << "" << QStringList{"A", "Key=L_1U\r\n"} << none << QStringList{"key:L_1U"} << "";
         QTest::newRow("AGF split after its A is no stray acknowledgement")
-            << "" << QStringList{"A", "GF\r\n"} << none << QStringList{"tip1:Action group has finished running"} << "";
+            << "" << QStringList{"A", "GF\r\n"} << none << QStringList{"tip6:Action group has finished running"} << "";
         QTest::newRow("AGF split after AG")
-            << "" << QStringList{"AG", "F\r\n"} << none << QStringList{"tip1:Action group has finished running"} << "";
+            << "" << QStringList{"AG", "F\r\n"} << none << QStringList{"tip6:Action group has finished running"} << "";
 
         // File read ("#FRead-3.txt" sent by the setup).
         const QStringList fread{"#FRead-3.txt\r\n"};
@@ -207,17 +207,17 @@ private Q_SLOTS:
         QTest::newRow("file read: unasked lines before and inside are acted on, not rows")
             << "fread" << QStringList{"Key=L_1U\r\n#Start\r\nX\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nY\r\n#End\r\n"}
             << fread
-            << QStringList{"key:L_1U", "readback:clear", "tip1:Action group has finished running", "tilt:1|2|3",
+            << QStringList{"key:L_1U", "readback:clear", "tip6:Action group has finished running", "tilt:1|2|3",
                            "rows:01 X|02 Y"}
             << "";
         QTest::newRow("file read: end line cut between its CR and LF")
             << "fread" << QStringList{"#Start\r\nX\r\n#End\r", "\nAGF\r\n"} << fread
-            << QStringList{"readback:clear", "tip1:Action group has finished running", "rows:01 X"} << "";
+            << QStringList{"readback:clear", "tip6:Action group has finished running", "rows:01 X"} << "";
         QTest::newRow("file read: marker line split") << "fread" << QStringList{"#Sta", "rt\r", "\nX\r\n#End\r\n"}
                                                       << fread << QStringList{"readback:clear", "rows:01 X"} << "";
         QTest::newRow("file read: replies after the end are not rows")
             << "fread" << QStringList{"#Start\r\nX\r\n#End\r\nAGF\r\n"} << fread
-            << QStringList{"readback:clear", "tip1:Action group has finished running", "rows:01 X"} << "";
+            << QStringList{"readback:clear", "tip6:Action group has finished running", "rows:01 X"} << "";
     }
     void replies() {
         QFETCH(QString, setup);
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(rig.view.events, QStringList{});
         rig.receiveAll({"G", "F", "\r", "\n"});
         QCOMPARE(rig.sink.sent, sentBefore);
-        QCOMPARE(rig.view.events, QStringList{"tip1:Action group has finished running"});
+        QCOMPARE(rig.view.events, QStringList{"tip6:Action group has finished running"});
     }
 
     // A read that stops, or whose link drops, is abandoned with a message: the rows shown so far are marked
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(rig.view.readBack.size(), rows.size());
         for (int r = 0; r < rows.size(); ++r)
             QCOMPARE(rig.view.readBack.at(r), Protocol::rowNumber(r + 1) + QLatin1Char(' ') + rows.at(r));
-        QCOMPARE(rig.view.events.last(), QStringLiteral("tip1:Action group has finished running"));
+        QCOMPARE(rig.view.events.last(), QStringLiteral("tip6:Action group has finished running"));
     }
 
     // Every reply script gives the same result whether it comes whole, byte by byte or split at random.
@@ -563,7 +563,7 @@ private Q_SLOTS:
         view.attach(d);
         view.d = &d;
         d.processChunk(QStringLiteral("AGF\r\nEnable+OK\r\n"));
-        QCOMPARE(view.events, (QStringList{"tip1:AGF", "tip1:EnableOK", "tip1:FileDelOK"}));
+        QCOMPARE(view.events, (QStringList{"tip6:AGF", "tip1:EnableOK", "tip1:FileDelOK"}));
     }
 
     // The transport pushes what arrives: the dispatcher needs no timer to read, and detaches when it goes.
@@ -597,7 +597,7 @@ private Q_SLOTS:
         Rig rig;
         rig.messages.setLanguage(Messages::Chinese, false);
         rig.receiveAll({QStringLiteral("Down+OK+005\r\n")});
-        QCOMPARE(rig.view.events.last(), QString::fromUtf8("tip1:下载完毕 : 5\r\n"));
+        QCOMPARE(rig.view.events.last(), QString::fromUtf8("tip6:下载完毕 : 5\r\n"));
     }
 
     // ---- One-shot senders ----

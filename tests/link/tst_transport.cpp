@@ -472,8 +472,8 @@ private Q_SLOTS:
         QTRY_VERIFY(d.usbrxdata() == QLatin1String("Down+OK+0"));
         peer->write("05\r\n");
         peer->flush();
-        QTRY_COMPARE(view.events.filter(QStringLiteral("tip1:")),
-                     QStringList{QStringLiteral("tip1:Download Success : 5\r\n")});
+        QTRY_COMPARE(view.events.filter(QStringLiteral("tip6:")),
+                     QStringList{QStringLiteral("tip6:Download Success : 5\r\n")});
     }
 };
 
