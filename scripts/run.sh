@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+# Only what runs here: the window and the virtual board (the tests and benches are the test command's).
+ZELTRIX_TARGETS="zeltrix zeltrix-board" scripts/build.sh
 BUILD_DIR="${ZELTRIX_BUILD_DIR:-build}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: no display found (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
