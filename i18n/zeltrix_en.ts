@@ -491,6 +491,70 @@
         <source>安静提示（完成消息只显示在状态栏）</source>
         <translation>Quiet notices (finished messages in the status bar only)</translation>
     </message>
+    <message id="cap.btnaddcmd.ToolTip">
+        <source>把当前姿势加到列表末尾</source>
+        <translation>Add the current pose as a new row at the end of the list</translation>
+    </message>
+    <message id="cap.btnchangcmd.ToolTip">
+        <source>用当前姿势替换选中的行</source>
+        <translation>Replace the selected row with the current pose</translation>
+    </message>
+    <message id="cap.btncmdInsert.ToolTip">
+        <source>把当前姿势插入到选中的行之前</source>
+        <translation>Insert the current pose before the selected row</translation>
+    </message>
+    <message id="cap.btndown.ToolTip">
+        <source>把列表下载到控制板，作为新的动作组</source>
+        <translation>Store the list in the board as a new action group</translation>
+    </message>
+    <message id="cap.btnplay.ToolTip">
+        <source>运行列表一次（再按一次停止）</source>
+        <translation>Play the list once (press again to stop)</translation>
+    </message>
+    <message id="cap.btncplay.ToolTip">
+        <source>循环运行列表（再按一次停止）</source>
+        <translation>Play the list over and over (press again to stop)</translation>
+    </message>
+    <message id="cap.btnmp3led.ToolTip">
+        <source>切换 MP3 与 LED 行</source>
+        <translation>Switch between MP3 and LED rows</translation>
+    </message>
+    <message id="cap.btnmp3paly.ToolTip">
+        <source>立即播放这首 MP3</source>
+        <translation>Play this MP3 track now</translation>
+    </message>
+    <message id="cap.btnmp3palyadd.ToolTip">
+        <source>把“播放 MP3”行加到列表</source>
+        <translation>Add a “play MP3” row to the list</translation>
+    </message>
+    <message id="cap.btnmp3stop.ToolTip">
+        <source>立即停止 MP3</source>
+        <translation>Stop the MP3 player now</translation>
+    </message>
+    <message id="cap.btnmp3stopadd.ToolTip">
+        <source>把“停止 MP3”行加到列表</source>
+        <translation>Add a “stop MP3” row to the list</translation>
+    </message>
+    <message id="cap.CornerL.ToolTip">
+        <source>左 LED 开/关</source>
+        <translation>Left LED on / off</translation>
+    </message>
+    <message id="cap.CornerR.ToolTip">
+        <source>右 LED 开/关</source>
+        <translation>Right LED on / off</translation>
+    </message>
+    <message id="cap.Button11.ToolTip">
+        <source>把 LED 行加到列表</source>
+        <translation>Add the LED row to the list</translation>
+    </message>
+    <message id="cap.btnstop.ToolTip">
+        <source>停止一切：运行、下载和舵机（Esc）</source>
+        <translation>Stop everything: playing, downloading and the servos (Esc)</translation>
+    </message>
+    <message id="cap.ButtonOpenClose.ToolTip">
+        <source>连接或断开所选端口</source>
+        <translation>Connect to or disconnect from the chosen port</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>Add</translation>
@@ -904,6 +968,22 @@
 %1</source>
         <translation>These rows go beyond the robot profile's limits and are sent held at the limits (row: channel asked -&gt; sent):
 %1</translation>
+    </message>
+    <message id="win.AccServoPulse">
+        <source>舵机 %1 脉宽</source>
+        <translation>Servo %1 pulse width</translation>
+    </message>
+    <message id="win.AccServoRelative">
+        <source>舵机 %1 相对值</source>
+        <translation>Servo %1 relative value</translation>
+    </message>
+    <message id="win.AccServoSlider">
+        <source>舵机 %1 滑块</source>
+        <translation>Servo %1 slider</translation>
+    </message>
+    <message id="win.AccCommandList">
+        <source>命令列表</source>
+        <translation>Command list</translation>
     </message>
     <message id="win.FileTabNotConnected">
         <source>未连接控制板：联机后点“刷新”列出它的文件。</source>

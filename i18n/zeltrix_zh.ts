@@ -491,6 +491,70 @@
         <source>安静提示（完成消息只显示在状态栏）</source>
         <translation>安静提示（完成消息只显示在状态栏）</translation>
     </message>
+    <message id="cap.btnaddcmd.ToolTip">
+        <source>把当前姿势加到列表末尾</source>
+        <translation>把当前姿势加到列表末尾</translation>
+    </message>
+    <message id="cap.btnchangcmd.ToolTip">
+        <source>用当前姿势替换选中的行</source>
+        <translation>用当前姿势替换选中的行</translation>
+    </message>
+    <message id="cap.btncmdInsert.ToolTip">
+        <source>把当前姿势插入到选中的行之前</source>
+        <translation>把当前姿势插入到选中的行之前</translation>
+    </message>
+    <message id="cap.btndown.ToolTip">
+        <source>把列表下载到控制板，作为新的动作组</source>
+        <translation>把列表下载到控制板，作为新的动作组</translation>
+    </message>
+    <message id="cap.btnplay.ToolTip">
+        <source>运行列表一次（再按一次停止）</source>
+        <translation>运行列表一次（再按一次停止）</translation>
+    </message>
+    <message id="cap.btncplay.ToolTip">
+        <source>循环运行列表（再按一次停止）</source>
+        <translation>循环运行列表（再按一次停止）</translation>
+    </message>
+    <message id="cap.btnmp3led.ToolTip">
+        <source>切换 MP3 与 LED 行</source>
+        <translation>切换 MP3 与 LED 行</translation>
+    </message>
+    <message id="cap.btnmp3paly.ToolTip">
+        <source>立即播放这首 MP3</source>
+        <translation>立即播放这首 MP3</translation>
+    </message>
+    <message id="cap.btnmp3palyadd.ToolTip">
+        <source>把“播放 MP3”行加到列表</source>
+        <translation>把“播放 MP3”行加到列表</translation>
+    </message>
+    <message id="cap.btnmp3stop.ToolTip">
+        <source>立即停止 MP3</source>
+        <translation>立即停止 MP3</translation>
+    </message>
+    <message id="cap.btnmp3stopadd.ToolTip">
+        <source>把“停止 MP3”行加到列表</source>
+        <translation>把“停止 MP3”行加到列表</translation>
+    </message>
+    <message id="cap.CornerL.ToolTip">
+        <source>左 LED 开/关</source>
+        <translation>左 LED 开/关</translation>
+    </message>
+    <message id="cap.CornerR.ToolTip">
+        <source>右 LED 开/关</source>
+        <translation>右 LED 开/关</translation>
+    </message>
+    <message id="cap.Button11.ToolTip">
+        <source>把 LED 行加到列表</source>
+        <translation>把 LED 行加到列表</translation>
+    </message>
+    <message id="cap.btnstop.ToolTip">
+        <source>停止一切：运行、下载和舵机（Esc）</source>
+        <translation>停止一切：运行、下载和舵机（Esc）</translation>
+    </message>
+    <message id="cap.ButtonOpenClose.ToolTip">
+        <source>连接或断开所选端口</source>
+        <translation>连接或断开所选端口</translation>
+    </message>
     <message id="cap.btnaddcmd.Text">
         <source>增加</source>
         <translation>增加</translation>
@@ -904,6 +968,22 @@
 %1</source>
         <translation>这些行超出机器人配置的限位，按限位发送（行: 通道 要求值 -&gt; 发送值）：
 %1</translation>
+    </message>
+    <message id="win.AccServoPulse">
+        <source>舵机 %1 脉宽</source>
+        <translation>舵机 %1 脉宽</translation>
+    </message>
+    <message id="win.AccServoRelative">
+        <source>舵机 %1 相对值</source>
+        <translation>舵机 %1 相对值</translation>
+    </message>
+    <message id="win.AccServoSlider">
+        <source>舵机 %1 滑块</source>
+        <translation>舵机 %1 滑块</translation>
+    </message>
+    <message id="win.AccCommandList">
+        <source>命令列表</source>
+        <translation>命令列表</translation>
     </message>
     <message id="win.FileTabNotConnected">
         <source>未连接控制板：联机后点“刷新”列出它的文件。</source>

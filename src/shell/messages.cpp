@@ -61,7 +61,12 @@ const char *const kCaptionPaths[] = {
     "MenuItemDown.Text", "MenuItemRefresh.Text", "MenuItemRename.Text", "MenuLang.Text", "Menunrf24l01.Text",
     "Menuopen.Text", "Menups2.Text", "Menureadfilecopy.Text", "Menusave.Text", "Menusaveas.Text",
     "Menusetting.Text", "MenuUpdate.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
-    "StringColumn2.Header", "Tabcmd.Text", "Tabfile.Text", "Tabyun.Text"
+    "StringColumn2.Header", "Tabcmd.Text", "Tabfile.Text", "Tabyun.Text",
+    // Tooltips of the buttons.
+    "btnaddcmd.ToolTip", "btnchangcmd.ToolTip", "btncmdInsert.ToolTip", "btndown.ToolTip", "btnplay.ToolTip",
+    "btncplay.ToolTip", "btnmp3led.ToolTip", "btnmp3paly.ToolTip", "btnmp3palyadd.ToolTip", "btnmp3stop.ToolTip",
+    "btnmp3stopadd.ToolTip", "CornerL.ToolTip", "CornerR.ToolTip", "Button11.ToolTip", "btnstop.ToolTip",
+    "ButtonOpenClose.ToolTip"
 };
 
 QStringList toList(const char *const *begin, const char *const *end) {

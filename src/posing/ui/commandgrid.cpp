@@ -11,6 +11,7 @@
 
 CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("GridCmd"));
+    setAccessibleName(qtTrId("win.AccCommandList"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,4 +120,10 @@ void CommandGrid::takeViewSelection() {
     m_syncing = true;
     m_model.setSelectedRow(rows.isEmpty() ? -1 : rows.first().row());
     m_syncing = false;
+}
+
+void CommandGrid::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(qtTrId("win.AccCommandList"));
+    QTableView::changeEvent(event);
 }

@@ -38,6 +38,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override; // GridCmdResize
+    void changeEvent(QEvent *event) override;
     // GridCmdDblClick: anywhere on the grid, so that an empty list can be typed into the text editor.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;

@@ -177,6 +177,21 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
     showLayout();
     showValues();
     showCaption();
+    nameControls();
+}
+
+void TServo::nameControls() {
+    // Screen readers and UI tests find the controls by what they are for, in the catalogue's language.
+    const auto named = [this](const char *id) { return qtTrId(id).arg(m_channel); };
+    FEditbarnum->setAccessibleName(named("win.AccServoPulse"));
+    FEditnumXD->setAccessibleName(named("win.AccServoRelative"));
+    FTrackBar->setAccessibleName(named("win.AccServoSlider"));
+}
+
+void TServo::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        nameControls();
+    QWidget::changeEvent(event);
 }
 
 void TServo::buildAngleBoxes() {

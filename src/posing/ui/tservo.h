@@ -94,6 +94,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -114,6 +115,7 @@ private:
     // The one place the channel's values reach the controls, without their signals.
     void showValues();
     void buildAngleBoxes();
+    void nameControls();
     void showCaption();
 
     ServoModel &m_model;

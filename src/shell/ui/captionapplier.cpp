@@ -54,6 +54,13 @@ void collectNamed(QObject *object, QHash<QString, QList<QObject *>> &named) {
 bool setCaption(QObject *target, const QString &property, const QString &text) {
     if (property == QLatin1String("Header"))
         return setHeader(target, text);
+    if (property == QLatin1String("ToolTip")) {
+        if (auto *widget = qobject_cast<QWidget *>(target)) {
+            widget->setToolTip(text);
+            return true;
+        }
+        return false;
+    }
     if (auto *menu = qobject_cast<QMenu *>(target)) {
         menu->setTitle(text);
         return true;

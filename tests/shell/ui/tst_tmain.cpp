@@ -68,6 +68,11 @@ class TestTmain : public QObject {
             if (!o)
                 continue;
             QString t;
+            if (path.endsWith(QLatin1String(".ToolTip"))) {
+                if (auto *widget = qobject_cast<QWidget *>(o))
+                    texts.insert(path, widget->toolTip());
+                continue;
+            }
             if (auto *m = qobject_cast<QMenu *>(o))
                 t = m->title();
             else if (auto *a = qobject_cast<QAction *>(o))
