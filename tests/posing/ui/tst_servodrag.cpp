@@ -64,19 +64,7 @@ private Q_SLOTS:
         QVERIFY(servo);
         auto *slider = servo->findChild<QSlider *>("FTrackBar");
         auto *box = servo->findChild<QSpinBox *>("FEditbarnum");
-        QStyleOptionSlider opt;
-        opt.initFrom(slider);
-        opt.orientation = Qt::Horizontal;
-        opt.minimum = slider->minimum();
-        opt.maximum = slider->maximum();
-        opt.sliderPosition = slider->value();
-        opt.sliderValue = slider->value();
-        const QPoint start =
-            slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider).center();
-        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
-        for (int dx = 2; dx <= 20; dx += 2)
-            QTest::mouseMove(slider, start + QPoint(dx, 0));
-        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, start + QPoint(20, 0));
+        drag(slider, 20);
         const int dragged = w.servos->pulse(5);
         QVERIFY(dragged > 1500);
         QCOMPARE(slider->value(), dragged);
