@@ -234,7 +234,9 @@ void TestAliOssFileSystem::rename() {
     for (const auto &r : m_peer->requests())
         viaCopy |= r.toObject().value("headers").toObject().contains("x-oss-copy-source");
     QCOMPARE(viaCopy, copiedBy == "PUT copy");
-    QCOMPARE(renameTemporaries(), before);
+    // None of ours is left; another test running beside this one may have removed its own meanwhile.
+    for (const QString &left : renameTemporaries())
+        QVERIFY2(before.contains(left), qPrintable(left));
     QVERIFY(!f->RenameFile("Private/u/missing.tox", "Private/u/x.tox"));
 
     // Onto its own name (after the leading "/" is dropped): true, the file kept, nothing sent.
