@@ -1125,6 +1125,14 @@
         <source>运动曲线</source>
         <translation>Motion</translation>
     </message>
+    <message id="msg.MotionShowStill">
+        <source>显示 %1 个静止的</source>
+        <translation>Show %1 still</translation>
+    </message>
+    <message id="msg.MotionHideStill">
+        <source>隐藏静止的（%1）</source>
+        <translation>Hide still (%1)</translation>
+    </message>
     <message id="msg.FileCannotOpen">
         <source>无法打开“%1”：%2</source>
         <translation>Could not open &quot;%1&quot;: %2</translation>

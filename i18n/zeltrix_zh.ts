@@ -1125,6 +1125,14 @@
         <source>运动曲线</source>
         <translation>运动曲线</translation>
     </message>
+    <message id="msg.MotionShowStill">
+        <source>显示 %1 个静止的</source>
+        <translation>显示 %1 个静止的</translation>
+    </message>
+    <message id="msg.MotionHideStill">
+        <source>隐藏静止的（%1）</source>
+        <translation>隐藏静止的（%1）</translation>
+    </message>
     <message id="msg.FileCannotOpen">
         <source>无法打开“%1”：%2</source>
         <translation>无法打开“%1”：%2</translation>

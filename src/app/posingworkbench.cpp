@@ -85,7 +85,6 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     MotionView::Channels channels;
     ServoModel &servos = session.servos();
     channels.visible = [&servos](int n) { return servos.isVisible(n); };
-    channels.colour = [&servos](int n) { return QColor::fromRgba(servos.color(n)); };
     channels.angles = [&panel] { return panel.showAngle(); };
     channels.name = [&servos](int n) { return servos.profile().channel(n).name; };
     m_motionView = new MotionView(session.model(), channels, *parts.messages);

@@ -35,6 +35,9 @@ MotionCurve::MotionCurve(const QStringList &rows, const QVector<Easing> &easings
         span.durationMs = lastWait;
         quint32 moved = 0;
         for (const MoveRow::Pair &p : move.pairs) {
+            const quint16 was = pose[size_t(p.channel)];
+            if ((everMoved | moved) & bit(p.channel) && was != quint16(p.pulse))
+                m_moving |= bit(p.channel);
             moved |= bit(p.channel);
             pose[size_t(p.channel)] = quint16(p.pulse);
         }

@@ -37,6 +37,8 @@ public:
     std::optional<double> valueAt(int channel, double tMs) const;
     // Channels that some move row sets, ascending.
     const QVector<int> &channels() const { return m_channels; }
+    // Whether rows set the channel to more than one pulse width: a channel held at one value does not move.
+    bool moves(int channel) const { return channel >= 1 && channel <= 32 && (m_moving & bit(channel)); }
     // The row playing at time t: the first row whose span holds t; before 0 the first row, after the end
     // the last. -1 for an empty list.
     int rowAt(double tMs) const;
@@ -63,5 +65,6 @@ private:
     QVector<quint16> m_pulses;     // the pulse widths of every row's set channels, by channel
     QVector<Pose> m_poses;         // the pose before row k * PoseStride, for k = 0 .. rowCount() / PoseStride
     QVector<int> m_channels;
+    quint32 m_moving = 0; // bit n-1: channel n takes more than one value
     qint64 m_totalMs = 0;
 };

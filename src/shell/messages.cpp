@@ -29,6 +29,7 @@ const char *const kExtraKeys[] = {
     "UpdateReadOnlyFolder", "UpgradeNotRestored", "UpgradeNextStart", "UpgradeStartByHand",
     "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
     "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView",
+    "MotionShowStill", "MotionHideStill",
     // Action files: failures, the question before unsaved work is replaced, the file association.
     "FileCannotOpen", "FileCannotRead", "FileNotAction", "FileRowCannotOpen", "FileRowCannotSave", "FileCannotSave",
     "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed",

@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -136,7 +138,7 @@ QString MotionView::hoverText(const QPoint &pos) const {
     double bestValue = 0;
     double bestDistance = HoverPixels + 1;
     for (int ch : curve().channels()) {
-        if (m_channels.visible && !m_channels.visible(ch))
+        if (!drawn(ch))
             continue;
         const auto v = curve().valueAt(ch, t);
         if (!v)
@@ -169,6 +171,38 @@ QFont MotionView::smallFont() const {
     return small;
 }
 
+QColor MotionView::channelColour(int channel) {
+    // Hues a golden angle apart, alternately darker and lighter, so neighbours and the whole set stay apart.
+    const int i = qBound(1, channel, 32) - 1;
+    const double hue = std::fmod(i * 0.618033988749895, 1.0);
+    const double lightness = (i % 3 == 0) ? 0.30 : (i % 3 == 1 ? 0.45 : 0.38);
+    return QColor::fromHslF(float(hue), 0.85f, float(lightness));
+}
+
+QColor MotionView::colourOf(int channel) const {
+    return m_channels.colour ? m_channels.colour(channel) : channelColour(channel);
+}
+
+bool MotionView::anyMoves(const MotionCurve &c) const {
+    for (int ch : c.channels())
+        if (c.moves(ch) && (!m_channels.visible || m_channels.visible(ch)))
+            return true;
+    return false;
+}
+
+bool MotionView::defaultDrawn(const MotionCurve &c, int channel) const {
+    return c.moves(channel) || m_showStill || !anyMoves(c);
+}
+
+bool MotionView::drawn(int channel) const {
+    if (m_channels.visible && !m_channels.visible(channel))
+        return false;
+    const MotionCurve &c = curve();
+    if (!std::binary_search(c.channels().begin(), c.channels().end(), channel))
+        return false; // no row sets it
+    return defaultDrawn(c, channel) != m_toggled.contains(channel);
+}
+
 QVector<MotionView::LegendEntry> MotionView::legendEntries(const MotionCurve &c) const {
     // Between the view's title on the left of the strip and the total time on its right.
     const QFontMetricsF metrics(smallFont());
@@ -177,9 +211,29 @@ QVector<MotionView::LegendEntry> MotionView::legendEntries(const MotionCurve &c)
     const double end =
         r.right() - metrics.horizontalAdvance(QString::number(c.totalMs()) + QStringLiteral(" ms")) - 2 * LegendGap;
     QVector<LegendEntry> out;
+    const bool moving = anyMoves(c);
+    int still = 0;
+    for (int ch : c.channels())
+        if (!c.moves(ch) && (!m_channels.visible || m_channels.visible(ch)))
+            ++still;
+    if (moving && still > 0) {
+        LegendEntry e;
+        e.text = m_messages.GetText(m_showStill ? QStringLiteral("MotionHideStill") : QStringLiteral("MotionShowStill"))
+                     .arg(still);
+        e.toggle = true;
+        e.off = m_showStill;
+        e.x = x;
+        e.width = metrics.horizontalAdvance(e.text);
+        if (x + e.width <= end) {
+            out.append(e);
+            x += e.width + LegendGap;
+        }
+    }
     for (int ch : c.channels()) {
         if (m_channels.visible && !m_channels.visible(ch))
             continue;
+        if (!defaultDrawn(c, ch) && !m_toggled.contains(ch))
+            continue; // a still channel while they are hidden
         const QString name = nameOf(ch);
         const QString text =
             name.isEmpty() ? QStringLiteral("S%1").arg(ch) : metrics.elidedText(name, Qt::ElideRight, LegendNameWidth);
@@ -187,13 +241,40 @@ QVector<MotionView::LegendEntry> MotionView::legendEntries(const MotionCurve &c)
         if (x + width > end) {
             const QString more = QStringLiteral("…");
             if (x + metrics.horizontalAdvance(more) <= end)
-                out.append({more, QColor(), x});
+                out.append({more, QColor(), x, metrics.horizontalAdvance(more)});
             break;
         }
-        out.append({text, m_channels.colour ? m_channels.colour(ch) : QColor(Qt::blue), x});
+        LegendEntry e{text, colourOf(ch), x, width};
+        e.channel = ch;
+        e.off = !drawn(ch);
+        out.append(e);
         x += width + LegendGap;
     }
     return out;
+}
+
+QRectF MotionView::legendRect(int index) const {
+    const auto entries = legendEntries(curve());
+    if (index < 0 || index >= entries.size())
+        return QRectF();
+    const QRectF r = plotRect();
+    const LegendEntry &e = entries.at(index);
+    return QRectF(e.x, r.bottom() + 2, e.width, MarginBottom - 2);
+}
+
+void MotionView::toggleEntry(const LegendEntry &e) {
+    if (e.toggle) {
+        m_showStill = !m_showStill;
+        // The switch decides for every still channel again.
+        for (auto it = m_toggled.begin(); it != m_toggled.end();)
+            it = curve().moves(*it) ? std::next(it) : m_toggled.erase(it);
+    } else if (e.channel > 0) {
+        if (!m_toggled.remove(e.channel))
+            m_toggled.insert(e.channel);
+    } else {
+        return;
+    }
+    update();
 }
 
 QStringList MotionView::legend() const {
@@ -228,6 +309,16 @@ void MotionView::clearPlayPosition() {
 }
 
 void MotionView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && event->position().y() > plotRect().bottom() + 1) {
+        const auto entries = legendEntries(curve());
+        for (int i = 0; i < entries.size(); ++i)
+            if (legendRect(i).contains(event->position())) {
+                toggleEntry(entries.at(i));
+                break;
+            }
+        QWidget::mousePressEvent(event);
+        return;
+    }
     if (event->button() == Qt::LeftButton && curve().rowCount() > 0 &&
         plotRect().adjusted(-HoverPixels, 0, HoverPixels, 0).contains(event->position())) {
         const int row = rowAtX(event->position().x());
@@ -289,8 +380,7 @@ const QPixmap &MotionView::picture(const MotionCurve &c) {
                       .arg(m_channels.angles && m_channels.angles() ? 1 : 0)
                       .arg(m_messages.GetText(QStringLiteral("MotionView")));
     for (int ch : c.channels()) {
-        const bool shown = !m_channels.visible || m_channels.visible(ch);
-        key += shown ? QString::number(m_channels.colour ? m_channels.colour(ch).rgba() : 0u, 16) : QStringLiteral("-");
+        key += drawn(ch) ? QString::number(colourOf(ch).rgba(), 16) : QStringLiteral("-");
         key += QLatin1Char(':') + nameOf(ch) + QLatin1Char('\x1f'); // names hold no control characters
     }
     key += font().toString();
@@ -357,10 +447,16 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
     for (const LegendEntry &e : legendEntries(c)) {
         double textX = e.x;
         if (e.colour.isValid()) {
-            p.fillRect(QRectF(e.x, stripMiddle - LegendSwatch / 2, LegendSwatch, LegendSwatch), e.colour);
+            const QRectF swatch(e.x, stripMiddle - LegendSwatch / 2, LegendSwatch, LegendSwatch);
+            if (e.off) { // listed, not drawn: an empty swatch
+                p.setPen(QPen(e.colour, 1));
+                p.drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
+            } else {
+                p.fillRect(swatch, e.colour);
+            }
             textX += LegendSwatch + 3;
         }
-        p.setPen(Qt::darkGray);
+        p.setPen(e.off && !e.toggle ? QColor(180, 180, 180) : (e.toggle ? QColor(40, 90, 160) : QColor(Qt::darkGray)));
         p.drawText(QRectF(textX, r.bottom() + 2, LegendNameWidth + 20, MarginBottom - 2), Qt::AlignLeft | Qt::AlignTop,
                    e.text);
     }
@@ -394,7 +490,7 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
     // Sampled by the pixels drawn: about one point per column, whatever the times add up to.
     const qint64 sampleMs = qMax<qint64>(5, c.totalMs() / qMax(1, int(r.width())));
     for (int ch : c.channels()) {
-        if (m_channels.visible && !m_channels.visible(ch))
+        if (!drawn(ch))
             continue;
         const QVector<QPointF> pts = c.points(ch, sampleMs);
         if (pts.isEmpty())
@@ -407,7 +503,7 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
         line.reserve(pts.size());
         for (const QPointF &pt : pts)
             line << QPointF(r.left() + pt.x() * xScale, yAtLow + (pt.y() - PulseLow) * yScale);
-        const QColor colour = m_channels.colour ? m_channels.colour(ch) : QColor(Qt::blue);
+        const QColor colour = colourOf(ch);
         if (line.size() <= r.width()) {
             p.setPen(QPen(colour, 1.6));
             p.drawPolyline(line);

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,14 +20,16 @@ class Messages;
 // made before it is next needed. Drawn with QPainter; where rows or points outnumber the pixel columns, each
 // column is drawn once (the curve as the span of its values in that column). Everything but the selected
 // row's band and the play cursor is kept as a picture until the list, the size or a channel's look changes,
-// so a moving selection (a download, playback) repaints at the cost of one copy. The strip under the plot
-// holds a legend of the channels drawn: their colour and name (or "S<n>"), elided, as many as fit.
+// so a moving selection (a download, playback) repaints at the cost of one copy. Each channel has a colour of
+// its own. Only the channels the list moves are drawn, unless none moves; the strip under the plot holds the
+// legend: first a switch that shows or hides the channels held still, then each listed channel's colour and
+// name (or "S<n>"), elided, as many as fit. Clicking a channel's entry hides or shows its curve.
 class MotionView : public QWidget {
     Q_OBJECT
 public:
     struct Channels {
         std::function<bool(int)> visible;  // the channel's widget is shown
-        std::function<QColor(int)> colour; // its widget's colour
+        std::function<QColor(int)> colour; // its colour; unset: channelColour
         std::function<bool()> angles;      // values shown in degrees
         std::function<QString(int)> name;  // the robot profile's name of the channel; empty: none
     };
@@ -43,6 +46,12 @@ public:
     QString hoverText(const QPoint &pos) const;
     // The legend's entries as drawn, in order ("…" last when not all of them fit).
     QStringList legend() const;
+    // Where the legend's entry `index` is drawn (clicking there toggles it); empty for no such entry.
+    QRectF legendRect(int index) const;
+    // Whether a channel's curve is drawn now.
+    bool drawn(int channel) const;
+    // The view's colour of a channel: 32 colours told apart on white.
+    static QColor channelColour(int channel);
     // The playback cursor in ms on the time axis; -1 when nothing plays.
     double playPositionMs() const;
     int playRow() const { return m_playRow; }
@@ -71,9 +80,17 @@ private:
     // The legend's entries with the swatch colour and the x of each, in the strip between from and to.
     struct LegendEntry {
         QString text;
-        QColor colour; // invalid for the "…" entry
+        QColor colour; // invalid for the "…" entry and the switch
         double x;
+        double width = 0;
+        int channel = 0;     // 0: the switch (or "…")
+        bool off = false;    // a listed channel not drawn, or the switch showing still channels
+        bool toggle = false; // the switch of the channels held still
     };
+    bool defaultDrawn(const MotionCurve &c, int channel) const;
+    bool anyMoves(const MotionCurve &c) const;
+    QColor colourOf(int channel) const;
+    void toggleEntry(const LegendEntry &e);
     QVector<LegendEntry> legendEntries(const MotionCurve &c) const;
     QFont smallFont() const; // the axis labels' and the strip's
     int rowAtX(double x) const;
@@ -91,4 +108,6 @@ private:
     int m_playNextMs = 0;
     QElapsedTimer m_playClock;
     QTimer m_animate;
+    bool m_showStill = false;
+    QSet<int> m_toggled; // channels the user switched from their default
 };

@@ -116,7 +116,7 @@ private Q_SLOTS:
         const long grown = peakKiB() - before;
         QVERIFY2(grown < 200 * 1024, qPrintable(QString::number(grown)));
         // The last row's value is drawn at the right edge.
-        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        const QRgb colour = MotionView::channelColour(1).rgb();
         const int x = qFloor(view->xOf(double(view->curve().totalMs()))) - 1, y = qFloor(view->yOf(600));
         bool drawn = false;
         for (int dy = -1; dy <= 1; ++dy)
@@ -143,7 +143,7 @@ private Q_SLOTS:
         w->fillRows(rows);
         QVERIFY(rows.size() > 2 * view->plotRect().width());
         const QImage image = view->grab().toImage();
-        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        const QRgb colour = MotionView::channelColour(1).rgb();
         // The curve's colour within a pixel of the value's height in the column at tMs.
         const auto drawnAt = [&](double tMs, double pulse) {
             const int x = qFloor(view->xOf(tMs)), y = qFloor(view->yOf(pulse));
@@ -168,10 +168,10 @@ private Q_SLOTS:
     void pictureFollowsEveryChange_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("pulse");  // where channel 1 is drawn afterwards
-        QTest::addColumn<bool>("drawn"); // in its widget's colour
+        QTest::addColumn<bool>("drawn"); // in its colour
         QTest::newRow("nothing") << "" << 1000 << true;
         QTest::newRow("channel hidden") << "hide" << 1000 << false;
-        QTest::newRow("channel recoloured") << "colour" << 1000 << true;
+        QTest::newRow("curve switched off in the legend") << "legend" << 1000 << false;
         QTest::newRow("rows edited") << "edit" << 2000 << true;
         QTest::newRow("view resized") << "resize" << 1000 << true;
     }
@@ -187,8 +187,10 @@ private Q_SLOTS:
         view->grab(); // the picture is made
         if (change == QLatin1String("hide")) {
             w->servos->setVisible(1, false);
-        } else if (change == QLatin1String("colour")) {
-            w->panel->servo(1)->setServoColor(QColor(200, 0, 200));
+        } else if (change == QLatin1String("legend")) {
+            QCOMPARE(view->legend(), QStringList{"S1"});
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->legendRect(0).center().toPoint());
+            QVERIFY(!view->drawn(1));
         } else if (change == QLatin1String("edit")) {
             for (QString &row : rows)
                 row = QStringLiteral("#1P2000T10");
@@ -199,12 +201,72 @@ private Q_SLOTS:
             QTRY_VERIFY(view->width() != before);
         }
         const QImage image = view->grab().toImage();
-        const QRgb colour = w->panel->servo(1)->ServoColor().rgb();
+        const QRgb colour = MotionView::channelColour(1).rgb();
         const int x = qFloor(view->xOf(15000)), y = qFloor(view->yOf(pulse));
         bool found = false;
         for (int dy = -1; dy <= 1; ++dy)
             found = found || image.pixel(x, y + dy) == colour;
         QCOMPARE(found, drawn);
+    }
+
+    // Every channel has a colour of its own, dark enough to see on white.
+    void channelsHaveDistinctColours() {
+        QSet<QRgb> seen;
+        for (int ch = 1; ch <= 32; ++ch) {
+            const QColor c = MotionView::channelColour(ch);
+            QVERIFY2(c.lightnessF() <= 0.5, qPrintable(QString::number(ch)));
+            seen.insert(c.rgb());
+        }
+        QCOMPARE(seen.size(), 32);
+        const auto differ = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        };
+        for (int ch = 1; ch < 32; ++ch) // neighbours, which a panel of joints shows side by side, apart
+            QVERIFY2(differ(MotionView::channelColour(ch), MotionView::channelColour(ch + 1)) > 60,
+                     qPrintable(QString::number(ch)));
+    }
+
+    // Channels held at one value are left out until the legend's switch shows them; a channel's entry hides and
+    // shows its curve; hovering names only what is drawn.
+    void onlyMovingChannelsDrawn_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("drawnFirst"); // channels drawn before any click
+        QTest::addColumn<QStringList>("legendFirst");
+        QTest::newRow("one moves, two held") << QStringList{"#1P1500#2P1500#3P900T400", "#1P2000T400", "#2P1500T400"}
+                                             << QList<int>{1} << QStringList{"Show 2 still", "S1"};
+        QTest::newRow("nothing moves: all drawn") << QStringList{"#1P1500#2P1200T400", "#MP3=0001"}
+                                                  << QList<int>{1, 2} << QStringList{"S1", "S2"};
+        QTest::newRow("all move") << QStringList{"#1P1500#2P1200T400", "#1P1000#2P1300T400"} << QList<int>{1, 2}
+                                  << QStringList{"S1", "S2"};
+    }
+    void onlyMovingChannelsDrawn() {
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, drawnFirst);
+        QFETCH(QStringList, legendFirst);
+        w->window->SetLanguage(Messages::English);
+        w->showFirstChannels(3);
+        w->fillRows(rows);
+        QCOMPARE(view->legend(), legendFirst);
+        for (int ch = 1; ch <= 3; ++ch)
+            QCOMPARE(view->drawn(ch), drawnFirst.contains(ch));
+        const bool hasSwitch = legendFirst.first().startsWith("Show");
+        if (hasSwitch) {
+            // Held channel 3 is not hovered where it lies.
+            const int x = qRound(view->xOf(1000));
+            QVERIFY(!view->hoverText(QPoint(x, qRound(view->yOf(900)))).contains("Servo 3"));
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->legendRect(0).center().toPoint());
+            QCOMPARE(view->legend(), (QStringList{"Hide still (2)", "S1", "S2", "S3"}));
+            QVERIFY(view->drawn(2) && view->drawn(3));
+            QVERIFY(view->hoverText(QPoint(x, qRound(view->yOf(900)))).contains("Servo 3"));
+        }
+        // The first channel's entry switches its curve off and on; the list's rows stay as they were.
+        const int entry = hasSwitch ? 1 : 0;
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->legendRect(entry).center().toPoint());
+        QVERIFY(!view->drawn(1));
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->legendRect(entry).center().toPoint());
+        QVERIFY(view->drawn(1));
+        QCOMPARE(w->model().texts(), rows);
+        QCOMPARE(w->model().selectedRow(), -1); // a legend click picks no row
     }
 
     void playbackCursorFollowsTheRowsPlayed() {
