@@ -36,6 +36,8 @@
 namespace {
 
 // Data the user, the system or the board made, not the program's wording; walked past with everything in them.
+// The cells of the grids and lists (board files, command rows, cloud entries, the profile's channel names) and
+// the memos' contents are data too: the walk reads only the views' headers and the editors' placeholders.
 const QStringList kDataObjects = {
     QStringLiteral("edityunname"),        // the cloud user's own name
     QStringLiteral("ComboBoxDeviceName"), // the system's serial device names
@@ -314,8 +316,8 @@ class TestLanguageWalk : public QObject {
         w.prompt()->closeshowtip();
     }
 
-    // What the program gives a file dialog: its title and its filters. The dialog's own labels are the
-    // toolkit's, in the language of the toolkit's translations where they are installed.
+    // What the program gives a file dialog: its title and its filters. The dialog's own labels ("Look in:",
+    // "Name", "Size"...) are the toolkit's stock texts, which the program does not translate.
     static void fileDialogTexts(QWidget *dialog, const QString &opener, QList<Seen> &seen) {
         auto *f = qobject_cast<QFileDialog *>(dialog);
         QVERIFY2(f, qPrintable(opener + QStringLiteral(" opened no file dialog")));
