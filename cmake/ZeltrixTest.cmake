@@ -1,7 +1,9 @@
 # zeltrix_add_test(NAME SOURCES files... [GUI] [LIBS libs...] [TIMEOUT s] [LABELS l...])
 # One executable per class or module; it links the core (GUI tests also the widgets) and runs under CTest
 # with the offscreen platform, its own config folder, the virtual board's path in ZELTRIX_BOARD and no automatic
-# update check (ZELTRIX_NO_AUTO_UPDATE), so that no test reaches the real update server.
+# update check (ZELTRIX_NO_AUTO_UPDATE), so that no test reaches the real update server. A Chinese system locale
+# (LC_ALL, LANG; LANGUAGE emptied) gives the programs their Chinese first start whatever the developer's shell
+# says; Qt reads the variables, the locale need not be installed.
 function(zeltrix_add_test name)
     cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -18,5 +20,5 @@ function(zeltrix_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTRIX_BOARD=$<TARGET_FILE:zeltrix-board>;ZELTRIX_CLI=$<TARGET_FILE:zeltrix-cli>;ZELTRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_LOGGING_RULES=*.debug=false;ZELTRIX_NO_AUTO_UPDATE=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTRIX_BOARD=$<TARGET_FILE:zeltrix-board>;ZELTRIX_CLI=$<TARGET_FILE:zeltrix-cli>;ZELTRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_LOGGING_RULES=*.debug=false;ZELTRIX_NO_AUTO_UPDATE=1;LC_ALL=zh_CN.UTF-8;LANG=zh_CN.UTF-8;LANGUAGE=")
 endfunction()

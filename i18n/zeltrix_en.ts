@@ -1285,5 +1285,209 @@ Options:
         <source>未知选项“%1”。</source>
         <translation>Unknown option &quot;%1&quot;.</translation>
     </message>
+    <!-- Texts that stayed Chinese in English: the Tool menu, the fall sensor panel, the import entries, the file dialogs' filters -->
+    <message id="cap.Menumpu6050.Text">
+        <source>跌倒设置</source>
+        <translation>Fall sensor settings</translation>
+    </message>
+    <message id="cap.LabelTolerance.Text">
+        <source>允许误差</source>
+        <translation>Allowed error</translation>
+    </message>
+    <message id="cap.CheckBoxshowmpu.Text">
+        <source>获取传感器数据</source>
+        <translation>Read sensor data</translation>
+    </message>
+    <message id="cap.Button7.Text">
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message id="cap.Menuinputtxtxd.Text">
+        <source>导入.txt(相对)文件</source>
+        <translation>Import .txt (relative) file</translation>
+    </message>
+    <message id="cap.Menuinputtxtwz.Text">
+        <source>导入.txt(完整)文件</source>
+        <translation>Import .txt (complete) file</translation>
+    </message>
+    <message id="msg.FilterActionOpen">
+        <source>配置文件(*.tox);;原始文件(*.txt)</source>
+        <translation>Action files (*.tox);;Raw files (*.txt)</translation>
+    </message>
+    <message id="msg.FilterActionSave">
+        <source>配置文件(*.tox)</source>
+        <translation>Action files (*.tox)</translation>
+    </message>
+    <message id="msg.FilterRawText">
+        <source>原始文件(*.txt)</source>
+        <translation>Raw files (*.txt)</translation>
+    </message>
+    <!-- Tooltips of the floating panels' buttons -->
+    <message id="cap.Button3.ToolTip">
+        <source>关闭设置面板</source>
+        <translation>Close the settings panel</translation>
+    </message>
+    <message id="cap.btnreadallset.ToolTip">
+        <source>从控制板读取它的所有设置</source>
+        <translation>Read all of the board's settings</translation>
+    </message>
+    <message id="cap.setbtnok.ToolTip">
+        <source>保存延迟发送和提示设置并关闭面板</source>
+        <translation>Keep the delay and notice settings and close the panel</translation>
+    </message>
+    <message id="cap.CheckBoxagf.ToolTip">
+        <source>动作组执行完毕时不显示提示</source>
+        <translation>Say nothing when an action group has finished</translation>
+    </message>
+    <message id="cap.CheckBox1JD.ToolTip">
+        <source>舵机显示角度而不是脉宽</source>
+        <translation>Servos show angles instead of pulse widths</translation>
+    </message>
+    <message id="cap.CheckQuietNotices.ToolTip">
+        <source>完成消息只显示在状态栏，不弹出提示</source>
+        <translation>Finished messages go to the status bar only</translation>
+    </message>
+    <message id="cap.CheckBoxVerify.ToolTip">
+        <source>下载后读回动作组并逐行比较</source>
+        <translation>Read the group back after a download and compare it row by row</translation>
+    </message>
+    <message id="win.BoardBaudTip">
+        <source>把控制板串口%1的波特率设为 %2</source>
+        <translation>Set the board's serial port %1 to %2 baud</translation>
+    </message>
+    <message id="cap.Button2.ToolTip">
+        <source>关闭PS2手柄面板</source>
+        <translation>Close the PS2 gamepad panel</translation>
+    </message>
+    <message id="cap.ps2btnok.ToolTip">
+        <source>保存手柄按键命令并发送到控制板</source>
+        <translation>Keep the gamepad key commands and send them to the board</translation>
+    </message>
+    <message id="cap.Button9.ToolTip">
+        <source>关闭遥控器面板</source>
+        <translation>Close the remote control panel</translation>
+    </message>
+    <message id="cap.Button8.ToolTip">
+        <source>保存遥控器按键命令并发送到控制板</source>
+        <translation>Keep the remote's key commands and send them to the board</translation>
+    </message>
+    <message id="cap.Button6.ToolTip">
+        <source>停止传感器数据并关闭跌倒设置面板</source>
+        <translation>Stop the sensor data and close the fall sensor panel</translation>
+    </message>
+    <message id="cap.Button7.ToolTip">
+        <source>把当前姿态设为跌倒限值并发送到控制板</source>
+        <translation>Send the current attitude to the board as the fall limits</translation>
+    </message>
+    <message id="cap.Button5.ToolTip">
+        <source>停止传感器数据并关闭面板</source>
+        <translation>Stop the sensor data and close the panel</translation>
+    </message>
+    <message id="cap.CheckBoxshowmpu.ToolTip">
+        <source>持续获取传感器的姿态数据</source>
+        <translation>Keep reading the sensor's attitude</translation>
+    </message>
+    <!-- Tooltips of the File tab, the cloud tab, the update panel, the robot profile dialog and the About box -->
+    <message id="cap.btnopenwithcmd.ToolTip">
+        <source>把读取的各行载入命令列表</source>
+        <translation>Load the rows read into the command list</translation>
+    </message>
+    <message id="cap.BtnNewFolder.ToolTip">
+        <source>在当前文件夹中新建文件夹</source>
+        <translation>Create a folder in the current folder</translation>
+    </message>
+    <message id="cap.BtnUpload.ToolTip">
+        <source>选择本地文件上传到当前文件夹</source>
+        <translation>Upload local files to the current folder</translation>
+    </message>
+    <message id="cap.Btnthisfile.ToolTip">
+        <source>把打开的动作文件上传到当前文件夹</source>
+        <translation>Upload the open action file to the current folder</translation>
+    </message>
+    <message id="cap.btnhomefolder.ToolTip">
+        <source>回到用户目录</source>
+        <translation>Go to your user folder</translation>
+    </message>
+    <message id="cap.btnlogin.ToolTip">
+        <source>用输入的用户名登陆云存储</source>
+        <translation>Log in to the cloud store with the name entered</translation>
+    </message>
+    <message id="cap.BtnUpLevel.ToolTip">
+        <source>回到上一级文件夹</source>
+        <translation>Go up one folder</translation>
+    </message>
+    <message id="cap.BtnBucketList.ToolTip">
+        <source>回到根目录</source>
+        <translation>Go to the root folder</translation>
+    </message>
+    <message id="cap.TransfersClear.ToolTip">
+        <source>从列表中清除已结束的传输</source>
+        <translation>Remove the finished transfers from the list</translation>
+    </message>
+    <message id="cap.BtnUpdate.ToolTip">
+        <source>检查或安装新版本</source>
+        <translation>Check for or install a new version</translation>
+    </message>
+    <message id="cap.BtnClose.ToolTip">
+        <source>关闭升级面板</source>
+        <translation>Close the update panel</translation>
+    </message>
+    <message id="msg.ProfileLoadTip">
+        <source>从文件读取机器人配置</source>
+        <translation>Load a robot profile from a file</translation>
+    </message>
+    <message id="msg.ProfileSaveTip">
+        <source>把表格保存为机器人配置文件</source>
+        <translation>Save the table as a robot profile file</translation>
+    </message>
+    <message id="msg.ProfileOkTip">
+        <source>使用表格中的机器人配置</source>
+        <translation>Use the robot profile in the table</translation>
+    </message>
+    <message id="msg.ProfileCancelTip">
+        <source>放弃修改</source>
+        <translation>Discard the changes</translation>
+    </message>
+    <message id="win.AboutCloseTip">
+        <source>关闭“关于”窗口</source>
+        <translation>Close the About box</translation>
+    </message>
+    <!-- Tooltips of the servo panel, the port tool bar, the prompt panel and the command text editor -->
+    <message id="win.ServoVisibleTip">
+        <source>显示或隐藏舵机 S%1</source>
+        <translation>Show or hide servo S%1</translation>
+    </message>
+    <message id="cap.CheckMasterOffset.ToolTip">
+        <source>勾选时全部舵机滑块把显示的舵机从各自当前位置平移，否则把所有舵机移到同一位置</source>
+        <translation>Checked, the all-servos slider shifts the servos shown from where they are; unchecked, it moves every servo to one position</translation>
+    </message>
+    <message id="cap.Button1.ToolTip">
+        <source>关闭提示</source>
+        <translation>Close the message</translation>
+    </message>
+    <message id="cap.btnyes.ToolTip">
+        <source>执行所问的操作</source>
+        <translation>Go ahead with what is asked</translation>
+    </message>
+    <message id="cap.btnCancel.ToolTip">
+        <source>不执行，关闭提示</source>
+        <translation>Do nothing and close the message</translation>
+    </message>
+    <message id="cap.btnsave.ToolTip">
+        <source>先保存命令列表，然后继续</source>
+        <translation>Save the command list first, then go on</translation>
+    </message>
+    <message id="cap.btndiscard.ToolTip">
+        <source>不保存修改，直接继续</source>
+        <translation>Go on without saving the changes</translation>
+    </message>
+    <message id="cap.Button4.ToolTip">
+        <source>用编辑后的各行替换命令列表</source>
+        <translation>Replace the command list with the edited rows</translation>
+    </message>
+    <message id="cap.cmdmemoCancel.ToolTip">
+        <source>放弃编辑，命令列表不变（Esc）</source>
+        <translation>Drop the edit and keep the command list (Esc)</translation>
+    </message>
 </context>
 </TS>

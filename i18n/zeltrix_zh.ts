@@ -1285,5 +1285,209 @@
         <source>未知选项“%1”。</source>
         <translation>未知选项“%1”。</translation>
     </message>
+    <!-- Texts that stayed Chinese in English: the Tool menu, the fall sensor panel, the import entries, the file dialogs' filters -->
+    <message id="cap.Menumpu6050.Text">
+        <source>跌倒设置</source>
+        <translation>跌倒设置</translation>
+    </message>
+    <message id="cap.LabelTolerance.Text">
+        <source>允许误差</source>
+        <translation>允许误差</translation>
+    </message>
+    <message id="cap.CheckBoxshowmpu.Text">
+        <source>获取传感器数据</source>
+        <translation>获取传感器数据</translation>
+    </message>
+    <message id="cap.Button7.Text">
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message id="cap.Menuinputtxtxd.Text">
+        <source>导入.txt(相对)文件</source>
+        <translation>导入.txt(相对)文件</translation>
+    </message>
+    <message id="cap.Menuinputtxtwz.Text">
+        <source>导入.txt(完整)文件</source>
+        <translation>导入.txt(完整)文件</translation>
+    </message>
+    <message id="msg.FilterActionOpen">
+        <source>配置文件(*.tox);;原始文件(*.txt)</source>
+        <translation>配置文件(*.tox);;原始文件(*.txt)</translation>
+    </message>
+    <message id="msg.FilterActionSave">
+        <source>配置文件(*.tox)</source>
+        <translation>配置文件(*.tox)</translation>
+    </message>
+    <message id="msg.FilterRawText">
+        <source>原始文件(*.txt)</source>
+        <translation>原始文件(*.txt)</translation>
+    </message>
+    <!-- Tooltips of the floating panels' buttons -->
+    <message id="cap.Button3.ToolTip">
+        <source>关闭设置面板</source>
+        <translation>关闭设置面板</translation>
+    </message>
+    <message id="cap.btnreadallset.ToolTip">
+        <source>从控制板读取它的所有设置</source>
+        <translation>从控制板读取它的所有设置</translation>
+    </message>
+    <message id="cap.setbtnok.ToolTip">
+        <source>保存延迟发送和提示设置并关闭面板</source>
+        <translation>保存延迟发送和提示设置并关闭面板</translation>
+    </message>
+    <message id="cap.CheckBoxagf.ToolTip">
+        <source>动作组执行完毕时不显示提示</source>
+        <translation>动作组执行完毕时不显示提示</translation>
+    </message>
+    <message id="cap.CheckBox1JD.ToolTip">
+        <source>舵机显示角度而不是脉宽</source>
+        <translation>舵机显示角度而不是脉宽</translation>
+    </message>
+    <message id="cap.CheckQuietNotices.ToolTip">
+        <source>完成消息只显示在状态栏，不弹出提示</source>
+        <translation>完成消息只显示在状态栏，不弹出提示</translation>
+    </message>
+    <message id="cap.CheckBoxVerify.ToolTip">
+        <source>下载后读回动作组并逐行比较</source>
+        <translation>下载后读回动作组并逐行比较</translation>
+    </message>
+    <message id="win.BoardBaudTip">
+        <source>把控制板串口%1的波特率设为 %2</source>
+        <translation>把控制板串口%1的波特率设为 %2</translation>
+    </message>
+    <message id="cap.Button2.ToolTip">
+        <source>关闭PS2手柄面板</source>
+        <translation>关闭PS2手柄面板</translation>
+    </message>
+    <message id="cap.ps2btnok.ToolTip">
+        <source>保存手柄按键命令并发送到控制板</source>
+        <translation>保存手柄按键命令并发送到控制板</translation>
+    </message>
+    <message id="cap.Button9.ToolTip">
+        <source>关闭遥控器面板</source>
+        <translation>关闭遥控器面板</translation>
+    </message>
+    <message id="cap.Button8.ToolTip">
+        <source>保存遥控器按键命令并发送到控制板</source>
+        <translation>保存遥控器按键命令并发送到控制板</translation>
+    </message>
+    <message id="cap.Button6.ToolTip">
+        <source>停止传感器数据并关闭跌倒设置面板</source>
+        <translation>停止传感器数据并关闭跌倒设置面板</translation>
+    </message>
+    <message id="cap.Button7.ToolTip">
+        <source>把当前姿态设为跌倒限值并发送到控制板</source>
+        <translation>把当前姿态设为跌倒限值并发送到控制板</translation>
+    </message>
+    <message id="cap.Button5.ToolTip">
+        <source>停止传感器数据并关闭面板</source>
+        <translation>停止传感器数据并关闭面板</translation>
+    </message>
+    <message id="cap.CheckBoxshowmpu.ToolTip">
+        <source>持续获取传感器的姿态数据</source>
+        <translation>持续获取传感器的姿态数据</translation>
+    </message>
+    <!-- Tooltips of the File tab, the cloud tab, the update panel, the robot profile dialog and the About box -->
+    <message id="cap.btnopenwithcmd.ToolTip">
+        <source>把读取的各行载入命令列表</source>
+        <translation>把读取的各行载入命令列表</translation>
+    </message>
+    <message id="cap.BtnNewFolder.ToolTip">
+        <source>在当前文件夹中新建文件夹</source>
+        <translation>在当前文件夹中新建文件夹</translation>
+    </message>
+    <message id="cap.BtnUpload.ToolTip">
+        <source>选择本地文件上传到当前文件夹</source>
+        <translation>选择本地文件上传到当前文件夹</translation>
+    </message>
+    <message id="cap.Btnthisfile.ToolTip">
+        <source>把打开的动作文件上传到当前文件夹</source>
+        <translation>把打开的动作文件上传到当前文件夹</translation>
+    </message>
+    <message id="cap.btnhomefolder.ToolTip">
+        <source>回到用户目录</source>
+        <translation>回到用户目录</translation>
+    </message>
+    <message id="cap.btnlogin.ToolTip">
+        <source>用输入的用户名登陆云存储</source>
+        <translation>用输入的用户名登陆云存储</translation>
+    </message>
+    <message id="cap.BtnUpLevel.ToolTip">
+        <source>回到上一级文件夹</source>
+        <translation>回到上一级文件夹</translation>
+    </message>
+    <message id="cap.BtnBucketList.ToolTip">
+        <source>回到根目录</source>
+        <translation>回到根目录</translation>
+    </message>
+    <message id="cap.TransfersClear.ToolTip">
+        <source>从列表中清除已结束的传输</source>
+        <translation>从列表中清除已结束的传输</translation>
+    </message>
+    <message id="cap.BtnUpdate.ToolTip">
+        <source>检查或安装新版本</source>
+        <translation>检查或安装新版本</translation>
+    </message>
+    <message id="cap.BtnClose.ToolTip">
+        <source>关闭升级面板</source>
+        <translation>关闭升级面板</translation>
+    </message>
+    <message id="msg.ProfileLoadTip">
+        <source>从文件读取机器人配置</source>
+        <translation>从文件读取机器人配置</translation>
+    </message>
+    <message id="msg.ProfileSaveTip">
+        <source>把表格保存为机器人配置文件</source>
+        <translation>把表格保存为机器人配置文件</translation>
+    </message>
+    <message id="msg.ProfileOkTip">
+        <source>使用表格中的机器人配置</source>
+        <translation>使用表格中的机器人配置</translation>
+    </message>
+    <message id="msg.ProfileCancelTip">
+        <source>放弃修改</source>
+        <translation>放弃修改</translation>
+    </message>
+    <message id="win.AboutCloseTip">
+        <source>关闭“关于”窗口</source>
+        <translation>关闭“关于”窗口</translation>
+    </message>
+    <!-- Tooltips of the servo panel, the port tool bar, the prompt panel and the command text editor -->
+    <message id="win.ServoVisibleTip">
+        <source>显示或隐藏舵机 S%1</source>
+        <translation>显示或隐藏舵机 S%1</translation>
+    </message>
+    <message id="cap.CheckMasterOffset.ToolTip">
+        <source>勾选时全部舵机滑块把显示的舵机从各自当前位置平移，否则把所有舵机移到同一位置</source>
+        <translation>勾选时全部舵机滑块把显示的舵机从各自当前位置平移，否则把所有舵机移到同一位置</translation>
+    </message>
+    <message id="cap.Button1.ToolTip">
+        <source>关闭提示</source>
+        <translation>关闭提示</translation>
+    </message>
+    <message id="cap.btnyes.ToolTip">
+        <source>执行所问的操作</source>
+        <translation>执行所问的操作</translation>
+    </message>
+    <message id="cap.btnCancel.ToolTip">
+        <source>不执行，关闭提示</source>
+        <translation>不执行，关闭提示</translation>
+    </message>
+    <message id="cap.btnsave.ToolTip">
+        <source>先保存命令列表，然后继续</source>
+        <translation>先保存命令列表，然后继续</translation>
+    </message>
+    <message id="cap.btndiscard.ToolTip">
+        <source>不保存修改，直接继续</source>
+        <translation>不保存修改，直接继续</translation>
+    </message>
+    <message id="cap.Button4.ToolTip">
+        <source>用编辑后的各行替换命令列表</source>
+        <translation>用编辑后的各行替换命令列表</translation>
+    </message>
+    <message id="cap.cmdmemoCancel.ToolTip">
+        <source>放弃编辑，命令列表不变（Esc）</source>
+        <translation>放弃编辑，命令列表不变（Esc）</translation>
+    </message>
 </context>
 </TS>

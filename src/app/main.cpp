@@ -33,7 +33,7 @@ int answerWithoutWindow(const WindowArgs::Request &request) {
     }
     Messages messages;
     const AppSettings settings(AppPaths::configIni());
-    messages.setLanguage(Messages::languageFromConfig(settings.language()), false);
+    messages.setLanguage(Messages::languageAtStart(settings.language()), false);
     const QByteArray usage = messages.windowText(QStringLiteral("Usage")).toLocal8Bit();
     if (request.action == WindowArgs::Action::Help) {
         std::fputs(usage.constData(), stdout);

@@ -305,7 +305,7 @@ void Tmain::FormCreate(const QStringList &args) {
     connectCommandTab();
     connectCloud();
     connectDownloadChecks();
-    SetLanguage(Messages::languageFromConfig(m_FLanguage));
+    SetLanguage(Messages::languageAtStart(m_FLanguage));
     // The recorded robot profile, once the prompt panel speaks the user's language.
     if (RobotProfileController *profile = m_posing->profileController())
         profile->loadStored();

@@ -17,13 +17,13 @@
 
 namespace {
 
-// --lang, else the Lang of config.ini, else Chinese.
+// --lang, else the Lang of config.ini, else the system's language (Chinese on a Chinese system, else English).
 Messages::Language chooseLanguage(const QString &lang, const AppSettings &settings) {
     if (lang == QLatin1String("en"))
         return Messages::English;
     if (lang == QLatin1String("zh"))
         return Messages::Chinese;
-    return Messages::languageFromConfig(settings.language());
+    return Messages::languageAtStart(settings.language());
 }
 
 using Command = int (*)(CliSession &, const CliArgs::Options &);

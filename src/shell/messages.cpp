@@ -42,7 +42,10 @@ const char *const kExtraKeys[] = {
     "RobotProfileMenu", "RobotProfileTitle", "ProfileColName", "ProfileColMin", "ProfileColMax", "ProfileColReverse",
     "ProfileColMirror", "ProfileColSign", "ProfileLoad", "ProfileSave", "ProfilePreset", "PresetHexapod",
     "PresetHumanoid17", "PresetArm", "ProfileFilter", "ProfileCannotRead", "ProfileBadValues", "ProfileCannotSave",
-    "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable"
+    "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable",
+    // The action files' dialog filters, and the robot profile dialog's tooltips.
+    "FilterActionOpen", "FilterActionSave", "FilterRawText", "ProfileLoadTip", "ProfileSaveTip", "ProfileOkTip",
+    "ProfileCancelTip"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
@@ -67,7 +70,22 @@ const char *const kCaptionPaths[] = {
     "btnaddcmd.ToolTip", "btnchangcmd.ToolTip", "btncmdInsert.ToolTip", "btndown.ToolTip", "btnplay.ToolTip",
     "btncplay.ToolTip", "btnmp3led.ToolTip", "btnmp3paly.ToolTip", "btnmp3palyadd.ToolTip", "btnmp3stop.ToolTip",
     "btnmp3stopadd.ToolTip", "CornerL.ToolTip", "CornerR.ToolTip", "Button11.ToolTip", "btnstop.ToolTip",
-    "ButtonOpenClose.ToolTip"
+    "ButtonOpenClose.ToolTip",
+    // Texts that used to stay Chinese in English: the Tool menu's fall sensor entry, the fall sensor panel, the
+    // command list's import entries.
+    "Menumpu6050.Text", "LabelTolerance.Text", "CheckBoxshowmpu.Text", "Button7.Text", "Menuinputtxtxd.Text",
+    "Menuinputtxtwz.Text",
+    // Tooltips of the floating panels' buttons.
+    "Button3.ToolTip", "btnreadallset.ToolTip", "setbtnok.ToolTip", "CheckBoxagf.ToolTip", "CheckBox1JD.ToolTip",
+    "CheckQuietNotices.ToolTip", "CheckBoxVerify.ToolTip", "Button2.ToolTip", "ps2btnok.ToolTip", "Button9.ToolTip",
+    "Button8.ToolTip", "Button6.ToolTip", "Button7.ToolTip", "Button5.ToolTip", "CheckBoxshowmpu.ToolTip",
+    // Tooltips of the File tab, the cloud tab and the update panel.
+    "btnopenwithcmd.ToolTip", "BtnNewFolder.ToolTip", "BtnUpload.ToolTip", "Btnthisfile.ToolTip",
+    "btnhomefolder.ToolTip", "btnlogin.ToolTip", "BtnUpLevel.ToolTip", "BtnBucketList.ToolTip",
+    "TransfersClear.ToolTip", "BtnUpdate.ToolTip", "BtnClose.ToolTip",
+    // Tooltips of the port tool bar, the prompt panel and the command text editor.
+    "CheckMasterOffset.ToolTip", "Button1.ToolTip", "btnyes.ToolTip", "btnCancel.ToolTip", "btnsave.ToolTip",
+    "btndiscard.ToolTip", "Button4.ToolTip", "cmdmemoCancel.ToolTip"
 };
 
 QStringList toList(const char *const *begin, const char *const *end) {
@@ -105,6 +123,12 @@ const QStringList &Messages::captionPaths() {
 
 Messages::Language Messages::languageFromConfig(const QString &configured) {
     return configured.contains(QLatin1String("English"), Qt::CaseSensitive) ? English : Chinese;
+}
+
+Messages::Language Messages::languageAtStart(const QString &stored, const QLocale &system) {
+    if (!stored.trimmed().isEmpty())
+        return languageFromConfig(stored);
+    return system.language() == QLocale::Chinese ? Chinese : English;
 }
 
 bool Messages::setLanguage(Language lang, bool install) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <QTranslator>
@@ -18,6 +19,9 @@ public:
 
     // Start-up choice from the configured text: any text containing "English" (case-sensitive) is English.
     static Language languageFromConfig(const QString &configured);
+    // The language at start: the stored one when config.ini holds one, else the system's (Chinese for a Chinese
+    // system, English for any other).
+    static Language languageAtStart(const QString &stored, const QLocale &system = QLocale::system());
     static QString configName(Language lang) { return lang == English ? QStringLiteral("English") : QStringLiteral("Chinese"); }
 
     Language language() const { return m_language; }

@@ -182,11 +182,13 @@ void CloudTab::setUser(const QString &user) {
 
 CloudTab::FileDialogs CloudTab::standardDialogs(QWidget *parent, const Messages &messages) {
     FileDialogs d;
-    d.openFiles = [parent] { return QFileDialog::getOpenFileNames(parent); };
+    d.openFiles = [parent, &messages] {
+        return QFileDialog::getOpenFileNames(parent, messages.GetText(QStringLiteral("OpenFile")));
+    };
     // The session asks before replacing, about the name as it is written (with the cloud file's extension).
-    d.saveFile = [parent](const QString &proposal) {
-        return QFileDialog::getSaveFileName(parent, QString(), proposal, QString(), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+    d.saveFile = [parent, &messages](const QString &proposal) {
+        return QFileDialog::getSaveFileName(parent, messages.caption(QStringLiteral("MenuItemDown.Text")), proposal,
+                                            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     d.saveFolder = [parent, &messages](const QString &) {
         return QFileDialog::getExistingDirectory(parent, messages.GetText(QStringLiteral("SelectFolder")));

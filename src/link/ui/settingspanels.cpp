@@ -108,6 +108,20 @@ SettingPanel::SettingPanel(QWidget *window, AppSettings &settings, CommandSink &
     connect(Button3, &QPushButton::clicked, this, &SettingPanel::Button3Click);
 }
 
+void SettingPanel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateRates();
+    FloatingPanel::changeEvent(event);
+}
+
+// The rate buttons' tooltips name the board's port and the rate; the catalogue holds one text for all ten.
+void SettingPanel::retranslateRates() {
+    const QString tip = qtTrId("win.BoardBaudTip");
+    for (int port = 1; port <= 2; ++port)
+        for (QRadioButton *r : port == 1 ? rau1 : rau2)
+            r->setToolTip(tip.arg(port).arg(r->text()));
+}
+
 void SettingPanel::rauClick(int port, int index) {
     const QString rate = Protocol::boardBaudRates().at(index);
     m_sink.sendData(Protocol::baud(port, rate));
@@ -260,7 +274,7 @@ TiltPanel::TiltPanel(QWidget *window, AppSettings &settings, CommandSink &sink, 
     label(this, nullptr, QStringLiteral("Pitch"), QRect(c1, 40, 100, 24));
     label(this, nullptr, QStringLiteral("Roll"), QRect(c2, 40, 100, 24));
     label(this, nullptr, QStringLiteral("Yaw"), QRect(c3, 40, 100, 24));
-    label(this, nullptr, QString::fromUtf8("允许误差"), QRect(c4, 40, 100, 24));
+    label(this, "LabelTolerance", QString::fromUtf8("允许误差"), QRect(c4, 40, 100, 24));
     label(this, "Label12", QString::fromUtf8("当前值"), QRect(c0, 80, 110, 24));
     label(this, "label123", QString::fromUtf8("设置值"), QRect(c0, 130, 110, 24));
 

@@ -48,8 +48,12 @@ public Q_SLOTS:
 Q_SIGNALS:
     void readAllSettingsRequested(); // btnreadallsetClick: the dispatcher runs the read
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rauClick(int port, int index);
+    void retranslateRates();
     AppSettings &m_settings;
     CommandSink &m_sink;
 };

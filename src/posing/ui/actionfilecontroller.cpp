@@ -14,7 +14,7 @@
 ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages,
                                            ShowText showTip, ShowText eero, QObject *parent)
     : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
-      m_dialogs(standardDialogs(window)) {
+      m_dialogs(standardDialogs(window, messages)) {
     connect(&files, &ActionFiles::captionChanged, this, &ActionFileController::showCaption);
     for (auto signal : {&ActionFiles::failed, &ActionFiles::notice})
         connect(&files, signal, this, [this](const QString &text) {
@@ -27,22 +27,28 @@ ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, 
     });
 }
 
-QString ActionFileController::openFilter() {
-    return QString::fromUtf8("配置文件(*.tox);;原始文件(*.txt)");
+QString ActionFileController::openFilter(const Messages &messages) {
+    return messages.GetText(QStringLiteral("FilterActionOpen"));
 }
-QString ActionFileController::textFilter() {
-    return QString::fromUtf8("原始文件(*.txt)");
+QString ActionFileController::textFilter(const Messages &messages) {
+    return messages.GetText(QStringLiteral("FilterRawText"));
 }
-QString ActionFileController::saveFilter() {
-    return QString::fromUtf8("配置文件(*.tox)");
+QString ActionFileController::saveFilter(const Messages &messages) {
+    return messages.GetText(QStringLiteral("FilterActionSave"));
 }
 
-ActionFileController::FileDialogs ActionFileController::standardDialogs(QWidget *parent) {
+ActionFileController::FileDialogs ActionFileController::standardDialogs(QWidget *parent, const Messages &messages) {
     FileDialogs d;
-    d.openAction = [parent] { return QFileDialog::getOpenFileName(parent, QString(), QString(), openFilter()); };
-    d.openText = [parent] { return QFileDialog::getOpenFileName(parent, QString(), QString(), textFilter()); };
-    d.saveAction = [parent] {
-        QFileDialog dialog(parent, QString(), QString(), saveFilter());
+    const Messages *m = &messages;
+    const auto openTitle = [m] { return m->GetText(QStringLiteral("OpenFile")); };
+    d.openAction = [parent, m, openTitle] {
+        return QFileDialog::getOpenFileName(parent, openTitle(), QString(), openFilter(*m));
+    };
+    d.openText = [parent, m, openTitle] {
+        return QFileDialog::getOpenFileName(parent, openTitle(), QString(), textFilter(*m));
+    };
+    d.saveAction = [parent, m] {
+        QFileDialog dialog(parent, m->caption(QStringLiteral("Menusaveas.Text")), QString(), saveFilter(*m));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("tox"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()

@@ -35,11 +35,11 @@ public:
     ActionFiles &files() const { return m_files; }
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
     void setReplaceGuard(ReplaceGuard guard) { m_guard = std::move(guard); }
-    static FileDialogs standardDialogs(QWidget *parent);
-    // Filters of the dialogs, the same in both languages.
-    static QString openFilter();
-    static QString textFilter();
-    static QString saveFilter();
+    static FileDialogs standardDialogs(QWidget *parent, const Messages &messages);
+    // Filters of the dialogs, in the language current when a dialog opens.
+    static QString openFilter(const Messages &messages);
+    static QString textFilter(const Messages &messages);
+    static QString saveFilter(const Messages &messages);
 
     // Start-up: the base caption, then the action file named on the command line (if any), opened completely.
     void FormCreate(const QString &maincaption, const QString &argumentFile);

@@ -242,10 +242,8 @@ void CommandTab::changeEvent(QEvent *event) {
 // Texts outside the caption table; the table's own (Add, Play, the menu's edit entries…) arrive through it.
 void CommandTab::retranslate() {
     const bool en = english();
-    Menuinputtxtxd->setText(en ? QStringLiteral("Import .txt (relative) file")
-                               : QString::fromUtf8("导入.txt(相对)文件"));
-    Menuinputtxtwz->setText(en ? QStringLiteral("Import .txt (complete) file")
-                               : QString::fromUtf8("导入.txt(完整)文件"));
+    Menuinputtxtxd->setText(servoPanelCaption("Menuinputtxtxd", QString::fromUtf8("导入.txt(相对)文件")));
+    Menuinputtxtwz->setText(servoPanelCaption("Menuinputtxtwz", QString::fromUtf8("导入.txt(完整)文件")));
     ItemMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
     ItemMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
     ItemMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));

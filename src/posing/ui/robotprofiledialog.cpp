@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -159,10 +160,12 @@ RobotProfileDialog::FileDialogs RobotProfileDialog::standardDialogs(QWidget *par
     FileDialogs d;
     const Messages *m = &messages;
     d.open = [parent, m] {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), m->GetText(QStringLiteral("ProfileFilter")));
+        return QFileDialog::getOpenFileName(parent, m->GetText(QStringLiteral("ProfileLoad")), QString(),
+                                            m->GetText(QStringLiteral("ProfileFilter")));
     };
     d.save = [parent, m] {
-        QFileDialog dialog(parent, QString(), QString(), m->GetText(QStringLiteral("ProfileFilter")));
+        QFileDialog dialog(parent, m->GetText(QStringLiteral("ProfileSave")), QString(),
+                           m->GetText(QStringLiteral("ProfileFilter")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("zrobot"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
@@ -326,8 +329,11 @@ void RobotProfileDialog::accept() {
 }
 
 void RobotProfileDialog::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    // Once more after the children have had the event: the button box puts the toolkit's own OK and Cancel back.
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        QTimer::singleShot(0, this, &RobotProfileDialog::retranslate);
+    }
     QDialog::changeEvent(event);
 }
 
@@ -344,5 +350,9 @@ void RobotProfileDialog::retranslate() {
         ComboProfilePreset->setItemText(i, text(presetKeys[i]));
     ButtonsProfile->button(QDialogButtonBox::Ok)->setText(m_messages.windowText(QStringLiteral("OK")));
     ButtonsProfile->button(QDialogButtonBox::Cancel)->setText(m_messages.windowText(QStringLiteral("EditorCancel")));
+    ButtonProfileLoad->setToolTip(text("ProfileLoadTip"));
+    ButtonProfileSave->setToolTip(text("ProfileSaveTip"));
+    ButtonsProfile->button(QDialogButtonBox::Ok)->setToolTip(text("ProfileOkTip"));
+    ButtonsProfile->button(QDialogButtonBox::Cancel)->setToolTip(text("ProfileCancelTip"));
     showFile();
 }

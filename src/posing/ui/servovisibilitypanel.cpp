@@ -1,6 +1,7 @@
 #include "servovisibilitypanel.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -32,6 +33,16 @@ ServoVisibilityPanel::ServoVisibilityPanel(QWidget *parent) : QFrame(parent) {
         connect(box, &QCheckBox::toggled, this, [this, n](bool checked) { Q_EMIT visibilityToggled(n, checked); });
         m_boxes[static_cast<size_t>(n - 1)] = box;
     }
+}
+
+void ServoVisibilityPanel::changeEvent(QEvent *event) {
+    // One catalogue text names every box's channel.
+    if (event->type() == QEvent::LanguageChange) {
+        const QString tip = qtTrId("win.ServoVisibleTip");
+        for (int n = 1; n <= Count; ++n)
+            m_boxes[static_cast<size_t>(n - 1)]->setToolTip(tip.arg(n));
+    }
+    QFrame::changeEvent(event);
 }
 
 QCheckBox *ServoVisibilityPanel::checkBox(int channel) const {

@@ -22,6 +22,9 @@ Q_SIGNALS:
     // The user (or code through the box itself) changed check box `channel`.
     void visibilityToggled(int channel, bool checked);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     std::array<QCheckBox *, Count> m_boxes{};
 };

@@ -201,8 +201,14 @@ TfrmAbout::TfrmAbout(const QString &maincaption, QWidget *parent) : QDialog(pare
     m_text1->setWordWrap(true);
     layout->addWidget(m_text1);
     layout->addWidget(new CubeView(this), 1);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    // In the language of the installed catalogue; "Close" where none is installed.
+    const auto text = [](const char *id, const char *fallback) {
+        const QString t = qtTrId(id);
+        return t == QLatin1String(id) ? QString::fromLatin1(fallback) : t;
+    };
+    auto *close = new QPushButton(text("msg.Close", "Close"), this);
     close->setObjectName(QStringLiteral("Button1"));
+    close->setToolTip(text("win.AboutCloseTip", "Close the About box"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignHCenter);
 

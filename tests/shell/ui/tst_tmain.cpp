@@ -189,7 +189,8 @@ private Q_SLOTS:
         auto w = makeWindow();
         const QMap<QString, QString> chinese = captionTexts(*w);
         QVERIFY(chinese.size() >= 30);
-        const QString untranslated = w->menu()->Menumpu6050->text();
+        // A text outside the catalogue: a gamepad key's name on the pad.
+        const QString untranslated = w->findChild<QLabel *>("PS2_L_U_name")->text();
         const QString caption = w->windowTitle();
 
         w->menu()->MenuEnglish->trigger();
@@ -201,7 +202,8 @@ private Q_SLOTS:
             QCOMPARE(it.value(), reference.caption(it.key()));
         QCOMPARE(w->TabControl1()->tabText(2), QString("Cloud"));
         QTRY_COMPARE(w->findChild<QPushButton *>("Button8")->text(), QString("OK")); // the nRF24 panel's OK
-        QCOMPARE(w->menu()->Menumpu6050->text(), untranslated);
+        QCOMPARE(w->findChild<QLabel *>("PS2_L_U_name")->text(), untranslated);
+        QCOMPARE(w->menu()->Menumpu6050->text(), QString("Fall sensor settings"));
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(w->menu()->MenuEnglish->isChecked() && !w->menu()->MenuChinese->isChecked());
 
