@@ -196,6 +196,19 @@ void CommandTab::wire() {
             [this](const QPoint &pos) { MenuCMD->popup(GridCmd->viewport()->mapToGlobal(pos)); });
     connect(GridCmd, &CommandGrid::rowClicked, this, [this](int) { GridCmdClick(); });
     connect(GridCmd, &CommandGrid::rowDoubleClicked, this, [this](int) { GridCmdDblClick(); });
+
+    // The grid's keys and its time cells.
+    connect(GridCmd, &CommandGrid::deleteRequested, &ed, &CommandEditor::removeRows);
+    connect(GridCmd, &CommandGrid::copyRequested, this,
+            [this](const QList<int> &rows) { QGuiApplication::clipboard()->setText(m_editor.rowsText(rows)); });
+    connect(GridCmd, &CommandGrid::pasteRequested, this,
+            [this] { m_editor.pasteRows(QGuiApplication::clipboard()->text()); });
+    connect(GridCmd, &CommandGrid::cellEdited, this, [this](int row, int column, const QString &text) {
+        if (column == CommandListModel::ColumnTime)
+            m_editor.setRowTime(row, text);
+        else if (column == CommandListModel::ColumnStart)
+            m_editor.setRowStart(row, text);
+    });
 }
 
 void CommandTab::GridCmdClick() {
