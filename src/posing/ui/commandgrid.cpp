@@ -63,6 +63,7 @@ CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(new CommandCellDelegate(this));
+    setTabKeyNavigation(false); // whole rows are picked: Tab goes on to the next control
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -171,10 +171,20 @@ void CommandTab::wire() {
     connect(Button11, &QPushButton::clicked, this,
             [this] { m_editor.Button11Click(CornerL->isChecked(), CornerR->isChecked()); });
 
-    // Copy, Replace and Delete are one action chosen by the entry's tag.
+    // Copy, Replace and Delete are one action chosen by the entry's tag; Copy and Delete take every picked row
+    // when several are picked, as the keys do.
     for (QAction *item : {ItemCopy, ItemReplace, ItemDelete}) {
         connect(item, &QAction::triggered, this, [this, item] {
             const int tag = item->data().toInt();
+            const QList<int> picked = GridCmd->selectedRowList();
+            if (picked.size() > 1 && tag == CommandEditor::TagCopy) {
+                QGuiApplication::clipboard()->setText(m_editor.rowsText(picked));
+                return;
+            }
+            if (picked.size() > 1 && tag == CommandEditor::TagDelete) {
+                m_editor.removeRows(picked);
+                return;
+            }
             const QString clip = tag == CommandEditor::TagReplace ? QGuiApplication::clipboard()->text() : QString();
             m_editor.ItemTagClick(tag, clip);
         });

@@ -69,13 +69,18 @@ private Q_SLOTS:
 
     // Delete takes every picked row at once; one undo brings them all back.
     void deleteRemovesThePickedRows_data() {
+        QTest::addColumn<bool>("menu"); // the grid menu's Delete instead of the key
         QTest::addColumn<Rows>("picked");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("one") << Rows{2} << QStringList{"#1P1001T10", "#1P1002T10", "#1P1004T10", "#1P1005T10"};
-        QTest::newRow("two apart") << Rows{3, 0} << QStringList{"#1P1002T10", "#1P1003T10", "#1P1005T10"};
-        QTest::newRow("three with the last") << Rows{1, 4, 2} << QStringList{"#1P1001T10", "#1P1004T10"};
+        QTest::newRow("one") << false << Rows{2} << QStringList{"#1P1001T10", "#1P1002T10", "#1P1004T10", "#1P1005T10"};
+        QTest::newRow("two apart") << false << Rows{3, 0} << QStringList{"#1P1002T10", "#1P1003T10", "#1P1005T10"};
+        QTest::newRow("three with the last") << false << Rows{1, 4, 2} << QStringList{"#1P1001T10", "#1P1004T10"};
+        QTest::newRow("menu, one") << true << Rows{4}
+                                   << QStringList{"#1P1001T10", "#1P1002T10", "#1P1003T10", "#1P1004T10"};
+        QTest::newRow("menu, two") << true << Rows{0, 2} << QStringList{"#1P1002T10", "#1P1004T10", "#1P1005T10"};
     }
     void deleteRemovesThePickedRows() {
+        QFETCH(bool, menu);
         QFETCH(Rows, picked);
         QFETCH(QStringList, left);
         const QStringList rows{"#1P1001T10", "#1P1002T10", "#1P1003T10", "#1P1004T10", "#1P1005T10"};
@@ -84,7 +89,10 @@ private Q_SLOTS:
         pickRows(picked);
         const int steps = w->posing->history().index();
         QCOMPARE(grid()->selectedRowList().size(), picked.size());
-        QTest::keyClick(grid(), Qt::Key_Delete);
+        if (menu)
+            w->tab->ItemDelete->trigger();
+        else
+            QTest::keyClick(grid(), Qt::Key_Delete);
         QCOMPARE(w->rows(), left);
         QCOMPARE(w->model().rowNumber(int(left.size()) - 1), CmdRows::rowNumber(int(left.size())));
         QVERIFY(w->sink.sent.isEmpty()); // deleting moves nothing
@@ -138,6 +146,9 @@ private Q_SLOTS:
         if (clipboard.isEmpty()) {
             pickRows({2, 0});
             QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString("#1P1001T10\n#1P1003T10"));
+            QGuiApplication::clipboard()->clear();
+            w->tab->ItemCopy->trigger(); // the grid menu's Copy takes the same rows
             QCOMPARE(QGuiApplication::clipboard()->text(), QString("#1P1001T10\n#1P1003T10"));
         } else {
             QGuiApplication::clipboard()->setText(clipboard);
@@ -276,6 +287,15 @@ private Q_SLOTS:
         for (int i = 0; i < path.size(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QVERIFY(w->panel->surface()->isAncestorOf(QApplication::focusWidget()));
+
+        // Tab leaves the grid too, rather than walking its cells.
+        w->fillRows({"#1P1500T100", "#1P1600T100"});
+        w->model().setSelectedRow(0);
+        grid()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid()));
+        QTest::keyClick(grid(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid());
+        QCOMPARE(w->model().selectedRow(), 0);
     }
 
     void arrowsMoveBetweenServoWidgets() {
