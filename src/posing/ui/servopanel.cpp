@@ -244,9 +244,10 @@ void ServoPanel::ServopanelDblClick() {
 void ServoPanel::applyShowAngle(bool on) {
     m_showAngle = on;
     for (TServo *w : m_servos) {
-        if (w)
+        if (w) {
             w->setServoShowJD(on);
             watchKeys(w);
+        }
     }
 }
 
