@@ -1489,5 +1489,33 @@ Options:
         <source>放弃编辑，命令列表不变（Esc）</source>
         <translation>Drop the edit and keep the command list (Esc)</translation>
     </message>
+    <message id="cap.ColumnTime.Header">
+        <source>时间(ms)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message id="cap.ColumnStart.Header">
+        <source>开始(ms)</source>
+        <translation>Start (ms)</translation>
+    </message>
+    <message id="msg.CellTimeInvalid">
+        <source>第 %1 行的运动时间须为 0 到 %2 之间的整数毫秒，未采用：%3</source>
+        <translation>Row %1: the move time must be a whole number of ms from 0 to %2; not taken: %3</translation>
+    </message>
+    <message id="msg.CellTimeFixed">
+        <source>第 %1 行（MP3 或 LED 行）没有运动时间可改；运行时它之后等待 %2 ms。</source>
+        <translation>Row %1 (an MP3 or LED row) has no move time to change; playback waits %2 ms after it.</translation>
+    </message>
+    <message id="msg.CellStartFirst">
+        <source>第 1 行总是从 0 ms 开始。</source>
+        <translation>Row 1 always starts at 0 ms.</translation>
+    </message>
+    <message id="msg.CellStartFixed">
+        <source>第 %1 行在第 %2 行结束时开始，而第 %2 行（MP3 或 LED 行）没有运动时间可改。</source>
+        <translation>Row %1 starts when row %2 ends, and row %2 (an MP3 or LED row) has no move time to change.</translation>
+    </message>
+    <message id="msg.CellStartInvalid">
+        <source>第 %1 行的开始时间须为 %2 到 %3 之间的整数毫秒，未采用：%4</source>
+        <translation>Row %1: the start must be a whole number of ms from %2 to %3; not taken: %4</translation>
+    </message>
 </context>
 </TS>

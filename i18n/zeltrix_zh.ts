@@ -1489,5 +1489,33 @@
         <source>放弃编辑，命令列表不变（Esc）</source>
         <translation>放弃编辑，命令列表不变（Esc）</translation>
     </message>
+    <message id="cap.ColumnTime.Header">
+        <source>时间(ms)</source>
+        <translation>时间(ms)</translation>
+    </message>
+    <message id="cap.ColumnStart.Header">
+        <source>开始(ms)</source>
+        <translation>开始(ms)</translation>
+    </message>
+    <message id="msg.CellTimeInvalid">
+        <source>第 %1 行的运动时间须为 0 到 %2 之间的整数毫秒，未采用：%3</source>
+        <translation>第 %1 行的运动时间须为 0 到 %2 之间的整数毫秒，未采用：%3</translation>
+    </message>
+    <message id="msg.CellTimeFixed">
+        <source>第 %1 行（MP3 或 LED 行）没有运动时间可改；运行时它之后等待 %2 ms。</source>
+        <translation>第 %1 行（MP3 或 LED 行）没有运动时间可改；运行时它之后等待 %2 ms。</translation>
+    </message>
+    <message id="msg.CellStartFirst">
+        <source>第 1 行总是从 0 ms 开始。</source>
+        <translation>第 1 行总是从 0 ms 开始。</translation>
+    </message>
+    <message id="msg.CellStartFixed">
+        <source>第 %1 行在第 %2 行结束时开始，而第 %2 行（MP3 或 LED 行）没有运动时间可改。</source>
+        <translation>第 %1 行在第 %2 行结束时开始，而第 %2 行（MP3 或 LED 行）没有运动时间可改。</translation>
+    </message>
+    <message id="msg.CellStartInvalid">
+        <source>第 %1 行的开始时间须为 %2 到 %3 之间的整数毫秒，未采用：%4</source>
+        <translation>第 %1 行的开始时间须为 %2 到 %3 之间的整数毫秒，未采用：%4</translation>
+    </message>
 </context>
 </TS>

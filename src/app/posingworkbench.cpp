@@ -59,6 +59,13 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     });
     m_playbackController = new PlaybackController(session.playback(), m_tab->btnplay, m_tab->btncplay, panel.stopButton(),
                                                   *parts.messages, parts.showMessage, this);
+    // Space on the grid: Play when idle, STOP while a run goes.
+    connect(m_tab->GridCmd, &CommandGrid::playKeyPressed, this, [this, &panel] {
+        if (m_session.playback().isRunning())
+            panel.stopButton()->click();
+        else
+            m_tab->btnplay->click();
+    });
 
     m_fileController = new ActionFileController(session.actionFiles(), parts.window, *parts.messages, parts.showText, eero, this);
     if (MainMenu *menu = parts.menu) {

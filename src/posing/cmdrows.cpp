@@ -3,6 +3,7 @@
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 
+#include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -322,6 +323,69 @@ std::optional<QString> CmdtoServoPosition(ServoModel &channels, const QString &r
 std::optional<int> rowTime(const QString &row) {
     const qsizetype t = row.indexOf(QLatin1Char('T'));
     return parseIntegerView(t >= 0 ? QStringView(row).mid(t + 1) : QStringView(row));
+}
+
+bool hasEditableTime(const QString &row) {
+    const std::optional<RowPose> pose = readRowPose(row);
+    return pose && !pose->pulses.isEmpty();
+}
+
+QString withRowTime(const QString &row, int ms) {
+    const qsizetype t = row.indexOf(QLatin1Char('T'));
+    return (t >= 0 ? row.left(t) : row) + QLatin1Char('T') + QString::number(ms);
+}
+
+int rowWait(const QString &row, int previousWait) {
+    if (row.contains(QLatin1String("MP3")))
+        return 1000;
+    return rowTime(row).value_or(previousWait);
+}
+
+QStringList pastedRows(const QString &text) {
+    QStringList rows;
+    const auto lines = QStringView(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (QStringView line : lines) {
+        QStringView row;
+        if (line.contains(u'\t')) {
+            for (QStringView cell : line.split(u'\t')) {
+                cell = cell.trimmed();
+                if (row.isEmpty() && !cell.isEmpty())
+                    row = cell;
+                if (cell.startsWith(u'#')) {
+                    row = cell;
+                    break;
+                }
+            }
+        } else {
+            row = line.trimmed();
+        }
+        if (!row.isEmpty())
+            rows.append(row.toString());
+    }
+    return rows;
+}
+
+QString compactRow(const QString &row, const std::function<QString(int)> &label) {
+    const std::optional<RowPose> pose = readRowPose(row);
+    if (!pose || pose->pulses.isEmpty())
+        return QString();
+    // Only a row written as Add writes it is shortened: anything else in it would be hidden.
+    QString canonical, compact;
+    for (const auto &[channel, pulse] : pose->pulses) {
+        canonical += QStringLiteral("#%1P%2").arg(channel).arg(pulse);
+        if (!compact.isEmpty())
+            compact += QStringLiteral(" \u00B7 ");
+        const QString name = label ? label(channel) : QString();
+        compact += (name.isEmpty() ? QStringLiteral("S%1").arg(channel) : name) + QLatin1Char(' ') +
+                   QString::number(pulse);
+    }
+    if (pose->time) {
+        const std::optional<int> ms = rowTime(row);
+        if (!ms || QString::number(*ms) != *pose->time)
+            return QString();
+        canonical += QLatin1Char('T') + *pose->time;
+    }
+    return canonical == row ? compact : QString();
 }
 
 } // namespace CmdRows

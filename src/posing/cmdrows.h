@@ -4,7 +4,10 @@
 
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 #include <optional>
 
@@ -68,5 +71,22 @@ std::optional<QString> CmdtoServoPosition(ServoModel &channels, const QString &r
 // The move time of a row as playback reads it: the text after the first "T" (the whole row without one),
 // when that is a whole number.
 std::optional<int> rowTime(const QString &row);
+
+// A row whose move time can be set: a move row with at least one channel pair (not an MP3 or LED row).
+bool hasEditableTime(const QString &row);
+// The row with its time text (after the first "T") replaced by ms, or "T" ms appended when it has none.
+QString withRowTime(const QString &row, int ms);
+// The wait playback gives a row before the next one, without its 5 ms margin: 1000 ms after an MP3 row, the
+// row's whole-number time, else the wait of the row before (previousWait).
+int rowWait(const QString &row, int previousWait);
+
+// The rows of pasted text: one per non-blank line (CR LF, CR or LF). A line of tab-separated cells, as a
+// spreadsheet copies a row, gives its first cell that starts with "#", else its first non-blank cell. Blanks
+// around a row are dropped.
+QStringList pastedRows(const QString &text);
+
+// The short form of a canonical move row for display: "S1 1500 · S2 1620", each channel named by label(n).
+// Empty for every other row (MP3/LED rows, rows typed in another form), which shows as it stands.
+QString compactRow(const QString &row, const std::function<QString(int)> &label);
 
 } // namespace CmdRows

@@ -7,9 +7,13 @@
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
 #include "seams/commandsink.h"
+#include "seams/wireline.h"
 #include "shell/messages.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 CommandEditor::CommandEditor(ServoModel &channels, CommandListModel &model, CommandSink *sink, QObject *parent)
     : QObject(parent), m_channels(channels), m_model(model), m_sink(sink) {}
@@ -118,6 +122,104 @@ void CommandEditor::ItemTagClick(int tag, const QString &clipboardText) {
 
 void CommandEditor::itemclearClick() {
     m_model.clear();
+}
+
+void CommandEditor::removeRows(const QList<int> &rows) {
+    if (rows.isEmpty())
+        return;
+    const int first = *std::min_element(rows.begin(), rows.end());
+    m_model.removeRowsAt(rows);
+    m_model.setSelectedRow(qMin(qMax(first, 0), m_model.count() - 1));
+}
+
+QString CommandEditor::rowsText(QList<int> rows) const {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList texts;
+    for (int row : rows)
+        if (row >= 0 && row < m_model.count())
+            texts.append(m_model.rowText(row));
+    return texts.join(QLatin1Char('\n'));
+}
+
+bool CommandEditor::pasteRows(const QString &clipboardText) {
+    const QStringList rows = CmdRows::pastedRows(clipboardText);
+    if (rows.isEmpty())
+        return false;
+    if (!acceptsRows(rows, QStringLiteral("SourceClipboard")))
+        return false;
+    const int at = m_model.hasSelection() ? m_model.selectedRow() + 1 : m_model.count();
+    m_model.insertRowTexts(at, rows);
+    m_model.setSelectedRow(at + int(rows.size()) - 1);
+    return true;
+}
+
+QString CommandEditor::text(const QString &key) const {
+    const QString t = m_messages ? m_messages->GetText(key) : QString();
+    return t.isEmpty() ? key + QStringLiteral(" %1 %2 %3 %4") : t;
+}
+
+namespace {
+// A cell's text as a whole number of ms: digits only, blanks around allowed.
+std::optional<qint64> cellNumber(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 12)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+} // namespace
+
+bool CommandEditor::setRowTime(int row, const QString &timeText) {
+    if (row < 0 || row >= m_model.count())
+        return false;
+    const QString rowText = m_model.rowText(row);
+    if (!CmdRows::hasEditableTime(rowText)) {
+        Q_EMIT refused(text(QStringLiteral("CellTimeFixed")).arg(row + 1).arg(m_model.rowWait(row)));
+        return false;
+    }
+    const std::optional<qint64> ms = cellNumber(timeText);
+    if (!ms || *ms > RowCheck::MaxMoveTimeMs) {
+        Q_EMIT refused(text(QStringLiteral("CellTimeInvalid"))
+                           .arg(row + 1)
+                           .arg(RowCheck::MaxMoveTimeMs)
+                           .arg(WireLine::shown(timeText, 40)));
+        return false;
+    }
+    const QString changed = CmdRows::withRowTime(rowText, int(*ms));
+    if (changed != rowText)
+        m_model.setRowText(row, changed);
+    return true;
+}
+
+bool CommandEditor::setRowStart(int row, const QString &startText) {
+    if (row < 0 || row >= m_model.count())
+        return false;
+    if (row == 0) {
+        Q_EMIT refused(text(QStringLiteral("CellStartFirst")));
+        return false;
+    }
+    if (!CmdRows::hasEditableTime(m_model.rowText(row - 1))) {
+        Q_EMIT refused(text(QStringLiteral("CellStartFixed")).arg(row + 1).arg(row));
+        return false;
+    }
+    const qint64 from = m_model.rowStart(row - 1);
+    const qint64 to = from + RowCheck::MaxMoveTimeMs;
+    const std::optional<qint64> start = cellNumber(startText);
+    if (!start || *start < from || *start > to) {
+        Q_EMIT refused(text(QStringLiteral("CellStartInvalid"))
+                           .arg(row + 1)
+                           .arg(from)
+                           .arg(to)
+                           .arg(WireLine::shown(startText, 40)));
+        return false;
+    }
+    return setRowTime(row - 1, QString::number(*start - from));
 }
 
 QString CommandEditor::editorText() const {

@@ -61,6 +61,22 @@ public:
     void ItemReplaceClick(const QString &clipboardText) { ItemTagClick(TagReplace, clipboardText); }
     void itemclearClick();
 
+    // The grid's keys. Delete: the given rows go (one edit); the selection stays on the first one's place.
+    void removeRows(const QList<int> &rows);
+    // Copy: the texts of the given rows in list order, one a line.
+    QString rowsText(QList<int> rows) const;
+    // Paste: one row per non-blank line of the text (CmdRows::pastedRows), below the selected row or at the
+    // end; the last one is selected. A line RowCheck refuses pastes nothing: false, and refused() names it.
+    bool pasteRows(const QString &clipboardText);
+    // The move time of a row set in its time cell: a whole number of 0..RowCheck::MaxMoveTimeMs written as the
+    // row's "T" time (added when the row has none). Refused (refused(), the row unchanged): other text, and
+    // rows without channel pairs (MP3, LED), whose wait playback fixes.
+    bool setRowTime(int row, const QString &text);
+    // When a row starts in a run, set in its start cell: the row before gets the time that makes it so. Refused:
+    // the first row (it starts at 0), a start before the row before starts or beyond its longest move, and a
+    // row before without channel pairs.
+    bool setRowStart(int row, const QString &text);
+
     // Text editor: the rows one per line (GridCmdDblClick) and the list rebuilt from the memo text when it is
     // applied (Button4Click), blank lines dropped, every other line kept as typed. A line RowCheck refuses
     // changes nothing: false, and refused() names its memo line.
@@ -105,6 +121,7 @@ private:
     bool mp3Action(const QString &soundNumber, bool play, bool add);
     bool timeAccepted(); // the time box text, for a new or changed row
     QString sourceText(const QString &key) const;
+    QString text(const QString &key) const; // a catalogue text, or the key and its places without one
 
     ServoModel &m_channels;
     CommandListModel &m_model;

@@ -45,7 +45,9 @@ const char *const kExtraKeys[] = {
     "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable",
     // The action files' dialog filters, and the robot profile dialog's tooltips.
     "FilterActionOpen", "FilterActionSave", "FilterRawText", "ProfileLoadTip", "ProfileSaveTip", "ProfileOkTip",
-    "ProfileCancelTip"
+    "ProfileCancelTip",
+    // The command grid's time and start cells.
+    "CellTimeInvalid", "CellTimeFixed", "CellStartFirst", "CellStartFixed", "CellStartInvalid"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
@@ -54,6 +56,7 @@ const char *const kCaptionPaths[] = {
     "btnreadallset.Text", "btnstop.Text", "Btnthisfile.Text", "BtnUpdate.Text", "BtnUpLevel.Text",
     "BtnUpload.Text", "btnyes.Text", "Button5.Text", "ButtonOpenClose.Text", "CheckBox1JD.Text",
     "CheckBoxagf.Text", "CheckMasterOffset.Text", "CheckQuietNotices.Text", "colfilename.Header", "colfilesize.Header", "ColumnCmd.Header", "ColumnIdent.Header",
+    "ColumnStart.Header", "ColumnTime.Header",
     "editmp3name.Text", "itemclear.Text", "ItemCopy.Text", "ItemDelete.Text", "ItemReplace.Text",
     "Label12.Text", "label123.Text", "LabelMaster.Text", "Label3.Text", "Label4.Text", "Label5.Text", "labtime.Text",
     "Menu2_17dof.Text", "Menu2_arm.Text", "Menu2_Hexapod.Text", "Menu2_Move.Text", "Menu2_Reset.Text",

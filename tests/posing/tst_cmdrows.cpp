@@ -195,6 +195,70 @@ private Q_SLOTS:
         QCOMPARE(t.value_or(-1), time);
     }
 
+    // What a paste makes of clipboard text: lines of a text editor, a spreadsheet column, rows of cells.
+    void pastedRows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("lines") << "#1P1500T100\n#2P900T50" << QStringList{"#1P1500T100", "#2P900T50"};
+        QTest::newRow("spreadsheet column, CR LF and a closing line end")
+            << "#1P1500T100\r\n#MP3=0001\r\n" << QStringList{"#1P1500T100", "#MP3=0001"};
+        QTest::newRow("old Mac line ends") << "#1P1\r#1P2" << QStringList{"#1P1", "#1P2"};
+        QTest::newRow("blank lines and blanks around")
+            << "\n  #1P1500T100 \n\t\n\n" << QStringList{"#1P1500T100"};
+        QTest::newRow("rows of cells: the command cell")
+            << "01\t#1P1500T100\t1000\r\n02\t#LED-L1#LED-R0\r\n"
+            << QStringList{"#1P1500T100", "#LED-L1#LED-R0"};
+        QTest::newRow("cells without a command: the first filled one") << "\tfoo\tbar" << QStringList{"foo"};
+        QTest::newRow("nothing") << " \r\n\t" << QStringList{};
+    }
+    void pastedRows() {
+        QFETCH(QString, text);
+        QTEST(CmdRows::pastedRows(text), "rows");
+    }
+
+    // Writing a row's time, and the wait playback gives a row.
+    void rowTimes_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("with250"); // the row with its time set to 250, where it can be
+        QTest::addColumn<int>("wait"); // after a row that waited 700
+        QTest::newRow("move row") << "#1P1500#2P900T1000" << true << "#1P1500#2P900T250" << 1000;
+        QTest::newRow("leading zero") << "#1P1500T0500" << true << "#1P1500T250" << 500;
+        QTest::newRow("no time") << "#1P1500" << true << "#1P1500T250" << 700;
+        QTest::newRow("time not a number") << "#1P1500T1s" << true << "#1P1500T250" << 700;
+        QTest::newRow("mp3 play") << "#MP3=0001" << false << "" << 1000;
+        QTest::newRow("mp3 pause") << "#MP3-Pause" << false << "" << 1000;
+        QTest::newRow("led") << "#LED-L1#LED-R0" << false << "" << 700;
+        QTest::newRow("no pairs") << "#STOP" << false << "" << 700;
+    }
+    void rowTimes() {
+        QFETCH(QString, row);
+        QFETCH(QString, with250);
+        QTEST(CmdRows::hasEditableTime(row), "editable");
+        if (CmdRows::hasEditableTime(row))
+            QCOMPARE(CmdRows::withRowTime(row, 250), with250);
+        QTEST(CmdRows::rowWait(row, 700), "wait");
+    }
+
+    // The short form shows a row written as Add writes it; any other row shows as it stands.
+    void compactRow_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("compact");
+        QTest::newRow("move row") << "#1P1500#3P1620T1000" << QString::fromUtf8("S1 1500 · L knee 1620");
+        QTest::newRow("without time") << "#2P900" << "S2 900";
+        QTest::newRow("leading zero in the time") << "#1P1500T0500" << "";
+        QTest::newRow("leading zero in a pulse") << "#1P01500T500" << "";
+        QTest::newRow("text after the pairs") << "#1P1500xT500" << "";
+        QTest::newRow("channel outside 1..32") << "#1P1500#40P1000T500" << "";
+        QTest::newRow("mp3") << "#MP3=0001" << "";
+        QTest::newRow("led") << "#LED-L1#LED-R0" << "";
+    }
+    void compactRow() {
+        QFETCH(QString, row);
+        const auto label = [](int n) { return n == 3 ? QStringLiteral("L knee") : QString(); };
+        QTEST(CmdRows::compactRow(row, label), "compact");
+    }
+
     void builders() {
         QCOMPARE(CmdRows::rowNumber(1), QString("01"));
         QCOMPARE(CmdRows::rowNumber(99), QString("99"));

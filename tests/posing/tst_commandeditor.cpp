@@ -215,6 +215,134 @@ private Q_SLOTS:
         QCOMPARE(f.model.selectedRow(), 0);
     }
 
+    // The time and start cells: what an edit makes of the rows, and what it refuses (rows unchanged).
+    void cellEdits_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("after"); // empty: refused
+        const QStringList rows{"#1P1500T1000", "#2P900", "#MP3=0001", "#1P1600T500", "#LED-L1#LED-R0"};
+        const int time = CommandListModel::ColumnTime, start = CommandListModel::ColumnStart;
+        const auto with = [&rows](int row, const QString &text) {
+            QStringList out = rows;
+            out[row] = text;
+            return out;
+        };
+        QTest::newRow("time of a move row") << rows << time << 0 << "250" << with(0, "#1P1500T250");
+        QTest::newRow("time with blanks") << rows << time << 0 << " 40 " << with(0, "#1P1500T40");
+        QTest::newRow("time added to a row without one") << rows << time << 1 << "300" << with(1, "#2P900T300");
+        QTest::newRow("zero") << rows << time << 3 << "0" << with(3, "#1P1600T0");
+        QTest::newRow("the longest") << rows << time << 3 << "65535" << with(3, "#1P1600T65535");
+        QTest::newRow("beyond the longest") << rows << time << 3 << "65536" << QStringList{};
+        QTest::newRow("negative") << rows << time << 3 << "-5" << QStringList{};
+        QTest::newRow("not digits") << rows << time << 3 << "1s" << QStringList{};
+        QTest::newRow("empty") << rows << time << 3 << "" << QStringList{};
+        QTest::newRow("mp3 row") << rows << time << 2 << "300" << QStringList{};
+        QTest::newRow("led row") << rows << time << 4 << "300" << QStringList{};
+        // Starts: row 1 at 0, row 2 at 1000, row 3 (after an MP3 row) at 2000, row 4 at 3000.
+        QTest::newRow("start moves the row before") << rows << start << 1 << "1500" << with(0, "#1P1500T1500");
+        QTest::newRow("start equal to the row before's") << rows << start << 1 << "0" << with(0, "#1P1500T0");
+        QTest::newRow("start after a row without time") << rows << start << 2 << "1800" << with(1, "#2P900T800");
+        QTest::newRow("start before the row before's") << rows << start << 2 << "999" << QStringList{};
+        QTest::newRow("start beyond the row before's longest") << rows << start << 1 << "65536" << QStringList{};
+        QTest::newRow("start after an mp3 row") << rows << start << 3 << "2500" << QStringList{};
+        QTest::newRow("start of the first row") << rows << start << 0 << "0" << QStringList{};
+        QTest::newRow("start not digits") << rows << start << 1 << "soon" << QStringList{};
+    }
+    void cellEdits() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, after);
+        Fixture f;
+        f.model.setTexts(rows);
+        QSignalSpy refused(&f.editor, &CommandEditor::refused);
+        const bool taken = column == CommandListModel::ColumnTime ? f.editor.setRowTime(row, typed)
+                                                                  : f.editor.setRowStart(row, typed);
+        QCOMPARE(taken, !after.isEmpty());
+        QCOMPARE(f.model.texts(), after.isEmpty() ? rows : after);
+        QCOMPARE(refused.count(), after.isEmpty() ? 1 : 0);
+        if (!after.isEmpty() && column == CommandListModel::ColumnStart)
+            QCOMPARE(f.model.rowStart(row), typed.trimmed().toLongLong());
+        QVERIFY(f.sink.sent.isEmpty());
+    }
+
+    // The time and start columns follow the rows as they change, far down a long list too.
+    void startsFollowEdits() {
+        Fixture f;
+        f.model.setTexts({"#1P1500T1000", "#LED-L1#LED-R0", "#MP3=0001", "#1P1600", "#1P1700T10"});
+        const auto column = [&f](int c) {
+            QStringList out;
+            for (int r = 0; r < f.model.count(); ++r)
+                out << f.model.index(r, c).data().toString();
+            return out;
+        };
+        QCOMPARE(column(CommandListModel::ColumnTime), (QStringList{"1000", "1000", "1000", "1000", "10"}));
+        QCOMPARE(column(CommandListModel::ColumnStart), (QStringList{"0", "1000", "2000", "3000", "4000"}));
+        QVERIFY(f.model.index(0, CommandListModel::ColumnTime).data(CommandListModel::OwnTimeRole).toBool());
+        QVERIFY(!f.model.index(1, CommandListModel::ColumnTime).data(CommandListModel::OwnTimeRole).toBool());
+        QVERIFY(!f.model.index(3, CommandListModel::ColumnTime).data(CommandListModel::OwnTimeRole).toBool());
+        QVERIFY(!(f.model.flags(f.model.index(2, CommandListModel::ColumnTime)) & Qt::ItemIsEditable));
+        QVERIFY(f.model.flags(f.model.index(3, CommandListModel::ColumnTime)) & Qt::ItemIsEditable);
+        QVERIFY(!(f.model.flags(f.model.index(0, CommandListModel::ColumnStart)) & Qt::ItemIsEditable));
+        QVERIFY(!(f.model.flags(f.model.index(3, CommandListModel::ColumnStart)) & Qt::ItemIsEditable));
+        // The row text stays what every reader gets.
+        QCOMPARE(f.model.index(0, CommandListModel::ColumnCmd).data().toString(), QString("#1P1500T1000"));
+
+        QSignalSpy changed(&f.model, &QAbstractItemModel::dataChanged);
+        f.model.setRowText(0, "#1P1500T200"); // the LED row and the row without time wait as long now
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 4);
+        QCOMPARE(column(CommandListModel::ColumnTime), (QStringList{"200", "200", "1000", "1000", "10"}));
+        QCOMPARE(column(CommandListModel::ColumnStart), (QStringList{"0", "200", "400", "1400", "2400"}));
+        f.model.removeRowAt(1);
+        QCOMPARE(column(CommandListModel::ColumnStart), (QStringList{"0", "200", "1200", "2200"}));
+        f.model.insertRowTexts(0, {"#2P800T5", "#2P900T5"});
+        QCOMPARE(column(CommandListModel::ColumnStart), (QStringList{"0", "5", "10", "210", "1210", "2210"}));
+        f.model.removeRowsAt({0, 2, 1});
+        QCOMPARE(column(CommandListModel::ColumnStart), (QStringList{"0", "1000", "2000"}));
+
+        QStringList many;
+        for (int i = 0; i < 10000; ++i)
+            many << QStringLiteral("#1P1500T%1").arg(i % 3);
+        f.model.setTexts(many);
+        QCOMPARE(f.model.rowStart(9999), qint64(9999)); // 0 + 1 + 2 per three rows: 3333 * 3
+        f.model.setRowText(0, "#1P1500T100");
+        QCOMPARE(f.model.rowStart(9999), qint64(9999 + 100));
+        QCOMPARE(f.model.rowStart(1), qint64(100));
+    }
+
+    // The grid's keys: Delete takes several rows, Copy gives them a line each, Paste puts rows below the
+    // selected one or at the end, and refuses a paste holding a row the list cannot take.
+    void deleteCopyPaste() {
+        Fixture f;
+        f.fill(5); // #1P1001T10 ... #1P1005T10
+        QCOMPARE(f.editor.rowsText({3, 0, 1}), QString("#1P1001T10\n#1P1002T10\n#1P1004T10"));
+        f.model.setSelectedRow(3);
+        f.editor.removeRows({3, 0, 1});
+        QCOMPARE(f.model.texts(), (QStringList{"#1P1003T10", "#1P1005T10"}));
+        QCOMPARE(f.numbers(), (QStringList{"01", "02"}));
+        QCOMPARE(f.model.selectedRow(), 0);
+
+        QVERIFY(f.editor.pasteRows("#2P900T5\r\n\r\n#2P800T5\r\n"));
+        QCOMPARE(f.model.texts(), (QStringList{"#1P1003T10", "#2P900T5", "#2P800T5", "#1P1005T10"}));
+        QCOMPARE(f.model.selectedRow(), 2);
+        f.model.setSelectedRow(-1);
+        QVERIFY(f.editor.pasteRows("#MP3=0002"));
+        QCOMPARE(f.model.texts().last(), QString("#MP3=0002"));
+        QCOMPARE(f.model.selectedRow(), 4);
+
+        QSignalSpy refused(&f.editor, &CommandEditor::refused);
+        const QStringList before = f.model.texts();
+        QVERIFY(!f.editor.pasteRows("#1P1500T100\n#1P1500T70000"));
+        QVERIFY(!f.editor.pasteRows(" \n "));
+        QCOMPARE(f.model.texts(), before);
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(refused.at(0).at(0).toString().contains("#1P1500T70000"));
+    }
+
     void nothingSentWithoutLink() {
         Fixture f;
         f.sink.open = false;

@@ -6,15 +6,64 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+// Draws the short command text and a wait that is not the row's own move time in the disabled colour; hands
+// a typed time or start to the grid instead of writing it into the model.
+class CommandCellDelegate : public QStyledItemDelegate {
+public:
+    explicit CommandCellDelegate(CommandGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == CommandListModel::ColumnCmd) {
+            option->text = m_grid->displayedCommand(index.row());
+        } else if (index.column() == CommandListModel::ColumnTime &&
+                   !index.data(CommandListModel::OwnTimeRole).toBool()) {
+            const QColor muted = option->palette.color(QPalette::Disabled, QPalette::Text);
+            option->palette.setColor(QPalette::Text, muted);
+            option->palette.setColor(QPalette::HighlightedText,
+                                     option->palette.color(QPalette::Disabled, QPalette::HighlightedText));
+        }
+    }
+
+public:
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("GridCmdCellEditor"));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        auto *edit = static_cast<QLineEdit *>(editor);
+        edit->setText(index.data(Qt::EditRole).toString());
+        edit->selectAll();
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+        Q_EMIT m_grid->cellEdited(index.row(), index.column(), static_cast<QLineEdit *>(editor)->text());
+    }
+
+private:
+    CommandGrid *m_grid;
+};
+} // namespace
 
 CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("GridCmd"));
     setAccessibleName(qtTrId("win.AccCommandList"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new CommandCellDelegate(this));
+    setTabKeyNavigation(false); // whole rows are picked: Tab goes on to the next control
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -41,6 +90,7 @@ CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(
     connect(&model, &QAbstractItemModel::modelReset, this, release);
     connect(&model, &CommandListModel::selectedRowChanged, this, &CommandGrid::showModelSelection);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CommandGrid::takeViewSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CommandGrid::takeViewSelection);
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -48,13 +98,93 @@ CommandGrid::CommandGrid(CommandListModel &model, QWidget *parent) : QTableView(
     });
     m_columnIdent = new GridColumn(this, QStringLiteral("ColumnIdent"), CommandListModel::ColumnIdent);
     m_columnCmd = new GridColumn(this, QStringLiteral("ColumnCmd"), CommandListModel::ColumnCmd);
+    m_columnTime = new GridColumn(this, QStringLiteral("ColumnTime"), CommandListModel::ColumnTime);
+    m_columnStart = new GridColumn(this, QStringLiteral("ColumnStart"), CommandListModel::ColumnStart);
+    // Shown as number, start, time, command: the command column takes what is left at the right.
+    QHeaderView *header = horizontalHeader();
+    header->moveSection(header->visualIndex(CommandListModel::ColumnCmd), CommandListModel::ColumnCount - 1);
+    header->moveSection(header->visualIndex(CommandListModel::ColumnStart), 1);
     m_columnIdent->setWidth(IdentWidth);
     RecalcColumnWidth();
 }
 
 void CommandGrid::RecalcColumnWidth() {
     m_columnIdent->setWidth(IdentWidth);
-    m_columnCmd->setWidth(std::max(0, width() - IdentWidth - WidthReserve));
+    m_columnStart->setWidth(StartWidth);
+    m_columnTime->setWidth(TimeWidth);
+    m_columnCmd->setWidth(std::max(0, width() - IdentWidth - StartWidth - TimeWidth - WidthReserve));
+}
+
+QList<int> CommandGrid::selectedRowList() const {
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty() && m_model.hasSelection())
+        rows.append(m_model.selectedRow());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString CommandGrid::displayedCommand(int row) const {
+    const QString text = m_model.rowText(row);
+    const QString compact = CmdRows::compactRow(text, m_names);
+    return compact.isEmpty() ? text : compact;
+}
+
+namespace {
+bool isGridKey(const QKeyEvent *key) {
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
+        return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return mods == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool CommandGrid::event(QEvent *event) {
+    // The grid's own keys win over any shortcut of the window while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && state() != EditingState &&
+        isGridKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void CommandGrid::keyPressEvent(QKeyEvent *event) {
+    if (state() == EditingState || !isGridKey(event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        const QList<int> rows = selectedRowList();
+        if (!rows.isEmpty())
+            Q_EMIT copyRequested(rows);
+    } else if (event->matches(QKeySequence::Paste)) {
+        Q_EMIT pasteRequested();
+    } else if (event->key() == Qt::Key_Delete) {
+        const QList<int> rows = selectedRowList();
+        if (!rows.isEmpty())
+            Q_EMIT deleteRequested(rows);
+    } else if (event->key() == Qt::Key_Space) {
+        Q_EMIT playKeyPressed();
+    } else {
+        // Enter: the current row, as a click on it.
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : m_model.selectedRow();
+        if (row >= 0 && row < m_model.count()) {
+            m_model.setSelectedRow(row);
+            Q_EMIT rowClicked(row);
+        }
+    }
+    event->accept();
 }
 
 void CommandGrid::resizeEvent(QResizeEvent *event) {
@@ -63,9 +193,18 @@ void CommandGrid::resizeEvent(QResizeEvent *event) {
 }
 
 void CommandGrid::mouseDoubleClickEvent(QMouseEvent *event) {
-    QTableView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    Q_EMIT rowDoubleClicked(index.isValid() ? index.row() : -1);
+    QTableView::mouseDoubleClickEvent(event);
+    const bool timeCell = index.isValid() && (index.column() == CommandListModel::ColumnTime ||
+                                              index.column() == CommandListModel::ColumnStart);
+    if (!timeCell) {
+        Q_EMIT rowDoubleClicked(index.isValid() ? index.row() : -1);
+        return;
+    }
+    // An editable cell has its editor open now; a fixed one is offered as it stands, for the editor to say why
+    // it cannot change.
+    if (!(m_model.flags(index) & Qt::ItemIsEditable))
+        Q_EMIT cellEdited(index.row(), index.column(), index.data().toString());
 }
 
 QString CommandGrid::rowToolTip(int row) const {
@@ -75,7 +214,7 @@ QString CommandGrid::rowToolTip(int row) const {
     const std::optional<CmdRows::RowPose> pose = CmdRows::readRowPose(texts.at(row));
     if (!pose)
         return QString();
-    QStringList lines;
+    QStringList lines{texts.at(row)};
     for (const auto &[channel, pulse] : pose->pulses) {
         const QString name = m_names ? m_names(channel) : QString();
         lines << (name.isEmpty() ? QStringLiteral("S%1 %2").arg(channel).arg(pulse)
@@ -117,8 +256,13 @@ void CommandGrid::takeViewSelection() {
     if (m_syncing)
         return;
     const QModelIndexList rows = selectionModel()->selectedRows();
+    // Of several rows, the one the user moved to last is the selected row.
+    const QModelIndex current = currentIndex();
+    int row = rows.isEmpty() ? -1 : rows.first().row();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        row = current.row();
     m_syncing = true;
-    m_model.setSelectedRow(rows.isEmpty() ? -1 : rows.first().row());
+    m_model.setSelectedRow(row);
     m_syncing = false;
 }
 

@@ -171,10 +171,20 @@ void CommandTab::wire() {
     connect(Button11, &QPushButton::clicked, this,
             [this] { m_editor.Button11Click(CornerL->isChecked(), CornerR->isChecked()); });
 
-    // Copy, Replace and Delete are one action chosen by the entry's tag.
+    // Copy, Replace and Delete are one action chosen by the entry's tag; Copy and Delete take every picked row
+    // when several are picked, as the keys do.
     for (QAction *item : {ItemCopy, ItemReplace, ItemDelete}) {
         connect(item, &QAction::triggered, this, [this, item] {
             const int tag = item->data().toInt();
+            const QList<int> picked = GridCmd->selectedRowList();
+            if (picked.size() > 1 && tag == CommandEditor::TagCopy) {
+                QGuiApplication::clipboard()->setText(m_editor.rowsText(picked));
+                return;
+            }
+            if (picked.size() > 1 && tag == CommandEditor::TagDelete) {
+                m_editor.removeRows(picked);
+                return;
+            }
             const QString clip = tag == CommandEditor::TagReplace ? QGuiApplication::clipboard()->text() : QString();
             m_editor.ItemTagClick(tag, clip);
         });
@@ -196,6 +206,19 @@ void CommandTab::wire() {
             [this](const QPoint &pos) { MenuCMD->popup(GridCmd->viewport()->mapToGlobal(pos)); });
     connect(GridCmd, &CommandGrid::rowClicked, this, [this](int) { GridCmdClick(); });
     connect(GridCmd, &CommandGrid::rowDoubleClicked, this, [this](int) { GridCmdDblClick(); });
+
+    // The grid's keys and its time cells.
+    connect(GridCmd, &CommandGrid::deleteRequested, &ed, &CommandEditor::removeRows);
+    connect(GridCmd, &CommandGrid::copyRequested, this,
+            [this](const QList<int> &rows) { QGuiApplication::clipboard()->setText(m_editor.rowsText(rows)); });
+    connect(GridCmd, &CommandGrid::pasteRequested, this,
+            [this] { m_editor.pasteRows(QGuiApplication::clipboard()->text()); });
+    connect(GridCmd, &CommandGrid::cellEdited, this, [this](int row, int column, const QString &text) {
+        if (column == CommandListModel::ColumnTime)
+            m_editor.setRowTime(row, text);
+        else if (column == CommandListModel::ColumnStart)
+            m_editor.setRowStart(row, text);
+    });
 }
 
 void CommandTab::GridCmdClick() {

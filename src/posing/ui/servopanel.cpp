@@ -5,9 +5,13 @@
 #include "tservo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,6 +53,7 @@ ServoPanel::ServoPanel(ServoModel &model, QWidget *parent) : QWidget(parent), m_
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false); // the fill of ServopanelX shows through
+    m_scroll->setFocusPolicy(Qt::NoFocus);              // the widgets' controls take the focus, not the box
     layout->addWidget(m_scroll);
 
     m_surface = new QWidget;
@@ -127,6 +132,7 @@ TServo *ServoPanel::buildServo(int n) {
     w->setServoCaption(QStringLiteral("S%1").arg(n));
     w->setKey(QString(QChar(64 + n)));
     w->setServoShowJD(m_showAngle);
+    watchKeys(w);
     connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
     connect(w, &TServo::servoMouseMoved, this, [this, w](QMouseEvent *e) { ServoMouseMove(w, e); });
     connect(w, &TServo::servoMouseReleased, this, [this, w](QMouseEvent *e) { ServoMouseUp(w, e); });
@@ -238,8 +244,10 @@ void ServoPanel::ServopanelDblClick() {
 void ServoPanel::applyShowAngle(bool on) {
     m_showAngle = on;
     for (TServo *w : m_servos) {
-        if (w)
+        if (w) {
             w->setServoShowJD(on);
+            watchKeys(w);
+        }
     }
 }
 
@@ -314,7 +322,74 @@ void ServoPanel::placeAnchored() {
     m_stop->move(std::max(0, width - StopRightMargin - m_stop->width()), StopTop);
 }
 
+void ServoPanel::watchKeys(TServo *servo) {
+    for (QWidget *control : servo->findChildren<QWidget *>()) {
+        if ((qobject_cast<QAbstractSlider *>(control) || qobject_cast<QAbstractSpinBox *>(control)) &&
+            !control->property("panelKeys").toBool()) {
+            control->setProperty("panelKeys", true);
+            control->installEventFilter(this);
+        }
+    }
+}
+
+bool ServoPanel::stepFocus(QWidget *control, int step) {
+    TServo *from = nullptr;
+    for (QWidget *up = control->parentWidget(); up && !from; up = up->parentWidget())
+        from = qobject_cast<TServo *>(up);
+    if (!from)
+        return false;
+    // The shown widgets in reading order: by row, then from left to right.
+    QList<TServo *> shown;
+    for (TServo *w : m_servos)
+        if (w && !w->isHidden())
+            shown.append(w);
+    std::sort(shown.begin(), shown.end(), [](const TServo *a, const TServo *b) {
+        return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+    });
+    const qsizetype at = shown.indexOf(from) + step;
+    if (at < 0 || at >= shown.size() || shown.indexOf(from) < 0)
+        return true; // the first or last widget: the focus stays
+    TServo *to = shown.at(at);
+    QWidget *target = to->findChild<QWidget *>(control->objectName());
+    if (!target || !target->isVisibleTo(to))
+        target = to->findChild<QAbstractSlider *>();
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    m_scroll->ensureWidgetVisible(to, 0, 0);
+    return true;
+}
+
+bool ServoPanel::focusNextPrevChild(bool next) {
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_surface->isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    // The servo widgets are one stop: go round the focus chain to the first control outside them.
+    QWidget *w = focus;
+    while (true) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == focus)
+            break;
+        if (m_surface->isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool ServoPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched->property("panelKeys").toBool()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool slider = qobject_cast<QAbstractSlider *>(watched);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool moves = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                           (mods == Qt::ControlModifier || (slider && mods == Qt::NoModifier));
+        if (moves && stepFocus(static_cast<QWidget *>(watched), key->key() == Qt::Key_Down ? 1 : -1))
+            return true;
+    }
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         placeAnchored();
         fitSurface();

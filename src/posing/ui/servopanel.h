@@ -23,6 +23,9 @@ class TServo;
 // Servo1..Servo32 of the visible channels (a channel's widget is built when it is first shown), the visibility
 // panel pangvisibleset and the stop button btnstop, with the pop-up menu MenuPanel. The widgets write the
 // user's changes into the model; sending and the layout strings live in the core, which follows the model.
+// For the keyboard the servo widgets are one tab stop: Tab from any of their controls goes on to the next
+// control outside them. Inside, Up and Down on a slider (Ctrl+Up, Ctrl+Down on any of a widget's controls)
+// move to the same control of the widget before or after it, in reading order of the panel.
 class ServoPanel : public QWidget {
     Q_OBJECT
 public:
@@ -100,8 +103,13 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The panel hears the arrow keys of the widget's controls (the angle boxes come later).
+    void watchKeys(TServo *servo);
+    // Moves the focus from `control` of one widget to the same control of the widget `step` places on.
+    bool stepFocus(QWidget *control, int step);
     // The widget of a channel, built now if it has none (channels are built when first shown).
     TServo *buildServo(int channel);
     void layoutChanged(int channel);

@@ -54,10 +54,12 @@ private Q_SLOTS:
     void commandColumnFollowsGridWidth() {
         auto *ident = w->window->findChild<GridColumn *>("ColumnIdent");
         auto *cmd = w->window->findChild<GridColumn *>("ColumnCmd");
-        for (int width : {900, 400, 1200}) {
+        for (int width : {1100, 1300, 1200}) {
             w->window->resize(width + 20, 680);
             QTRY_COMPARE(ident->width(), 41);
-            QTRY_COMPARE(cmd->width(), w->tab->GridCmd->width() - 41 - 25);
+            // Beside the number column: the start and time columns.
+            QTRY_COMPARE(cmd->width(), w->tab->GridCmd->width() - 41 - CommandGrid::StartWidth -
+                                           CommandGrid::TimeWidth - 25);
         }
     }
 

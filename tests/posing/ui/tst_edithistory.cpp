@@ -67,11 +67,11 @@ private Q_SLOTS:
         QVERIFY(!edit()->MenuUndo->isEnabled());
         QVERIFY(!edit()->MenuRedo->isEnabled());
         w->window->SetLanguage(Messages::English);
-        QCOMPARE(edit()->MenuEdit->title(), QString("Edit"));
-        QCOMPARE(edit()->MenuUndo->text(), QString("Undo"));
+        QCOMPARE(edit()->MenuEdit->title(), QString("&Edit"));
+        QCOMPARE(edit()->MenuUndo->text(), QString("&Undo"));
         QCOMPARE(edit()->easingAction(int(Easing::EaseInOut))->text(), QString("Ease in-out"));
         w->window->SetLanguage(Messages::Chinese);
-        QCOMPARE(edit()->MenuEdit->title(), QString::fromUtf8("编辑"));
+        QCOMPARE(edit()->MenuEdit->title(), QString::fromUtf8("编辑(&E)"));
     }
 
     void easingFromTheGridMenu() {

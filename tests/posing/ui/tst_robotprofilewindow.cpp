@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(caption(6)->text(), QString("S6")); // no name in the preset
 
         w->fillRows({"#3P2000#6P1000T1000", "#MP3=0001"});
-        QCOMPARE(gridTip(0), QString("S3 L knee 2000\nS6 1000"));
+        QCOMPARE(gridTip(0), QString("#3P2000#6P1000T1000\nS3 L knee 2000\nS6 1000"));
         gridTip(1); // an MP3 row has no channels: the tip goes
         QTRY_VERIFY(!QToolTip::isVisible());
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(caption(1)->toolTip(), QString("S1 Base"));
         QCOMPARE(view->legend(), QStringList{"Base"});
         QVERIFY(view->grab().toImage() != before); // the kept picture is drawn again
-        QCOMPARE(gridTip(0), QString("S1 Base 1500"));
+        QCOMPARE(gridTip(0), QString("#1P1500T100\nS1 Base 1500"));
     }
 
     // A profile that cannot be used at start is said in the prompt panel; the window starts with what it could
@@ -179,11 +179,11 @@ private Q_SLOTS:
         QAction *entry = w->window->menu()->MenuRobotProfile;
         QCOMPARE(entry->objectName(), QString("MenuRobotProfile"));
         QVERIFY(w->window->menu()->Menu_tool->actions().contains(entry));
-        QCOMPARE(entry->text(), QString::fromUtf8("机器人配置…"));
+        QCOMPARE(entry->text(), QString::fromUtf8("机器人配置(&R)…"));
         w->window->menu()->MenuEnglish->trigger();
-        QCOMPARE(entry->text(), QString::fromUtf8("Robot profile…"));
+        QCOMPARE(entry->text(), QString::fromUtf8("&Robot profile…"));
         w->window->menu()->MenuChinese->trigger();
-        QCOMPARE(entry->text(), QString::fromUtf8("机器人配置…"));
+        QCOMPARE(entry->text(), QString::fromUtf8("机器人配置(&R)…"));
     }
 };
 

@@ -59,6 +59,11 @@ class TestTmain : public QObject {
     static QString readConfig(const QString &path, const QString &key) {
         return ProfileFile(path).readString("Config", key, "<missing>");
     }
+    // A menu text without its access key: "&File" and "文件(&F)" read "File" and "文件".
+    static QString withoutAccessKey(QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+        return text.remove(QLatin1Char('&'));
+    }
     // Every caption-table text as the window shows it now.
     static QMap<QString, QString> captionTexts(Tmain &w) {
         QMap<QString, QString> texts;
@@ -74,9 +79,9 @@ class TestTmain : public QObject {
                 continue;
             }
             if (auto *m = qobject_cast<QMenu *>(o))
-                t = m->title();
+                t = withoutAccessKey(m->title());
             else if (auto *a = qobject_cast<QAction *>(o))
-                t = a->text();
+                t = withoutAccessKey(a->text());
             else if (auto *b = qobject_cast<QAbstractButton *>(o))
                 t = b->text();
             else if (auto *l = qobject_cast<QLabel *>(o))
@@ -115,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->language(), Messages::Chinese);
         QVERIFY(w->menu()->MenuChinese->isChecked());
         QVERIFY(!w->menu()->MenuEnglish->isChecked());
-        QCOMPARE(w->menu()->Menu_file->title(), QString::fromUtf8("文件"));
+        QCOMPARE(w->menu()->Menu_file->title(), QString::fromUtf8("文件(&F)"));
         QCOMPARE(w->toolBar()->ComboBoxDeviceName->itemText(w->toolBar()->ComboBoxDeviceName->count() - 1),
                  QString("TCP"));
         QVERIFY(!QFile::exists(configPath())); // start-up does not create the file
@@ -146,7 +151,7 @@ private Q_SLOTS:
             QCOMPARE(w->settingPanel()->rau1[i]->isChecked(), i == 4); // 115200 holds neither 19200 nor 9600
         QVERIFY(w->settingPanel()->rau2[0]->isChecked());                // Baud2 default 9600
         QVERIFY(w->settingPanel()->CheckBoxagf->isChecked());            // an empty value means checked
-        QCOMPARE(w->menu()->Menu_file->title(), QString("File"));
+        QCOMPARE(w->menu()->Menu_file->title(), QString("&File"));
     }
 
     void baudRule_data() {
@@ -211,6 +216,56 @@ private Q_SLOTS:
         QCOMPARE(readConfig(configPath(), "Lang"), QString("Chinese"));
         QCOMPARE(captionTexts(*w), chinese);
         QTRY_COMPARE(w->findChild<QPushButton *>("Button8")->text(), QString::fromUtf8("确定"));
+    }
+
+    // Every menu on the bar and every entry in it has an access key, unique within its menu, in both languages
+    // ("&File", "文件(&F)"); the shortcuts stay, and Alt with a menu's key opens it.
+    void menuAccessKeys_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // Menu_file, Menusaveas, Menuexit, Menumpu6050, MenuEnglish, Menuhome
+        QTest::newRow("chinese") << int(Messages::Chinese)
+                                 << QStringList{QString::fromUtf8("文件(&F)"), QString::fromUtf8("另存为(&A)"),
+                                                QString::fromUtf8("退出(&X)"), QString::fromUtf8("跌倒设置(&F)"),
+                                                "&English", QString::fromUtf8("官网(&M)")};
+        QTest::newRow("english") << int(Messages::English)
+                                 << QStringList{"&File", "Save &As", "E&xit", QString::fromUtf8("跌倒设置(&F)"),
+                                                "&English", "Ho&mePage"};
+    }
+    void menuAccessKeys() {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        auto w = makeWindow();
+        w->show();
+        w->SetLanguage(Messages::Language(language));
+        MainMenu *bar = w->menu();
+        QCOMPARE((QStringList{bar->Menu_file->title(), bar->Menusaveas->text(), bar->Menuexit->text(),
+                              bar->Menumpu6050->text(), bar->MenuEnglish->text(), bar->Menuhome->text()}),
+                 texts);
+        QList<QList<QAction *>> menus{bar->actions()};
+        for (int i = 0; i < menus.size(); ++i)
+            for (QAction *a : menus.at(i))
+                if (a->menu())
+                    menus.append(a->menu()->actions());
+        QCOMPARE(menus.size(), 6); // the bar, File, Edit, Tool, Language, Help
+        for (const QList<QAction *> &menu : menus) {
+            QSet<int> keys;
+            for (QAction *a : menu) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
+                QVERIFY2(!keys.contains(key[0].toCombined()), qPrintable(a->text()));
+                keys.insert(key[0].toCombined());
+            }
+        }
+        QCOMPARE(bar->Menusave->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(bar->Menuexit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(bar->Menu_file->isVisible());
+        bar->Menu_file->close();
     }
 
     void messageFollowsLanguage() {
