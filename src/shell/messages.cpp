@@ -66,7 +66,9 @@ const char *const kCaptionPaths[] = {
     "btnaddcmd.ToolTip", "btnchangcmd.ToolTip", "btncmdInsert.ToolTip", "btndown.ToolTip", "btnplay.ToolTip",
     "btncplay.ToolTip", "btnmp3led.ToolTip", "btnmp3paly.ToolTip", "btnmp3palyadd.ToolTip", "btnmp3stop.ToolTip",
     "btnmp3stopadd.ToolTip", "CornerL.ToolTip", "CornerR.ToolTip", "Button11.ToolTip", "btnstop.ToolTip",
-    "ButtonOpenClose.ToolTip"
+    "ButtonOpenClose.ToolTip",
+    // The File tab's button that stops the board's power-on run.
+    "ButtonDisableOffline.Text", "ButtonDisableOffline.ToolTip"
 };
 
 QStringList toList(const char *const *begin, const char *const *end) {
