@@ -117,11 +117,10 @@ void WindowLink::watchBoardStore() {
 
     // "#Down" always stores a new group: once it is stored the status line says so, with its number; said again
     // when the refreshed list has come, as the read-back in between empties the status line.
-    connect(m_session.dispatcher().download(), &ActionDownload::finished, this,
-            [this](bool success, const QString &number) {
-                m_storedGroup = success ? DownloadVerifier::groupNumber(number) : QString();
-                showStoredGroup();
-            });
+    connect(&m_session, &BoardSession::groupStored, this, [this](const QString &number) {
+        m_storedGroup = DownloadVerifier::groupNumber(number);
+        showStoredGroup();
+    });
     connect(&files, &BoardFiles::filesChanged, this, [this] {
         showStoredGroup();
         m_storedGroup.clear();

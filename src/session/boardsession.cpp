@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 BoardSession::BoardSession(const Messages &messages, QObject *parent)
     : QObject(parent), m_editor(m_servos, m_model, m_sink), m_downloadRows(m_editor), m_playback(m_editor),
       m_files(m_servos, m_model, m_servocankao, &messages),
@@ -49,9 +51,18 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
         if (kind == Protocol::ReplyKind::GroupFinished)
             m_sentPose.forgetAll();
     });
-    // The stored group shows in the file list. The verification's read, queued by the same answer, goes first.
-    connect(m_dispatcher.download(), &ActionDownload::finished, this, [this](bool success) {
-        if (!success || !m_refreshAfterDownload)
+    // A group this program's download stored shows in the file list; a "Down+OK" the board sends on its own
+    // names no download of ours. The verification's read, queued by the same answer, goes first.
+    connect(m_dispatcher.download(), &ActionDownload::progressChanged, this, [this](int percent) {
+        if (percent == 0 && m_dispatcher.download()->DownStart())
+            m_downloadArmed = true;
+    });
+    connect(m_dispatcher.download(), &ActionDownload::finished, this, [this](bool success, const QString &number) {
+        const bool ours = std::exchange(m_downloadArmed, false);
+        if (!success || !ours)
+            return;
+        Q_EMIT groupStored(number);
+        if (!m_refreshAfterDownload)
             return;
         m_refreshDue = true;
         QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle);

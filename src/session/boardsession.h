@@ -86,6 +86,8 @@ Q_SIGNALS:
     // Play or a download started with rows the profile's limits hold back: they go clamped; the front end says
     // which.
     void clampedRows(const QList<ProfileWire::RowClamp> &rows);
+    // A download this program started was stored by the board as the group number (as the board wrote it).
+    void groupStored(const QString &number);
 
 private:
     void refreshWhenIdle();
@@ -107,4 +109,5 @@ private:
     SentPose m_sentPose{m_servos};
     bool m_refreshAfterDownload = false;
     bool m_refreshDue = false;
+    bool m_downloadArmed = false; // a download started here has not ended
 };

@@ -170,6 +170,15 @@ private Q_SLOTS:
             QCOMPARE(files()->rowCount(), 0);
     }
 
+    // A result the board sends on its own names no download of this window: nothing is asked for.
+    void unaskedResultRefreshesNothing() {
+        QVERIFY(connectWindow());
+        QCOMPARE(m_board->command("send Down+OK+005"), QString("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(prompt()->isVisible(), 5000);
+        QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QCOMPARE(boardReceived(), QStringList{});
+    }
+
     // The group set to run at power-on is marked once the board confirms it, kept in config.ini for its link,
     // shown again after a restart, and unmarked when the board confirms the disabling, whether by the menu
     // entry or by the button, which sends the same line.
