@@ -1517,5 +1517,34 @@
         <source>第 %1 行的开始时间须为 %2 到 %3 之间的整数毫秒，未采用：%4</source>
         <translation>第 %1 行的开始时间须为 %2 到 %3 之间的整数毫秒，未采用：%4</translation>
     </message>
+    <!-- The board store and the pose the robot holds: power-on mark, Disable Offline button, new group number in the status line, unsent servos, Send pose. -->
+    <message id="cap.ButtonDisableOffline.Text">
+        <source>禁用脱机</source>
+        <translation>禁用脱机</translation>
+    </message>
+    <message id="cap.ButtonDisableOffline.ToolTip">
+        <source>控制板上电后不再自动执行动作组（发送 #Disable）</source>
+        <translation>控制板上电后不再自动执行动作组（发送 #Disable）</translation>
+    </message>
+    <message id="cap.MenuSendPose.Text">
+        <source>发送当前姿态</source>
+        <translation>发送当前姿态</translation>
+    </message>
+    <message id="win.SendPoseTip">
+        <source>把所有显示的舵机的当前值作为一条动作命令发给机器人</source>
+        <translation>把所有显示的舵机的当前值作为一条动作命令发给机器人</translation>
+    </message>
+    <message id="win.ServoUnsentTip">
+        <source>机器人没有收到此值</source>
+        <translation>机器人没有收到此值</translation>
+    </message>
+    <message id="win.OfflineMarkTip">
+        <source>上电后自动执行的动作组 %1：由本程序于 %2 设置。控制板无法查询，别处的更改不会显示在这里。</source>
+        <translation>上电后自动执行的动作组 %1：由本程序于 %2 设置。控制板无法查询，别处的更改不会显示在这里。</translation>
+    </message>
+    <message id="win.DownStoredNew">
+        <source>已存为新的动作组 %1；已存的动作组没有被替换。</source>
+        <translation>已存为新的动作组 %1；已存的动作组没有被替换。</translation>
+    </message>
 </context>
 </TS>

@@ -152,6 +152,7 @@ void Tmain::buildWorkArea() {
     m_servopanelX = new ServoPanel(m_session->servos(), m_splitter);
     m_servopanelX->attachMasterSlider(m_toolbar->TrackBar1);
     m_servopanelX->attachMasterOffset(m_toolbar->CheckMasterOffset);
+    m_servopanelX->attachSentPose(&m_session->sentPose()); // the widgets mark what the robot was not sent
     m_splitter->addWidget(m_servopanelX);
 }
 

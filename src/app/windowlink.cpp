@@ -11,9 +11,10 @@
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
 #include "posing/ui/servopanel.h"
+#include "session/appsettings.h"
 #include "session/boardfiles.h"
 #include "session/boardsession.h"
-#include "session/appsettings.h"
+#include "session/downloadverifier.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
@@ -90,10 +91,46 @@ WindowLink::WindowLink(Tmain &window, BoardSession &session)
     connect(&m_session.transport(), &Transport::serialStateChanged, this, linkState);
     connect(&m_session.transport(), &Transport::tcpStateChanged, this, linkState);
 
+    watchBoardStore();
+
     connect(&window, &Tmain::closing, this, [this] {
         m_controller->setFDisableUpdate();
         m_session.dispatcher().detach();
     });
+}
+
+void WindowLink::watchBoardStore() {
+    // A stored download shows in the file list without a Refresh.
+    m_session.setRefreshAfterDownload(true);
+
+    // The power-on group of each link's board, as this program set it, survives a restart. It shows once that
+    // link is open: before, nothing tells which board the kept file list came from.
+    AppSettings &settings = m_window.settings();
+    BoardFiles &files = m_session.boardFiles();
+    for (const auto &[link, text] : settings.offlineMarks())
+        files.restoreOfflineMark(link, BoardFiles::OfflineMark::fromText(text));
+    connect(&files, &BoardFiles::offlineMarkConfirmed, this,
+            [this](const QString &link, const BoardFiles::OfflineMark &mark) {
+                if (!m_window.settings().setOfflineMark(link, mark.text()))
+                    m_window.prompt()->showtip(PromptKind::Message, m_window.settings().errorString());
+            });
+
+    // "#Down" always stores a new group: once it is stored the status line says so, with its number; said again
+    // when the refreshed list has come, as the read-back in between empties the status line.
+    connect(&m_session, &BoardSession::groupStored, this, [this](const QString &number) {
+        m_storedGroup = DownloadVerifier::groupNumber(number);
+        showStoredGroup();
+    });
+    connect(&files, &BoardFiles::filesChanged, this, [this] {
+        showStoredGroup();
+        m_storedGroup.clear();
+    });
+}
+
+void WindowLink::showStoredGroup() {
+    if (!m_storedGroup.isEmpty())
+        m_window.statusBar()->setActivityText(
+            m_window.messages().windowText(QStringLiteral("DownStoredNew")).arg(m_storedGroup));
 }
 
 bool WindowLink::debugMode() const { return m_window.debugVisible(); }

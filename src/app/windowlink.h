@@ -26,9 +26,14 @@ private:
     // The debug memos: mrx takes every received chunk, mlog the reply to a gamepad key; the caption names a
     // clicked row.
     void showDebug();
+    // The board's store: the file list refreshed after a download, the power-on marks kept in config.ini, the
+    // status line of a download.
+    void watchBoardStore();
+    void showStoredGroup();
 
     Tmain &m_window;
     BoardSession &m_session;
     LinkController *m_controller;
+    QString m_storedGroup;        // the group a download just stored, until the refreshed list has come
     bool m_saidNotOnline = false; // the status bar tells that a slider moved without a link
 };

@@ -293,6 +293,27 @@ bool AppSettings::setVerifyDownload(bool on) { return save({{Keys::VerifyDownloa
 
 bool AppSettings::setEaseStepMs(int ms) { return save({{Keys::EaseStep, QString::number(ms)}}); }
 
+const QString &AppSettings::offlineSection() {
+    static const QString name = QStringLiteral("OfflineGroups");
+    return name;
+}
+
+QList<QPair<QString, QString>> AppSettings::offlineMarks() const {
+    return m_file.readSection(offlineSection());
+}
+
+bool AppSettings::setOfflineMark(const QString &link, const QString &text) {
+    if (link.isEmpty())
+        return true;
+    if (!m_file.writeString(offlineSection(), link, text)) {
+        m_error = m_file.path() + QStringLiteral(": ") + m_file.errorString();
+        qCWarning(lcSettings) << "config.ini could not be written:" << m_error;
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
 bool AppSettings::storeBoardBaud(int port, const QString &rate) {
     return save({{port == 1 ? Keys::Baud1 : Keys::Baud2, rate}});
 }

@@ -108,6 +108,13 @@ public:
     bool setVerifyDownload(bool on);
     bool setEaseStepMs(int ms);
 
+    // The group each link's board runs at power-on, as this program set it: section OfflineGroups, one key per
+    // link (serial port name or host:port), the value as BoardFiles::OfflineMark::text() writes it.
+    static const QString &offlineSection();
+    QList<QPair<QString, QString>> offlineMarks() const;
+    // An empty text removes nothing but leaves the key empty: the board was told to run no group.
+    bool setOfflineMark(const QString &link, const QString &text);
+
     // BoardSettingsStore: what the board confirmed.
     bool storeBoardBaud(int port, const QString &rate) override;
     bool storeBoardSettings(const SetIniSnapshot &settings) override;

@@ -4,12 +4,83 @@
 #include "link/receivedispatcher.h"
 #include "seams/commandsink.h"
 
+#include <utility>
+
 BoardFiles::BoardFiles(CommandSink *sink, ReceiveDispatcher &dispatcher, QObject *parent)
     : QObject(parent), m_sink(sink), m_dispatcher(dispatcher) {
     connect(&dispatcher, &ReceiveDispatcher::fileListReceived, this, [this](const QList<Protocol::BoardFile> &files) {
         m_boardList = true;
         setFiles(files);
     });
+    connect(&dispatcher, &ReceiveDispatcher::replyRecognised, this, [this](Protocol::ReplyKind kind) {
+        switch (kind) {
+        case Protocol::ReplyKind::EnableOk:
+            // Without an "#Enable#" of ours waiting, some other sender set a group this program cannot name.
+            confirmOffline(std::exchange(m_pendingOffline, QString()));
+            break;
+        case Protocol::ReplyKind::DisableOk:
+        case Protocol::ReplyKind::FormatOk: // the store is back in its factory state
+            m_pendingOffline.clear();
+            confirmOffline(QString());
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+QString BoardFiles::OfflineMark::text() const {
+    if (!isSet())
+        return QString();
+    // The time first: it holds no blank, the group name may.
+    const QString when = since.isValid() ? since.toUTC().toString(Qt::ISODate) : QStringLiteral("-");
+    return when + QLatin1Char(' ') + group;
+}
+
+BoardFiles::OfflineMark BoardFiles::OfflineMark::fromText(const QString &text) {
+    OfflineMark mark;
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return mark;
+    mark.group = t.mid(blank + 1).trimmed();
+    mark.since = QDateTime::fromString(t.left(blank), Qt::ISODate);
+    return mark;
+}
+
+void BoardFiles::setLink(const QString &link) {
+    if (link == m_link)
+        return;
+    const OfflineMark before = offlineMark();
+    m_link = link;
+    m_pendingOffline.clear();
+    if (offlineMark() != before)
+        Q_EMIT offlineMarkChanged(offlineMark());
+}
+
+void BoardFiles::restoreOfflineMark(const QString &link, const OfflineMark &mark) {
+    const OfflineMark before = offlineMark();
+    if (mark.isSet())
+        m_offline.insert(link, mark);
+    else
+        m_offline.remove(link);
+    if (offlineMark() != before)
+        Q_EMIT offlineMarkChanged(offlineMark());
+}
+
+void BoardFiles::confirmOffline(const QString &group) {
+    OfflineMark mark;
+    if (!group.isEmpty())
+        mark = {group, QDateTime::currentDateTimeUtc()};
+    const OfflineMark before = offlineMark();
+    if (mark.isSet())
+        m_offline.insert(m_link, mark);
+    else
+        m_offline.remove(m_link);
+    if (mark.isSet() || before.isSet())
+        Q_EMIT offlineMarkConfirmed(m_link, mark);
+    if (offlineMark() != before)
+        Q_EMIT offlineMarkChanged(offlineMark());
 }
 
 bool BoardFiles::isOpen() const { return m_sink->isOpen(); }
@@ -54,7 +125,11 @@ BoardFiles::Result BoardFiles::run(const QString &name, const QString &times) {
 BoardFiles::Result BoardFiles::setOffline(const QString &name, const QString &times) {
     if (!isGroupFile(name))
         return Result::NotAGroup;
-    return send(Protocol::enableOffline(Protocol::groupOf(name), times));
+    const QString group = Protocol::groupOf(name);
+    const Result sent = send(Protocol::enableOffline(group, times));
+    if (sent == Result::Sent)
+        m_pendingOffline = group;
+    return sent;
 }
 
 BoardFiles::Result BoardFiles::disableOffline() { return send(Protocol::disableOffline()); }

@@ -2,6 +2,8 @@
 
 #include "link/protocol.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -25,6 +27,28 @@ public:
     void setSink(CommandSink *sink) { m_sink = sink; }
     // Asked whether debug mode is on, the one state in which the settings file may be deleted; nullptr: off.
     void setView(const DispatcherView *view) { m_view = view; }
+
+    // The group the board runs at power-on, as this program last set it. The board cannot be asked: the mark
+    // comes only from this program's own "#Enable#" g "GC" n answered by "Enable+OK", and goes with
+    // "Disable+OK", with a format, or with an "Enable+OK" for an offline run set elsewhere (group unknown).
+    // Kept per link (serial port or TCP address): another board on another link has its own.
+    struct OfflineMark {
+        QString group; // empty: none known
+        QDateTime since;
+        bool isSet() const { return !group.isEmpty(); }
+        bool operator==(const OfflineMark &o) const { return group == o.group && since == o.since; }
+        bool operator!=(const OfflineMark &o) const { return !(*this == o); }
+        // "3 2026-12-17T10:40:00Z" as config.ini keeps it; "" for none.
+        QString text() const;
+        static OfflineMark fromText(const QString &text);
+    };
+
+    // The link whose mark is shown and set from now on ("" before any).
+    void setLink(const QString &link);
+    const QString &link() const { return m_link; }
+    OfflineMark offlineMark() const { return m_offline.value(m_link); }
+    // A mark kept from an earlier run for link.
+    void restoreOfflineMark(const QString &link, const OfflineMark &mark);
 
     // A link is open: the operations that need one (read, delete, format) can go out.
     bool isOpen() const;
@@ -61,13 +85,21 @@ Q_SIGNALS:
     void filesChanged(const QList<Protocol::BoardFile> &files);
     // A read of name went out; its rows follow through the walk.
     void readStarted(const QString &name);
+    // The mark shown for the current link changed (another link, or the board confirmed a change).
+    void offlineMarkChanged(const BoardFiles::OfflineMark &mark);
+    // The board confirmed a change of link's mark (to keep it).
+    void offlineMarkConfirmed(const QString &link, const BoardFiles::OfflineMark &mark);
 
 private:
     Result send(const QString &line);
+    void confirmOffline(const QString &group);
 
     CommandSink *m_sink;
     ReceiveDispatcher &m_dispatcher;
     const DispatcherView *m_view = nullptr;
     QList<Protocol::BoardFile> m_files;
     bool m_boardList = false;
+    QString m_link;
+    QHash<QString, OfflineMark> m_offline;
+    QString m_pendingOffline; // the group of an "#Enable#" sent and not yet answered
 };

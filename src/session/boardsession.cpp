@@ -3,6 +3,10 @@
 #include "link/actiondownload.h"
 #include "session/appsettings.h"
 
+#include <QTimer>
+
+#include <utility>
+
 BoardSession::BoardSession(const Messages &messages, QObject *parent)
     : QObject(parent), m_editor(m_servos, m_model, m_sink), m_downloadRows(m_editor), m_playback(m_editor),
       m_files(m_servos, m_model, m_servocankao, &messages),
@@ -14,10 +18,18 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
     // A download sends the list with its eased rows expanded.
     m_dispatcher.download()->setRows(&m_downloadRows);
     m_verifier.setSourceRows([this] { return m_downloadRows.sourceRows(); });
-    // A read cannot end once the link is gone: the walk abandons it.
+    // What reaches the wire is what the robot holds.
+    m_profiled.setWritten([this](const QString &text) { m_sentPose.wireSent(text); });
+    // A read cannot end once the link is gone: the walk abandons it. A new or closed link holds no pose this
+    // program sent; the file store's offline mark is the open link's.
     const auto linkChanged = [this] {
-        if (!m_transport.isOpen())
+        m_sentPose.forgetAll();
+        if (!m_transport.isOpen()) {
             m_dispatcher.linkClosed();
+            m_refreshDue = false;
+            return;
+        }
+        m_boardFiles.setLink(linkName());
     };
     connect(&m_transport, &Transport::serialStateChanged, &m_dispatcher, linkChanged);
     connect(&m_transport, &Transport::tcpStateChanged, &m_dispatcher, linkChanged);
@@ -34,6 +46,32 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
             tellClamped();
     });
     connect(m_dispatcher.download(), &ActionDownload::starting, this, tellClamped);
+    // A group the board ran by itself (its gamepad, its remote) left the servos where its rows ended.
+    connect(&m_dispatcher, &ReceiveDispatcher::replyRecognised, &m_sentPose, [this](Protocol::ReplyKind kind) {
+        if (kind == Protocol::ReplyKind::GroupFinished)
+            m_sentPose.forgetAll();
+    });
+    // A group this program's download stored shows in the file list; a "Down+OK" the board sends on its own
+    // names no download of ours. The verification's read, queued by the same answer, goes first.
+    connect(m_dispatcher.download(), &ActionDownload::progressChanged, this, [this](int percent) {
+        if (percent == 0 && m_dispatcher.download()->DownStart())
+            m_downloadArmed = true;
+    });
+    connect(m_dispatcher.download(), &ActionDownload::finished, this, [this](bool success, const QString &number) {
+        const bool ours = std::exchange(m_downloadArmed, false);
+        if (!success || !ours)
+            return;
+        Q_EMIT groupStored(number);
+        if (!m_refreshAfterDownload)
+            return;
+        m_refreshDue = true;
+        QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle);
+    });
+    const auto retry = [this] { QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle); };
+    connect(&m_dispatcher, &ReceiveDispatcher::fileReadFinished, this, retry);
+    connect(&m_dispatcher, &ReceiveDispatcher::readAbandoned, this, retry);
+    connect(&m_dispatcher, &ReceiveDispatcher::settingsSaved, this, retry);
+    connect(&m_verifier, &DownloadVerifier::finished, this, retry);
     // STOP stops everything: no delayed send and no waiting move follows the board's stop command.
     connect(&m_playback, &Playback::stopPressed, this, [this] {
         m_senders.cancelPending();
@@ -44,6 +82,26 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
 BoardSession::~BoardSession() {
     // Nothing may reach the walk while its parts go.
     m_dispatcher.detach();
+}
+
+QString BoardSession::linkName() const {
+    if (m_transport.isSerialOpen())
+        return m_transport.serialPortName();
+    if (m_transport.tcpConnected())
+        return m_transport.tcpHost() + QLatin1Char(':') + m_transport.tcpPortText();
+    return QString();
+}
+
+bool BoardSession::exchangeRunning() const {
+    return m_dispatcher.download()->state() != ActionDownload::State::Idle || m_dispatcher.Freadbtn() ||
+           m_dispatcher.readsetbtn() || m_verifier.isRunning();
+}
+
+void BoardSession::refreshWhenIdle() {
+    if (!m_refreshDue || exchangeRunning())
+        return; // tried again when the running exchange ends
+    m_refreshDue = false;
+    m_boardFiles.list();
 }
 
 void BoardSession::applyLinkSettings(const AppSettings &settings) {

@@ -9,6 +9,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/downloadrows.h"
 #include "posing/playback.h"
+#include "posing/sentpose.h"
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
 #include "session/boardfiles.h"
@@ -69,13 +70,28 @@ public:
     BoardFiles &boardFiles() { return m_boardFiles; }
     // Reads a finished download back and compares it with the lines sent, while enabled (off at start).
     DownloadVerifier &verifier() { return m_verifier; }
+    // What the robot was last sent per channel, against the pose shown.
+    SentPose &sentPose() { return m_sentPose; }
+
+    // The open link as the board's file store remembers it: the serial port's name, or host ":" port; "" when
+    // none is open.
+    QString linkName() const;
+    // After a download the board stored, the file list is asked for again once no other exchange runs (a
+    // read, its verification, a settings read); off at start.
+    void setRefreshAfterDownload(bool on) { m_refreshAfterDownload = on; }
+    // Something the board's answers are still due for: a download, a file or settings read, a verification.
+    bool exchangeRunning() const;
 
 Q_SIGNALS:
     // Play or a download started with rows the profile's limits hold back: they go clamped; the front end says
     // which.
     void clampedRows(const QList<ProfileWire::RowClamp> &rows);
+    // A download this program started was stored by the board as the group number (as the board wrote it).
+    void groupStored(const QString &number);
 
 private:
+    void refreshWhenIdle();
+
     ServoModel m_servos;
     Transport m_transport;
     ProfiledSink m_profiled{m_servos, &m_transport}; // every line of the session passes the robot profile
@@ -90,4 +106,8 @@ private:
     DelayedSenders m_senders;
     BoardFiles m_boardFiles;
     DownloadVerifier m_verifier;
+    SentPose m_sentPose{m_servos};
+    bool m_refreshAfterDownload = false;
+    bool m_refreshDue = false;
+    bool m_downloadArmed = false; // a download started here has not ended
 };

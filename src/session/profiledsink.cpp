@@ -3,9 +3,17 @@
 #include "posing/servomodel.h"
 
 bool ProfiledSink::sendData(const QString &text) {
-    return m_inner->sendData(m_servos.toWire(text));
+    const QString wire = m_servos.toWire(text);
+    const bool sent = m_inner->sendData(wire);
+    if (sent && m_written)
+        m_written(wire);
+    return sent;
 }
 
 bool ProfiledSink::sendMove(const QString &line) {
-    return m_inner->sendMove(m_servos.toWire(line));
+    const QString wire = m_servos.toWire(line);
+    const bool sent = m_inner->sendMove(wire);
+    if (sent && m_written)
+        m_written(wire);
+    return sent;
 }

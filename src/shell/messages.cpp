@@ -88,7 +88,9 @@ const char *const kCaptionPaths[] = {
     "TransfersClear.ToolTip", "BtnUpdate.ToolTip", "BtnClose.ToolTip",
     // Tooltips of the port tool bar, the prompt panel and the command text editor.
     "CheckMasterOffset.ToolTip", "Button1.ToolTip", "btnyes.ToolTip", "btnCancel.ToolTip", "btnsave.ToolTip",
-    "btndiscard.ToolTip", "Button4.ToolTip", "cmdmemoCancel.ToolTip"
+    "btndiscard.ToolTip", "Button4.ToolTip", "cmdmemoCancel.ToolTip",
+    // The File tab's button that stops the board's power-on run.
+    "ButtonDisableOffline.Text", "ButtonDisableOffline.ToolTip"
 };
 
 QStringList toList(const char *const *begin, const char *const *end) {

@@ -210,8 +210,10 @@ private Q_SLOTS:
         prompt()->findChild<QPushButton *>("Button1")->click();
         QVERIFY(m_window->Rectangleall()->isEnabled());
 
-        // The board heard "#Down", each row once, "#Stop"; it stored them as its next group, which was read back.
-        QCOMPARE(boardReceived(), QStringList{"#Down"} + rows + QStringList({"#Stop", "#FRead-2.txt"}));
+        // The board heard "#Down", each row once, "#Stop"; it stored them as its next group, which was read back,
+        // and then listed its files.
+        QTRY_COMPARE_WITH_TIMEOUT(boardReceived(),
+                                  QStringList{"#Down"} + rows + QStringList({"#Stop", "#FRead-2.txt", "#Flist"}), 5000);
         QCOMPARE(readFile(storePath("2.txt")), (rows.join("\r\n") + "\r\n").toLatin1());
     }
 
@@ -250,7 +252,8 @@ private Q_SLOTS:
         }
         QCOMPARE(prompt()->text(), expected);
         QCOMPARE(m_prompts, (QStringList{text("DownOKtis") + " : 0\r\n", expected}));
-        QCOMPARE(boardReceived(), QStringList{"#Down"} + sent + QStringList({"#Stop", "#FRead-0.txt"}));
+        QTRY_COMPARE_WITH_TIMEOUT(boardReceived(),
+                                  QStringList{"#Down"} + sent + QStringList({"#Stop", "#FRead-0.txt", "#Flist"}), 5000);
         prompt()->findChild<QPushButton *>("Button1")->click();
         QVERIFY(m_window->Rectangleall()->isEnabled());
 

@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QToolButton>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +63,13 @@ FileTab::FileTab(QWidget *parent) : QWidget(parent) {
     labFileState->setStyleSheet(QStringLiteral("color: #8a5a00;"));
     m_buttons->addStretch(1);
     m_buttons->addWidget(labFileState);
+    // Disabling the power-on run needs no selected file: its button stands apart from the file operations.
+    ButtonDisableOffline = new QToolButton(FileButtons);
+    ButtonDisableOffline->setObjectName(QStringLiteral("ButtonDisableOffline"));
+    ButtonDisableOffline->setText(QString::fromUtf8("禁用脱机"));
+    ButtonDisableOffline->setToolTip(QString::fromUtf8("控制板上电后不再自动执行动作组（发送 #Disable）"));
+    ButtonDisableOffline->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_buttons->addWidget(ButtonDisableOffline);
 
     auto *right = new QVBoxLayout;
     right->addWidget(StringGrid1, 1);
@@ -94,6 +103,7 @@ void FileTab::changeEvent(QEvent *e) {
     if (e->type() == QEvent::LanguageChange) {
         setConnected(m_connected);
         setReadBackIncomplete(m_readIncomplete);
+        showOfflineMark();
     }
     QWidget::changeEvent(e);
 }
@@ -117,6 +127,47 @@ void FileTab::setFiles(const QList<Protocol::BoardFile> &files) {
         GridFile->insertRow(r);
         GridFile->setItem(r, 0, new QTableWidgetItem(f.name));
         GridFile->setItem(r, 1, new QTableWidgetItem(f.size));
+    }
+    showOfflineMark();
+}
+
+void FileTab::setOfflineMark(const QString &group, const QDateTime &since) {
+    m_offlineGroup = group;
+    m_offlineSince = since;
+    showOfflineMark();
+}
+
+bool FileTab::rowMarkedOffline(int row) const {
+    const QTableWidgetItem *name = GridFile->item(row, 0);
+    return name && name->font().bold();
+}
+
+// The marked group's rows are bold, with a play sign and a tip saying where the mark comes from: the board
+// cannot be asked, so the mark is what this program set, and when.
+void FileTab::showOfflineMark() {
+    QString tip;
+    if (!m_offlineGroup.isEmpty()) {
+        const QString when = m_offlineSince.isValid()
+                                 ? QLocale().toString(m_offlineSince.toLocalTime(), QLocale::ShortFormat)
+                                 : QStringLiteral("?");
+        tip = qtTrId("win.OfflineMarkTip").arg(m_offlineGroup, when);
+    }
+    for (int r = 0; r < GridFile->rowCount(); ++r) {
+        QTableWidgetItem *name = GridFile->item(r, 0);
+        if (!name)
+            continue;
+        const bool marked = !m_offlineGroup.isEmpty() && name->text().contains(QLatin1String(".txt")) &&
+                            Protocol::groupOf(name->text()) == m_offlineGroup;
+        for (int c = 0; c < GridFile->columnCount(); ++c) {
+            QTableWidgetItem *item = GridFile->item(r, c);
+            if (!item)
+                continue;
+            QFont f = item->font();
+            f.setBold(marked);
+            item->setFont(f);
+            item->setToolTip(marked ? tip : QString());
+        }
+        name->setIcon(marked ? style()->standardIcon(QStyle::SP_MediaPlay) : QIcon());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/protocol.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class QAction;
@@ -9,6 +10,7 @@ class QHBoxLayout;
 class QLabel;
 class QTableWidget;
 class QPushButton;
+class QToolButton;
 class GridColumn;
 
 // The File tab `Tabfile`: the board's file grid `GridFile`, the read-back grid `StringGrid1` and the button
@@ -25,8 +27,16 @@ public:
     QLabel *labFileState;   // says why the grid is empty: no connection
     QLabel *labReadState;   // says that the read-back rows are not the whole file
 
+    QToolButton *ButtonDisableOffline; // the board runs no group at power-on
+
     // Adds a button for action (its caption and enabled state follow the action).
     void addOperation(QAction *action);
+    // Marks the rows of group as the one the board runs at power-on, set by this program at since; an empty
+    // group marks none.
+    void setOfflineMark(const QString &group, const QDateTime &since);
+    QString offlineGroup() const { return m_offlineGroup; }
+    // Whether row r carries the power-on mark.
+    bool rowMarkedOffline(int row) const;
     // Shows or clears the no-connection note.
     void setConnected(bool connected);
     GridColumn *colfilename, *colfilesize, *StringColumn1, *StringColumn2;
@@ -49,7 +59,11 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    void showOfflineMark();
+
     QHBoxLayout *m_buttons;
+    QString m_offlineGroup;
+    QDateTime m_offlineSince;
     bool m_connected = false;
     bool m_readIncomplete = false;
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 enum PendingAction { RunGroup = 20, SetOffline = 30, Format = 100, DeleteFile = 110 };
@@ -70,6 +71,13 @@ FileTabController::FileTabController(FileTab *tab, PromptPanel *prompt, const Me
             [this](const QPoint &p) { m_menuReadData->popup(m_tab->StringGrid1->viewport()->mapToGlobal(p)); });
     connect(m_tab->GridFile, &QTableWidget::cellDoubleClicked, this, [this] { MenufileopenClick(); });
     connect(m_tab->btnopenwithcmd, &QPushButton::clicked, this, &FileTabController::btnopenwithcmdClick);
+    connect(m_tab->ButtonDisableOffline, &QToolButton::clicked, this, &FileTabController::menufilenosetofflineClick);
+    // The group the board runs at power-on, as far as this program set it.
+    const auto showMark = [this](const BoardFiles::OfflineMark &mark) {
+        m_tab->setOfflineMark(mark.group, mark.since);
+    };
+    showMark(m_files.offlineMark());
+    connect(&m_files, &BoardFiles::offlineMarkChanged, m_tab, showMark);
 
     m_prompt->setAction(RunGroup, [this](const QString &n) { runag(n); });
     m_prompt->setAction(SetOffline, [this](const QString &n) { setoffineag(n); });

@@ -22,6 +22,7 @@ ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoModel &serv
     connect(&panel, &ServoPanel::armLayoutRequested, this, &ServoLayoutController::Menu2_armClick);
     connect(&panel, &ServoPanel::setReferenceRequested, this, &ServoLayoutController::MenuItem8Click);
     connect(&panel, &ServoPanel::returnToReferenceRequested, this, &ServoLayoutController::MenuItem9Click);
+    connect(&panel, &ServoPanel::sendPoseRequested, this, &ServoLayoutController::sendPose);
     connect(&panel, &ServoPanel::mirrorLeftToRightRequested, this,
             [this] { mirrorPose(PoseMirror::Direction::LeftToRight); });
     connect(&panel, &ServoPanel::mirrorRightToLeftRequested, this,
@@ -84,9 +85,19 @@ void ServoLayoutController::mirrorPose(PoseMirror::Direction direction) {
     const QList<int> touched = PoseMirror::mirrorPose(m_servos, direction, ServoModel::Playback);
     if (touched.isEmpty())
         return;
+    m_editor.sendLine(PoseMirror::moveLine(m_servos, touched, moveTime()));
+}
+
+QString ServoLayoutController::moveTime() const {
     const auto ms = CmdRows::parseInteger(m_editor.timeText());
     const bool usable = ms && *ms >= 0 && *ms <= RowCheck::MaxMoveTimeMs;
-    m_editor.sendLine(PoseMirror::moveLine(m_servos, touched, usable ? QString::number(*ms) : QStringLiteral("1000")));
+    return usable ? QString::number(*ms) : QStringLiteral("1000");
+}
+
+void ServoLayoutController::sendPose() {
+    const QString line = PoseCommands::allVisibleMove(m_servos, moveTime());
+    if (line.contains(QLatin1Char('P'))) // no visible channel: nothing to send
+        m_editor.sendLine(line);
 }
 
 void ServoLayoutController::saveLayout() {

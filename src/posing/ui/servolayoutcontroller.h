@@ -44,8 +44,12 @@ public:
     // time (1000 ms when it holds no usable number): the delayed senders would send only the last channel changed.
     void mirrorPose(PoseMirror::Direction direction);
     void saveLayout();     // ServoSet := layoutText()
+    // Sends every visible channel's pulse width as one move line in the time box's time (1000 ms when it holds
+    // no usable number): the robot then holds the pose shown.
+    void sendPose();
 
 private:
+    QString moveTime() const;
     void takePresetProfile(RobotProfile::Preset preset);
 
     ServoModel &m_servos;

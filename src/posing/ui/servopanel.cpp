@@ -1,5 +1,7 @@
 #include "servopanel.h"
 
+#include "posing/sentpose.h"
+
 #include "servopanelmenu.h"
 #include "servovisibilitypanel.h"
 #include "tservo.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -95,6 +98,7 @@ ServoPanel::ServoPanel(ServoModel &model, QWidget *parent) : QWidget(parent), m_
     connect(m_menu->MenuItem11, &QAction::triggered, this, &ServoPanel::loadFileAsRelativeRequested);
     connect(m_menu->MenuItem8, &QAction::triggered, this, &ServoPanel::setReferenceRequested);
     connect(m_menu->MenuItem9, &QAction::triggered, this, &ServoPanel::returnToReferenceRequested);
+    connect(m_menu->MenuSendPose, &QAction::triggered, this, &ServoPanel::sendPoseRequested);
     connect(m_menu->MenuMirrorLR, &QAction::triggered, this, &ServoPanel::mirrorLeftToRightRequested);
     connect(m_menu->MenuMirrorRL, &QAction::triggered, this, &ServoPanel::mirrorRightToLeftRequested);
     connect(m_menu->MenuMirrorSwap, &QAction::triggered, this, &ServoPanel::swapSidesRequested);
@@ -112,6 +116,63 @@ ServoPanel::ServoPanel(ServoModel &model, QWidget *parent) : QWidget(parent), m_
 }
 
 ServoPanel::~ServoPanel() = default;
+
+void ServoPanel::attachSentPose(const SentPose *pose) {
+    m_sentPose = pose;
+    if (!m_unsentTimer) {
+        m_unsentTimer = new QTimer(this);
+        m_unsentTimer->setObjectName(QStringLiteral("UnsentMarks"));
+        m_unsentTimer->setSingleShot(true);
+        connect(m_unsentTimer, &QTimer::timeout, this, &ServoPanel::showDueMarks);
+    }
+    if (!pose)
+        return;
+    connect(pose, &SentPose::unsentChanged, this, &ServoPanel::unsentChanged);
+    for (int n = 1; n <= Count; ++n) {
+        if (TServo *w = servo(n))
+            w->setUnsent(pose->isUnsent(n));
+        m_unsentSince[static_cast<size_t>(n - 1)].invalidate();
+    }
+}
+
+void ServoPanel::unsentChanged(int channel, bool unsent) {
+    TServo *w = servo(channel);
+    QElapsedTimer &since = m_unsentSince[static_cast<size_t>(channel - 1)];
+    if (!unsent) {
+        since.invalidate();
+        if (w)
+            w->setUnsent(false);
+        return;
+    }
+    since.start();
+    if (!m_unsentTimer->isActive())
+        m_unsentTimer->start(UnsentDelayMs);
+}
+
+void ServoPanel::showDueMarks() {
+    if (!m_sentPose)
+        return;
+    qint64 wait = -1; // the shortest time a channel still has to stay unsent
+    for (int n = 1; n <= Count; ++n) {
+        QElapsedTimer &since = m_unsentSince[static_cast<size_t>(n - 1)];
+        if (!since.isValid())
+            continue;
+        if (!m_sentPose->isUnsent(n)) {
+            since.invalidate();
+            continue;
+        }
+        const qint64 left = UnsentDelayMs - since.elapsed();
+        if (left > 0) {
+            wait = wait < 0 ? left : qMin(wait, left);
+            continue;
+        }
+        since.invalidate();
+        if (TServo *w = servo(n))
+            w->setUnsent(true);
+    }
+    if (wait >= 0)
+        m_unsentTimer->start(int(wait) + 1);
+}
 
 TServo *ServoPanel::servo(int channel) const {
     if (channel < 1 || channel > Count)
@@ -136,6 +197,8 @@ TServo *ServoPanel::buildServo(int n) {
     connect(w, &TServo::servoMousePressed, this, [this, w](QMouseEvent *e) { ServoMouseDown(w, e); });
     connect(w, &TServo::servoMouseMoved, this, [this, w](QMouseEvent *e) { ServoMouseMove(w, e); });
     connect(w, &TServo::servoMouseReleased, this, [this, w](QMouseEvent *e) { ServoMouseUp(w, e); });
+    if (m_sentPose)
+        w->setUnsent(m_sentPose->isUnsent(n));
     if (!m_model.isVisible(n))
         w->hide();
     else if (m_surface->isVisible())

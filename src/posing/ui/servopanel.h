@@ -2,6 +2,7 @@
 
 #include "posing/servomodel.h"
 
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,9 @@ class QPushButton;
 class QScrollArea;
 class QSlider;
 class ServoPanelMenu;
+class SentPose;
 class ServoVisibilityPanel;
+class QTimer;
 class TServo;
 
 // The servo area ServopanelX, a view of the servo model: the scroll box Servopanel holding the widgets
@@ -52,6 +55,12 @@ public:
     bool ServoEnableMove() const { return m_moveMode; }
     void setMoveMode(bool on);
     QColor fillColor() const;
+
+    // The widgets mark the channels whose shown pulse width the robot was not sent. A mark shows once the
+    // channel has stayed unsent for UnsentDelayMs: a user's move goes out within the senders' delay, and a drag
+    // must not flicker it.
+    static constexpr int UnsentDelayMs = 300;
+    void attachSentPose(const SentPose *pose);
 
     bool showAngle() const { return m_showAngle; }
     // Shows the widgets in degrees (true) or microseconds, without raising showAngleChanged (start-up).
@@ -92,6 +101,7 @@ Q_SIGNALS:
     void loadFileAsRelativeRequested(); // MenuItem11
     void setReferenceRequested();       // MenuItem8
     void returnToReferenceRequested();  // MenuItem9
+    void sendPoseRequested();           // MenuSendPose
     void mirrorLeftToRightRequested();  // MenuMirrorLR
     void mirrorRightToLeftRequested();  // MenuMirrorRL
     void swapSidesRequested();          // MenuMirrorSwap
@@ -123,8 +133,13 @@ private:
     void updateMirrorEntries();
     void placeAnchored();
     void retranslate();
+    void unsentChanged(int channel, bool unsent);
+    void showDueMarks();
 
     QScrollArea *m_scroll = nullptr;
+    const SentPose *m_sentPose = nullptr;
+    QTimer *m_unsentTimer = nullptr;
+    std::array<QElapsedTimer, Count> m_unsentSince{};
     QWidget *m_surface = nullptr;
     ServoVisibilityPanel *m_visibility = nullptr;
     QPushButton *m_stop = nullptr;

@@ -29,6 +29,7 @@ ServoPanelMenu::ServoPanelMenu(QWidget *parent) : QMenu(parent) {
     MenuItem8 = addEntry("MenuItem8");
     addSeparator();
     MenuItem9 = addEntry("MenuItem9");
+    MenuSendPose = addEntry("MenuSendPose");
     addSeparator();
     MenuMirrorLR = addEntry("MenuMirrorLR");
     MenuMirrorRL = addEntry("MenuMirrorRL");
@@ -54,6 +55,8 @@ void ServoPanelMenu::retranslate() {
     MenuItem11->setText(servoPanelCaption("MenuItem11", QStringLiteral("加载文件为相对值")));
     MenuItem8->setText(servoPanelCaption("MenuItem8", QStringLiteral("设置为参考状态")));
     MenuItem9->setText(servoPanelCaption("MenuItem9", QStringLiteral("恢复到参考状态")));
+    MenuSendPose->setText(servoPanelCaption("MenuSendPose", QString::fromUtf8("发送当前姿态")));
+    MenuSendPose->setToolTip(qtTrId("win.SendPoseTip"));
     MenuMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
     MenuMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
     MenuMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));

@@ -16,6 +16,7 @@ public:
     QAction *MenuItem11; // Load file as the relative value
     QAction *MenuItem8;  // Set to refer State
     QAction *MenuItem9;  // Returns to refer State
+    QAction *MenuSendPose;   // the whole visible pose to the robot as one move
     QAction *MenuMirrorLR;   // Mirror left -> right
     QAction *MenuMirrorRL;   // Mirror right -> left
     QAction *MenuMirrorSwap; // Swap sides

@@ -189,8 +189,10 @@ void TServo::nameControls() {
 }
 
 void TServo::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         nameControls();
+        showUnsent();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -202,6 +204,8 @@ void TServo::buildAngleBoxes() {
         control->installEventFilter(this);
     }
     connect(FEditbarnum_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditbarnumJDChange);
+    if (m_unsent)
+        showUnsent();
     connect(FEditnumXD_JD, &QDoubleSpinBox::valueChanged, this, &TServo::EditnumXDJDChange);
 }
 
@@ -345,6 +349,37 @@ void TServo::showValues() {
         const QSignalBlocker b4(FEditbarnum_JD), b5(FEditnumXD_JD);
         FEditbarnum_JD->setValue(angleOfPulse(pulse));
         FEditnumXD_JD->setValue(angleOfRelative(relative));
+    }
+}
+
+void TServo::setUnsent(bool unsent) {
+    if (unsent == m_unsent)
+        return;
+    m_unsent = unsent;
+    showUnsent();
+}
+
+void TServo::showUnsent() {
+    if (!m_unsent && !FLabelUnsent)
+        return;
+    if (!FLabelUnsent) {
+        // In the free top-right corner, beside the caption.
+        FLabelUnsent = new QLabel(QString(QChar(0x25CF)), FRectPanel);
+        FLabelUnsent->setObjectName(QStringLiteral("FLabelUnsent"));
+        FLabelUnsent->setGeometry(75, 1, 13, 15);
+        FLabelUnsent->setAlignment(Qt::AlignCenter);
+        FLabelUnsent->setStyleSheet(QStringLiteral("color: #ff8c00;"));
+    }
+    FLabelUnsent->setVisible(m_unsent);
+    const QString tip = m_unsent ? qtTrId("win.ServoUnsentTip") : QString();
+    FLabelUnsent->setToolTip(tip);
+    setToolTip(tip);
+    for (QAbstractSpinBox *box : std::initializer_list<QAbstractSpinBox *>{FEditbarnum, FEditbarnum_JD}) {
+        if (!box)
+            continue;
+        QFont f = box->font();
+        f.setItalic(m_unsent);
+        box->setFont(f);
     }
 }
 

@@ -69,6 +69,11 @@ public:
     // Shows the channel's position, colour and slider range (done on every layout change of the channel).
     void showLayout();
 
+    // The pulse width shown is not what the robot was last sent: a dot in the corner (FLabelUnsent), the
+    // pulse in italics, and a tip saying so.
+    void setUnsent(bool unsent);
+    bool unsent() const { return m_unsent; }
+
     // The widget's place with its nominal size, whatever its actual size.
     QRect GetBoundsRect() const;
     // Moves the widget to the rectangle's top left; the size stays 90 x 67.
@@ -117,6 +122,7 @@ private:
     void buildAngleBoxes();
     void nameControls();
     void showCaption();
+    void showUnsent();
 
     ServoModel &m_model;
     const int m_channel;
@@ -136,4 +142,6 @@ private:
     QSpinBox *FEditnumXD;
     QDoubleSpinBox *FEditnumXD_JD = nullptr; // angle mode only
     QSlider *FTrackBar;
+    QLabel *FLabelUnsent = nullptr; // built when first needed
+    bool m_unsent = false;
 };
