@@ -41,7 +41,11 @@ const char *const kExtraKeys[] = {
     "RobotProfileMenu", "RobotProfileTitle", "ProfileColName", "ProfileColMin", "ProfileColMax", "ProfileColReverse",
     "ProfileColMirror", "ProfileColSign", "ProfileLoad", "ProfileSave", "ProfilePreset", "PresetHexapod",
     "PresetHumanoid17", "PresetArm", "ProfileFilter", "ProfileCannotRead", "ProfileBadValues", "ProfileCannotSave",
-    "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable"
+    "ProfileFromFile", "ProfileNoFile", "ProfileStartUnreadable",
+    // Export to CSV, JSON and C headers, and the CSV import.
+    "ExportNoMoves", "ExportTooLong", "ExportDone", "ExportCsvFilter", "ExportJsonFilter", "ExportHeaderFilter",
+    "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
+    "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
@@ -60,7 +64,7 @@ const char *const kCaptionPaths[] = {
     "MenuItem13.Text", "MenuItem2.Text", "MenuItem8.Text", "MenuItem9.Text", "MenuItemDel.Text",
     "MenuItemDown.Text", "MenuItemRefresh.Text", "MenuItemRename.Text", "MenuLang.Text", "Menunrf24l01.Text",
     "Menuopen.Text", "Menups2.Text", "Menureadfilecopy.Text", "Menusave.Text", "Menusaveas.Text",
-    "Menusetting.Text", "MenuUpdate.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
+    "Menusetting.Text", "MenuUpdate.Text", "MenuExport.Text", "MenuImportCsv.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
     "StringColumn2.Header", "Tabcmd.Text", "Tabfile.Text", "Tabyun.Text",
     // Tooltips of the buttons.
     "btnaddcmd.ToolTip", "btnchangcmd.ToolTip", "btncmdInsert.ToolTip", "btndown.ToolTip", "btnplay.ToolTip",
