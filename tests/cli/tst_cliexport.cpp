@@ -29,6 +29,12 @@ const QByteArray Csv = "start_ms,time_ms,\"S1 Hip, L\",S2,easing,command,moves\r
                        "1005,500,1600,1700,ease-in,,2\r\n"
                        "1510,,1600,1700,linear,#MP3=0001,\r\n";
 
+// A CSV whose channel 2 is first named by its second line: the first shows its reference pose.
+const QByteArray CsvLater = "start_ms,time_ms,\"S1 Hip, L\",S2,easing,command,moves\r\n"
+                            "0,1000,1600,1400,linear,,1\r\n"
+                            "1005,500,1600,1700,ease-in,,2\r\n"
+                            "1510,,1600,1700,linear,#MP3=0001,\r\n";
+
 struct Fixture {
     QTemporaryDir dir;
     QString config = dir.filePath("config");
@@ -95,6 +101,7 @@ private Q_SLOTS:
     // CSV -> import -> the workbench opens the rows -> export: the same CSV again.
     void importRoundTrip() {
         Fixture f;
+        writeFile(f.csv, CsvLater);
         const Result imported = f.cli({"import", f.csv, f.out});
         CHECK_EXIT(imported, 0);
         QVERIFY(imported.out.isEmpty());
@@ -103,12 +110,12 @@ private Q_SLOTS:
         ServoReferenceTable references;
         ActionFiles files(servos, model, references);
         QVERIFY(files.OpenConfig(f.out, true));
-        QCOMPARE(model.texts(), (QStringList{"#1P1600#2P1400T1000", "#2P1700T500", "#MP3=0001"}));
+        QCOMPARE(model.texts(), (QStringList{"#1P1600T1000", "#2P1700T500", "#MP3=0001"}));
         QCOMPARE(model.rowEasing(1), Easing::EaseIn);
         QCOMPARE(references.at(2), 1400); // shown by the file before any row names channel 2
         const Result again = f.cli({"export", f.out, "--format", "csv", "--robot", f.robot});
         CHECK_EXIT(again, 0);
-        QCOMPARE(again.out, Csv);
+        QCOMPARE(again.out, CsvLater);
     }
 
     void refused_data() {

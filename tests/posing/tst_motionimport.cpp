@@ -161,7 +161,7 @@ private Q_SLOTS:
                                                                  << int(F::BadMoves) << 2 << 7;
         QTest::newRow("a line naming no channel")
             << QByteArray("time_ms,S1,moves\n100,,\n") << int(F::BadMoves) << 2 << 3;
-        QTest::newRow("a command an action file cannot store") << head + "0,,1500,1500,linear,#STOP,\r\n"
+        QTest::newRow("a command an action file cannot store") << head + "0,,1500,1500,linear,#40P1500T100,\r\n"
                                                                << int(F::BadCommand) << 2 << 6;
         QTest::newRow("a command with a control character") << head + "0,,1500,1500,linear,\"#MP3=0001\x01\",\r\n"
                                                             << int(F::BadCommand) << 2 << 6;
