@@ -1259,6 +1259,90 @@
         <source>无法载入机器人配置，使用默认配置：%1</source>
         <translation>The robot profile could not be loaded; the defaults are in use: %1</translation>
     </message>
+    <message id="msg.ExportNoMoves">
+        <source>列表中没有动作行，无法写成 C 头文件。</source>
+        <translation>The list has no move row to write as a C header.</translation>
+    </message>
+    <message id="msg.ExportTooLong">
+        <source>列表播放时间太长，C 头文件的开始时间超出 32 位。</source>
+        <translation>The list plays too long for a C header: its start times go beyond 32 bits.</translation>
+    </message>
+    <message id="msg.ExportDone">
+        <source>已导出：%1</source>
+        <translation>Exported: %1</translation>
+    </message>
+    <message id="msg.ExportCsvFilter">
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message id="msg.ExportJsonFilter">
+        <source>JSON 文件 (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+    <message id="msg.ExportHeaderFilter">
+        <source>C 头文件 (*.h)</source>
+        <translation>C header (*.h)</translation>
+    </message>
+    <message id="msg.CsvWhereCell">
+        <source>%1 第 %2 行第 %3 列</source>
+        <translation>%1, line %2, column %3</translation>
+    </message>
+    <message id="msg.CsvWhereLine">
+        <source>%1 第 %2 行</source>
+        <translation>%1, line %2</translation>
+    </message>
+    <message id="msg.CsvEmpty">
+        <source>%1：没有表头行，未导入。</source>
+        <translation>%1: there is no header line; nothing was imported.</translation>
+    </message>
+    <message id="msg.CsvTooLarge">
+        <source>%1：太大，无法导入（最多 %2 字节、%3 行、每个字段 %4 个字符）。</source>
+        <translation>%1: too large to import (at most %2 bytes, %3 rows and %4 characters per field).</translation>
+    </message>
+    <message id="msg.CsvNotText">
+        <source>%1：不是 UTF-8 文本。</source>
+        <translation>%1: not UTF-8 text.</translation>
+    </message>
+    <message id="msg.CsvBadQuote">
+        <source>%1：引号字段没有结束，或结束引号后还有文字。</source>
+        <translation>%1: a quoted field is not closed, or text follows its closing quote.</translation>
+    </message>
+    <message id="msg.CsvBadHeader">
+        <source>%1：未知或重复的列 "%2"（可用：start_ms、time_ms、S1 … S32、easing、command、moves）。</source>
+        <translation>%1: unknown or repeated column "%2" (known: start_ms, time_ms, S1 … S32, easing, command, moves).</translation>
+    </message>
+    <message id="msg.CsvNoTime">
+        <source>%1：缺少 time_ms 列。</source>
+        <translation>%1: there is no time_ms column.</translation>
+    </message>
+    <message id="msg.CsvColumnCount">
+        <source>%1：有 %2 个字段，表头有 %3 个。</source>
+        <translation>%1: %2 fields where the header has %3.</translation>
+    </message>
+    <message id="msg.CsvNotNumber">
+        <source>%1："%2" 不是 %3 到 %4 之间的整数。</source>
+        <translation>%1: "%2" is not a whole number from %3 to %4.</translation>
+    </message>
+    <message id="msg.CsvBadEasing">
+        <source>%1：未知的缓动 "%2"（linear、ease-in-out、ease-in、ease-out）。</source>
+        <translation>%1: unknown easing "%2" (linear, ease-in-out, ease-in, ease-out).</translation>
+    </message>
+    <message id="msg.CsvBadMoves">
+        <source>%1："%2" 不是有自己一列的通道，或该行没有任何通道。</source>
+        <translation>%1: "%2" is not a channel with a column of its own, or the line names no channel.</translation>
+    </message>
+    <message id="msg.CsvBadCommand">
+        <source>%1：行 "%2" 无法放入列表或保存到动作文件。</source>
+        <translation>%1: the row "%2" cannot go into the list or be stored in an action file.</translation>
+    </message>
+    <message id="cap.MenuExport.Text">
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="cap.MenuImportCsv.Text">
+        <source>导入 CSV…</source>
+        <translation>Import CSV…</translation>
+    </message>
     <message id="win.OK">
         <source>确定</source>
         <translation>OK</translation>

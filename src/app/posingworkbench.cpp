@@ -72,6 +72,7 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
         m_fileController->connectMenu(menu->Menuopen, menu->Menusave, menu->Menusaveas, menu->Menuclose,
                                       menu->Menufileguanlian);
         connect(menu->Menunew, &QAction::triggered, m_fileController, &ActionFileController::MenucloseClick);
+        m_fileController->connectTransfer(menu->MenuImportCsv, menu->MenuExport);
     }
     m_fileController->connectImports(m_tab->Menuinputtxtxd, m_tab->Menuinputtxtwz);
     connect(&panel, &ServoPanel::loadFileAsRelativeRequested, m_fileController, &ActionFileController::MenuItem11Click);

@@ -35,7 +35,8 @@ Command commandFor(const QString &word) {
         {QStringLiteral("read"), CliCommands::read},         {QStringLiteral("run"), CliCommands::run},
         {QStringLiteral("offline"), CliCommands::offline},   {QStringLiteral("delete"), CliCommands::remove},
         {QStringLiteral("format"), CliCommands::format},     {QStringLiteral("settings"), CliCommands::settings},
-        {QStringLiteral("mirror"), CliCommands::mirror},
+        {QStringLiteral("mirror"), CliCommands::mirror},     {QStringLiteral("export"), CliCommands::exportMotion},
+        {QStringLiteral("import"), CliCommands::importMotion},
     };
     for (const auto &entry : table) {
         if (entry.first == word)

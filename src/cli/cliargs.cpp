@@ -206,7 +206,19 @@ Error parseCommand(Reader &r, Options &o) {
             if (o.mirror != Mirror::LeftToRight && o.mirror != way)
                 return error("mirrorTwoWays");
             o.mirror = way;
-        } else if (cmd == QLatin1String("mirror") && arg == QLatin1String("--robot")) {
+        } else if (cmd == QLatin1String("export") && arg == QLatin1String("--format")) {
+            o.format = r.value(arg, &err).toLower();
+            if (!err.isNull())
+                return err;
+            if (o.format != QLatin1String("csv") && o.format != QLatin1String("json") &&
+                o.format != QLatin1String("header"))
+                return error("badValue", {arg, o.format});
+        } else if (cmd == QLatin1String("export") && arg == QLatin1String("--step")) {
+            if (!r.numberValue(arg, 10, 1000, &n, &err))
+                return err;
+            o.exportStepMs = int(n);
+        } else if ((cmd == QLatin1String("mirror") || cmd == QLatin1String("export")) &&
+                   arg == QLatin1String("--robot")) {
             o.robot = r.value(arg, &err);
             if (!err.isNull())
                 return err;
@@ -244,7 +256,15 @@ Error parseCommand(Reader &r, Options &o) {
         if (!(err = exactly(1)).isNull())
             return err;
         o.file = positional.constFirst();
-    } else if (cmd == QLatin1String("mirror")) {
+    } else if (cmd == QLatin1String("export")) {
+        if (!(err = exactly(1)).isNull())
+            return err;
+        o.file = positional.constFirst();
+        if (o.file.isEmpty())
+            return error("badName", {o.file});
+        if (o.format.isEmpty())
+            return error("exportNeedsFormat");
+    } else if (cmd == QLatin1String("mirror") || cmd == QLatin1String("import")) {
         if (!(err = exactly(2)).isNull())
             return err;
         o.file = positional.at(0);
@@ -280,14 +300,15 @@ const QStringList &commands() {
         QStringLiteral("ports"),  QStringLiteral("send"),   QStringLiteral("play"),     QStringLiteral("download"),
         QStringLiteral("files"),  QStringLiteral("read"),   QStringLiteral("run"),      QStringLiteral("offline"),
         QStringLiteral("delete"), QStringLiteral("format"), QStringLiteral("settings"), QStringLiteral("mirror"),
-        QStringLiteral("cloud"),
+        QStringLiteral("export"), QStringLiteral("import"), QStringLiteral("cloud"),
     };
     return list;
 }
 
 bool needsLink(const QString &command) {
     return commands().contains(command) && command != QLatin1String("ports") && command != QLatin1String("cloud") &&
-           command != QLatin1String("mirror");
+           command != QLatin1String("mirror") && command != QLatin1String("export") &&
+           command != QLatin1String("import");
 }
 
 Result parse(const QStringList &arguments) {

@@ -8,7 +8,7 @@
 //
 //   zeltrix-cli [--tcp HOST:PORT | --serial DEVICE [--baud RATE]] [--lang zh|en] [--timeout MS] [--robot FILE]
 //               COMMAND [ARGS]
-// (mirror also takes --robot after its word: it is the one input it cannot do without)
+// (mirror and export also take --robot after their word)
 namespace CliArgs {
 
 enum class Link { None, Tcp, Serial };
@@ -40,8 +40,10 @@ struct Options {
     // Command arguments.
     QStringList lines;    // send
     int waitMs = 300;     // send --wait
-    QString file;         // play, download; mirror: the document read
-    QString output;       // mirror: the document written
+    QString file;         // play, download, export; mirror: the document read; import: the CSV read
+    QString output;       // mirror, import: the document written
+    QString format;       // export --format: csv, json or header
+    int exportStepMs = 20; // export --step: eased rows of a C header as frames of this many ms
     Mirror mirror = Mirror::LeftToRight; // mirror --right-to-left, --swap
     bool loop = false;    // play --loop
     int easeStepMs = 50;  // play, download --step: eased rows go as sub-rows of this many ms

@@ -30,5 +30,9 @@ int format(CliSession &session, const CliArgs::Options &options);
 int settings(CliSession &session, const CliArgs::Options &options);
 // Needs no link: reads options.file, writes options.output with the moves mirrored by the robot profile.
 int mirror(CliSession &session, const CliArgs::Options &options);
+// Need no link: export prints options.file in options.format on stdout; import reads the CSV options.file and
+// writes the action document options.output.
+int exportMotion(CliSession &session, const CliArgs::Options &options);
+int importMotion(CliSession &session, const CliArgs::Options &options);
 
 } // namespace CliCommands

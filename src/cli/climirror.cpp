@@ -1,18 +1,17 @@
 // mirror: an action document with its moves mirrored by the robot profile's pairs, written to another file.
 
 #include "cli/clicommands.h"
+#include "cli/clidocument.h"
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
 #include "posing/cmdrows.h"
 #include "posing/easing.h"
 #include "posing/layoutstring.h"
 #include "posing/posemirror.h"
-#include "posing/rowcheck.h"
 #include "posing/servoreferencetable.h"
 #include "posing/toxdocument.h"
 #include "shell/messages.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace CliCommands {
@@ -31,28 +30,6 @@ PoseMirror::Direction directionOf(CliArgs::Mirror way) {
     return PoseMirror::Direction::LeftToRight;
 }
 
-// The document's rows as the workbench opens it: each stored row must pass RowCheck and convert.
-bool rowsUsable(CliSession &session, const QString &path, const QVector<ToxDocument::Table1> &tables) {
-    QStringList stored;
-    for (const ToxDocument::Table1 &table : tables)
-        if (table.hasCmd)
-            stored.append(table.cmd);
-    const RowCheck::Refusal refusal = RowCheck::firstFault(stored);
-    if (refusal.refused()) {
-        printError(RowCheck::describe(refusal, path, &session.messages()));
-        return false;
-    }
-    for (int i = 0; i < stored.size(); ++i) {
-        const QString part = CmdRows::unconvertiblePart(stored.at(i));
-        if (!part.isNull()) {
-            printError(
-                session.texts().message("FileRowCannotOpen").arg(path, QString::number(i + 1), stored.at(i), part));
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int mirror(CliSession &session, const CliArgs::Options &options) {
@@ -67,19 +44,10 @@ int mirror(CliSession &session, const CliArgs::Options &options) {
         printError(texts.text(QStringLiteral("mirrorNotDocument"), {in}));
         return Usage;
     }
-    QFile file(in);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printError(texts.text(QStringLiteral("cannotReadFile"), {in, file.errorString()}));
+    const std::optional<ToxDocument::ReadResult> read = CliDocument::read(session, in);
+    if (!read)
         return Usage;
-    }
-    const ToxDocument::ReadResult doc = ToxDocument::read(file.readAll());
-    file.close();
-    if (doc.status != ToxDocument::ReadStatus::Ok) {
-        printError(texts.message("FileNotAction").arg(in, doc.error));
-        return Usage;
-    }
-    if (!rowsUsable(session, in, doc.tables))
-        return Usage;
+    const ToxDocument::ReadResult &doc = *read;
 
     // Rows are stored relative to the reference pose of the layouts before them, which start from the
     // references the workbench would have (those the session took from config.ini). Each row is mirrored in

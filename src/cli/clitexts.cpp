@@ -52,6 +52,9 @@ const Text kTexts[] = {
      "config.ini."},
     {"mirrorNotDocument", "\"%1\" 不是动作文件（.tox）。", "\"%1\" is not an action document (.tox)."},
     {"mirrorTwoWays", "--swap 和 --right-to-left 只能选一个。", "Give either --swap or --right-to-left, not both."},
+    {"notDocument", "\"%1\" 不是动作文件（.tox）。", "\"%1\" is not an action document (.tox)."},
+    {"exportNeedsFormat", "export 需要 --format csv、json 或 header。", "export needs --format csv, json or header."},
+    {"cannotWriteOutput", "无法写入标准输出。", "Cannot write to standard output."},
     {"noFiles", "控制板没有文件。", "The board lists no files."},
     {"badValue", "选项 %1 的取值无效：\"%2\"。", "Option %1 cannot take \"%2\"."},
     {"cloudMissingCommand", "缺少云存储命令。用 cloud --help 查看用法。", "No cloud command given. See cloud --help."},
@@ -101,6 +104,8 @@ const Text kHelp[] = {
      "  format --yes               格式化控制板存储\n"
      "  settings                   读取控制板设置文件，按 set.ini 格式打印\n"
      "  mirror IN OUT [--swap | --right-to-left] [--robot FILE]   按机器人配置的镜像对镜像动作文件；不需要连接\n"
+     "  export FILE --format csv|json|header [--step MS] [--robot FILE]   把动作文件以其他格式打印到标准输出；不需要连接\n"
+     "  import FILE.csv OUT.tox    把 CSV 动作读成动作文件；不需要连接\n"
      "  cloud COMMAND ...          云存储命令（见 zeltrix-cli cloud --help）\n"
      "\n"
      "选项：\n"
@@ -132,6 +137,9 @@ const Text kHelp[] = {
      "  settings                   read the board's settings file and print it as set.ini text\n"
      "  mirror IN OUT [--swap | --right-to-left] [--robot FILE]   mirror an action document by the robot profile's\n"
      "                             mirror partners; needs no link\n"
+     "  export FILE --format csv|json|header [--step MS] [--robot FILE]   print an action document as CSV, JSON\n"
+     "                             or a C header for a microcontroller; needs no link\n"
+     "  import FILE.csv OUT.tox    read a CSV motion into an action document; needs no link\n"
      "  cloud COMMAND ...          the cloud store commands (see zeltrix-cli cloud --help)\n"
      "\n"
      "Options:\n"
@@ -252,6 +260,33 @@ const Text kHelp[] = {
      "added; the time and MP3/LED rows stay; results are held inside 500-2500 and the profile's limits.\n"
      "The profile is --robot (before or after the command word), else RobotProfile of config.ini; without mirror\n"
      "partners this is a usage error, exit status 2.\n"},
+    {"export",
+     "用法：zeltrix-cli export FILE.tox --format csv|json|header [--step MS] [--robot FILE]\n"
+     "把动作文件（按文件中的参考姿势完整打开）打印到标准输出，与工作台“文件 → 导出…”写出的内容相同。不需要连接。\n"
+     "csv：表头 start_ms,time_ms,各通道列（\"S\" 通道号，有名称时加空格和名称）,easing,command,moves，每行一条命令，\n"
+     "CR LF 结尾；通道列为动作行用到的通道，值为该行之后保持的脉宽（未写的通道保持之前的值，从参考姿势开始）。\n"
+     "json：{\"rows\": [...], \"reference\": {...}, \"names\": {...}}。\n"
+     "header：给单片机程序的 C 头文件；带缓动的行按 --step 毫秒（10-1000，默认 20）分成帧。\n"
+     "通道名称取 --robot（命令前后均可），否则 config.ini 的 RobotProfile。\n",
+     "Usage: zeltrix-cli export FILE.tox --format csv|json|header [--step MS] [--robot FILE]\n"
+     "Prints the action document (opened completely, from its own reference pose) on stdout, the same bytes as the\n"
+     "workbench's File > Export. Needs no link.\n"
+     "csv: the header start_ms,time_ms,one column per channel (\"S\" and its number, then a blank and its name\n"
+     "when it has one),easing,command,moves and a line per row, CR LF line ends; the columns are the channels\n"
+     "the move rows name, each holding the pulse width held after the row (a channel a row leaves out keeps its\n"
+     "value, starting from the reference pose).\n"
+     "json: {\"rows\": [...], \"reference\": {...}, \"names\": {...}}.\n"
+     "header: a C header for a microcontroller sketch; eased rows are cut into frames of --step MS (10-1000,\n"
+     "default 20).\n"
+     "Channel names come from --robot (before or after the command word), else RobotProfile of config.ini.\n"},
+    {"import",
+     "用法：zeltrix-cli import FILE.csv OUT.tox\n"
+     "把 export --format csv 格式的 CSV 读成动作文件 OUT（原子写入）。有 moves 列时行只写其中的通道和值已改变的通道。\n"
+     "CSV 有误时指出行和列，什么也不写，退出码 2。不需要连接。\n",
+     "Usage: zeltrix-cli import FILE.csv OUT.tox\n"
+     "Reads a CSV motion as export --format csv writes it into the action document OUT (written atomically). A\n"
+     "row names the channels of its moves column and those whose value changed. A malformed CSV is reported\n"
+     "with its line and column; nothing is written and the exit status is 2. Needs no link.\n"},
     {"settings",
      "用法：zeltrix-cli LINK settings\n读取控制板设置文件 \"desktop.ini\"，按 set.ini 格式（\"[Config]\" 开头，CR "
      "LF）打印。\n",

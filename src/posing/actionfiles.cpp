@@ -3,6 +3,7 @@
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
+#include "posing/motionimport.h"
 #include "posing/posinglog.h"
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
@@ -19,12 +20,16 @@ ActionFiles::ActionFiles(ServoModel &channels, CommandListModel &model, ServoRef
 
 ActionFiles::~ActionFiles() = default;
 
-QString ActionFiles::text(const char *key) const {
+const Messages *ActionFiles::catalogue() const {
     if (!m_messages && !m_fallbackMessages) {
         m_fallbackMessages = std::make_unique<Messages>();
         m_fallbackMessages->setLanguage(Messages::English, false);
     }
-    return (m_messages ? m_messages : m_fallbackMessages.get())->GetText(QLatin1String(key));
+    return m_messages ? m_messages : m_fallbackMessages.get();
+}
+
+QString ActionFiles::text(const char *key) const {
+    return catalogue()->GetText(QLatin1String(key));
 }
 
 bool ActionFiles::isModified() const {
@@ -248,6 +253,66 @@ bool ActionFiles::MenusaveasClick(const QString &chosenPath) {
     captionFor(chosenPath);
     if (!m_cloudName.isEmpty())
         Q_EMIT cloudCopySaved(chosenPath, m_cloudName);
+    return true;
+}
+
+MotionList ActionFiles::motionList() const {
+    MotionList list;
+    list.rows = m_model.texts();
+    list.easings = m_model.easings();
+    list.reference = MotionList::referencePose(m_servocankao, m_channels);
+    list.profile = m_channels.profile();
+    return list;
+}
+
+bool ActionFiles::exportList(const QString &path, MotionExport::Format format, int stepMs) {
+    const MotionExport::Result result = MotionExport::write(motionList(), format, stepMs);
+    if (!result.ok()) {
+        Q_EMIT failed(MotionExport::describe(result.fault, catalogue()));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(result.bytes) != result.bytes.size() || !file.commit()) {
+        Q_EMIT failed(text("FileCannotSave").arg(path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    qCInfo(lcPosing) << "exported" << path << m_model.count() << "rows";
+    return true;
+}
+
+bool ActionFiles::importCsv(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Q_EMIT failed(text("FileCannotOpen").arg(path, file.errorString()));
+        return false;
+    }
+    MotionImport::Result csv;
+    if (file.size() > MotionImport::MaxBytes) { // refused before it is read
+        csv.error.fault = MotionImport::Fault::TooLarge;
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            Q_EMIT failed(text("FileCannotRead").arg(path, file.errorString()));
+            return false;
+        }
+        csv = MotionImport::read(bytes);
+    }
+    if (!csv.ok()) {
+        Q_EMIT failed(MotionImport::describe(csv.error, path, catalogue()));
+        return false;
+    }
+    m_model.setRows(csv.rows, csv.easings);
+    for (int n = 1; n <= ServoModel::Count; ++n)
+        if (csv.reference[size_t(n)] != 0)
+            m_servocankao.set(n, csv.reference[size_t(n)]);
+    // The list belongs to no file now: the next replacement asks, and Save asks for a name.
+    m_savedRows.clear();
+    m_savedEasings.clear();
+    setFileName(QString());
+    m_cloudName.clear();
+    setCaption(m_maincaption);
+    qCInfo(lcPosing) << "imported" << path << csv.rows.size() << "rows";
     return true;
 }
 

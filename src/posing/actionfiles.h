@@ -1,6 +1,8 @@
 #pragma once
 
 #include "posing/easing.h"
+#include "posing/motionexport.h"
+#include "posing/motionlist.h"
 
 #include <QObject>
 #include <QString>
@@ -67,6 +69,17 @@ public:
     SaveResult Save(const std::function<QString()> &askFileName);
     // MenusaveasClick after the save dialog.
     bool MenusaveasClick(const QString &chosenPath);
+    // The list for export: its rows and easings, the reference pose it stands on (MotionList::referencePose)
+    // and the robot profile in use.
+    MotionList motionList() const;
+    // Writes the list in `format` to path, replacing the file atomically; the bytes are zeltrix-cli export's
+    // for the same list. The list and the file name stay as they are.
+    bool exportList(const QString &path, MotionExport::Format format, int stepMs = MotionExport::DefaultStepMs);
+    // A CSV motion replaces the list, which then belongs to no file (Save asks for a name; the caption is the
+    // base caption). The reference pose the file shows becomes Servocankao's for its channels, so that an
+    // export of the list gives the same file again. The panel is not touched.
+    bool importCsv(const QString &path);
+
     // CloseConfig: forgets the file and empties the list; MenucloseClick also restores the caption.
     void CloseConfig();
     void MenucloseClick();
@@ -89,6 +102,7 @@ Q_SIGNALS:
     void cloudCopySaved(const QString &localPath, const QString &cloudName);
 
 private:
+    const Messages *catalogue() const;   // the catalogue, or English without one
     QString text(const char *key) const; // a catalogue text
     void markSaved();                    // the list now matches the file: remember it, tell listMatchesFile
     bool readFile(const QString &path, QByteArray *bytes);

@@ -47,7 +47,11 @@ const char *const kExtraKeys[] = {
     "FilterActionOpen", "FilterActionSave", "FilterRawText", "ProfileLoadTip", "ProfileSaveTip", "ProfileOkTip",
     "ProfileCancelTip",
     // The command grid's time and start cells.
-    "CellTimeInvalid", "CellTimeFixed", "CellStartFirst", "CellStartFixed", "CellStartInvalid"
+    "CellTimeInvalid", "CellTimeFixed", "CellStartFirst", "CellStartFixed", "CellStartInvalid",
+    // Export to CSV, JSON and C headers, and the CSV import.
+    "ExportNoMoves", "ExportTooLong", "ExportDone", "ExportCsvFilter", "ExportJsonFilter", "ExportHeaderFilter",
+    "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
+    "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
@@ -67,7 +71,7 @@ const char *const kCaptionPaths[] = {
     "MenuItem13.Text", "MenuItem2.Text", "MenuItem8.Text", "MenuItem9.Text", "MenuItemDel.Text",
     "MenuItemDown.Text", "MenuItemRefresh.Text", "MenuItemRename.Text", "MenuLang.Text", "Menunrf24l01.Text",
     "Menuopen.Text", "Menups2.Text", "Menureadfilecopy.Text", "Menusave.Text", "Menusaveas.Text",
-    "Menusetting.Text", "MenuUpdate.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
+    "Menusetting.Text", "MenuUpdate.Text", "MenuExport.Text", "MenuImportCsv.Text", "ps2btnok.Text", "setbtnok.Text", "StringColumn1.Header",
     "StringColumn2.Header", "Tabcmd.Text", "Tabfile.Text", "Tabyun.Text",
     // Tooltips of the buttons.
     "btnaddcmd.ToolTip", "btnchangcmd.ToolTip", "btncmdInsert.ToolTip", "btndown.ToolTip", "btnplay.ToolTip",

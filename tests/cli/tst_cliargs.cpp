@@ -116,6 +116,35 @@ private Q_SLOTS:
         QCOMPARE(r.options.robot, robot);
     }
 
+    void exportAndImport_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("robot");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("export csv") << QStringList{"export", "a.tox", "--format", "csv"} << "csv" << 20 << ""
+                                    << "";
+        QTest::newRow("export header, step and profile after the word")
+            << QStringList{"export", "--format", "Header", "a.tox", "--step", "100", "--robot", "r.zrobot"}
+            << "header" << 100 << "r.zrobot" << "";
+        QTest::newRow("import") << QStringList{"import", "a.tox", "b.tox"} << "" << 20 << "" << "b.tox";
+    }
+    void exportAndImport() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, format);
+        QFETCH(int, step);
+        QFETCH(QString, robot);
+        QFETCH(QString, output);
+        const CliArgs::Result r = CliArgs::parse(args);
+        QVERIFY2(r.ok(), qPrintable(r.error.key + ' ' + r.error.args.join(',')));
+        QVERIFY(!CliArgs::needsLink(r.options.command));
+        QCOMPARE(r.options.file, QString("a.tox"));
+        QCOMPARE(r.options.format, format);
+        QCOMPARE(r.options.exportStepMs, step);
+        QCOMPARE(r.options.robot, robot);
+        QCOMPARE(r.options.output, output);
+    }
+
     void refused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("key");
@@ -161,6 +190,15 @@ private Q_SLOTS:
         QTest::newRow("mirror robot without value")
             << QStringList{"mirror", "a.tox", "b.tox", "--robot"} << "missingValue";
         QTest::newRow("mirror empty output") << QStringList{"mirror", "a.tox", ""} << "badName";
+        QTest::newRow("export without a format") << QStringList{"export", "a.tox"} << "exportNeedsFormat";
+        QTest::newRow("export to xml") << QStringList{"export", "a.tox", "--format", "xml"} << "badValue";
+        QTest::newRow("export step below 10")
+            << QStringList{"export", "a.tox", "--format", "header", "--step", "9"} << "badNumber";
+        QTest::newRow("export two files") << QStringList{"export", "a.tox", "b.tox", "--format", "csv"}
+                                          << "tooManyArguments";
+        QTest::newRow("import one file") << QStringList{"import", "a.csv"} << "missingArgument";
+        QTest::newRow("format is export's own") << QStringList{"import", "a.csv", "b.tox", "--format", "csv"}
+                                                << "unknownOption";
         QTest::newRow("swap is mirror's own")
             << QStringList{"--tcp", "h:1", "play", "a.tox", "--swap"} << "unknownOption";
     }

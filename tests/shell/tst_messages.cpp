@@ -7,7 +7,7 @@ class TestMessages : public QObject {
 private Q_SLOTS:
     void tableSizes() {
         QCOMPARE(Messages::messageKeys().size(), 102);
-        QCOMPARE(Messages::captionPaths().size(), 153);
+        QCOMPARE(Messages::captionPaths().size(), 155);
     }
 
     void everyKeyHasBothLanguages() {

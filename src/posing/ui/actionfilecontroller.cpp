@@ -15,6 +15,11 @@ ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, 
                                            ShowText showTip, ShowText eero, QObject *parent)
     : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
       m_dialogs(standardDialogs(window, messages)) {
+    m_dialogs.exportFile = [this] { return askExport(); };
+    m_dialogs.openCsv = [this] {
+        return QFileDialog::getOpenFileName(m_window, m_messages.GetText(QStringLiteral("OpenFile")), QString(),
+                                            exportFilters(m_messages).constFirst());
+    };
     connect(&files, &ActionFiles::captionChanged, this, &ActionFileController::showCaption);
     for (auto signal : {&ActionFiles::failed, &ActionFiles::notice})
         connect(&files, signal, this, [this](const QString &text) {
@@ -35,6 +40,30 @@ QString ActionFileController::textFilter(const Messages &messages) {
 }
 QString ActionFileController::saveFilter(const Messages &messages) {
     return messages.GetText(QStringLiteral("FilterActionSave"));
+}
+
+QStringList ActionFileController::exportFilters(const Messages &messages) {
+    return {messages.GetText(QStringLiteral("ExportCsvFilter")), messages.GetText(QStringLiteral("ExportJsonFilter")),
+            messages.GetText(QStringLiteral("ExportHeaderFilter"))};
+}
+
+ActionFileController::ExportChoice ActionFileController::askExport() {
+    const QStringList filters = exportFilters(m_messages);
+    const MotionExport::Format formats[] = {MotionExport::Format::Csv, MotionExport::Format::Json,
+                                            MotionExport::Format::Header};
+    QFileDialog dialog(m_window, m_messages.caption(QStringLiteral("MenuExport.Text")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(MotionExport::suffix(formats[0]));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
+        dialog.setDefaultSuffix(MotionExport::suffix(formats[qMax(0, int(filters.indexOf(filter)))]));
+    });
+    ExportChoice choice;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return choice;
+    choice.path = dialog.selectedFiles().constFirst();
+    choice.format = formats[qMax(0, int(filters.indexOf(dialog.selectedNameFilter())))];
+    return choice;
 }
 
 ActionFileController::FileDialogs ActionFileController::standardDialogs(QWidget *parent, const Messages &messages) {
@@ -76,6 +105,11 @@ void ActionFileController::connectMenu(QAction *open, QAction *save, QAction *sa
 void ActionFileController::connectImports(QAction *relative, QAction *complete) {
     connect(relative, &QAction::triggered, this, &ActionFileController::MenuinputtxtxdClick);
     connect(complete, &QAction::triggered, this, &ActionFileController::MenuinputtxtwzClick);
+}
+
+void ActionFileController::connectTransfer(QAction *importCsv, QAction *exportList) {
+    connect(importCsv, &QAction::triggered, this, &ActionFileController::MenuImportCsvClick);
+    connect(exportList, &QAction::triggered, this, &ActionFileController::MenuExportClick);
 }
 
 void ActionFileController::setModified(bool modified) {
@@ -153,4 +187,26 @@ void ActionFileController::MenufileguanlianClick() {
     } else if (m_showTip) {
         m_showTip(m_messages.GetText(QStringLiteral("AssociationFailed")).arg(result.error));
     }
+}
+
+bool ActionFileController::exportTo(const QString &path, MotionExport::Format format) {
+    if (!m_files.exportList(path, format))
+        return false; // failed() has shown why
+    if (m_showTip)
+        m_showTip(m_messages.GetText(QStringLiteral("ExportDone")).arg(path));
+    return true;
+}
+
+void ActionFileController::MenuExportClick() {
+    const ExportChoice choice = m_dialogs.exportFile ? m_dialogs.exportFile() : ExportChoice{};
+    if (!choice.path.isEmpty())
+        exportTo(choice.path, choice.format);
+}
+
+void ActionFileController::MenuImportCsvClick() {
+    guarded([this] {
+        const QString path = m_dialogs.openCsv ? m_dialogs.openCsv() : QString();
+        if (!path.isEmpty())
+            m_files.importCsv(path);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posing/motionexport.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,17 +14,24 @@ class QWidget;
 
 // Action files in the window: the File menu's Open, Save, Save As and Close, the two text imports of the
 // command list's menu, Load file as the relative value (MenuItem11), the file association, and the
-// window caption naming the open file. The dialogs are a seam (FileDialogs) so that tests give paths.
+// window caption naming the open file, and the File menu's Import CSV and Export (CSV, JSON, C header). The
+// dialogs are a seam (FileDialogs) so that tests give paths.
 // A failed open or save shows its text in the prompt panel and changes nothing. Every entry that replaces
 // the list goes through the replace guard first (the Save changes question), before its dialog.
 class ActionFileController : public QObject {
     Q_OBJECT
 public:
     // Each answers the chosen path, or an empty text when the user cancelled.
+    struct ExportChoice {
+        QString path; // empty: cancelled
+        MotionExport::Format format = MotionExport::Format::Csv;
+    };
     struct FileDialogs {
         std::function<QString()> openAction; // OpenDialogXml: .tox (or .txt)
         std::function<QString()> openText;   // OpenDialogtxt: .txt
         std::function<QString()> saveAction; // SaveDialogXml: .tox
+        std::function<QString()> openCsv;    // a CSV motion
+        std::function<ExportChoice()> exportFile; // where to export, and in which format
     };
     using ShowText = std::function<void(const QString &text)>;
     // Runs proceed when the list may be replaced (at once, or after the user answered), or never.
@@ -40,12 +49,19 @@ public:
     static QString openFilter(const Messages &messages);
     static QString textFilter(const Messages &messages);
     static QString saveFilter(const Messages &messages);
+    // The export dialog's filters in the catalogue's language, in the order of MotionExport::Format.
+    static QStringList exportFilters(const Messages &messages);
 
     // Start-up: the base caption, then the action file named on the command line (if any), opened completely.
     void FormCreate(const QString &maincaption, const QString &argumentFile);
 
     void connectMenu(QAction *open, QAction *save, QAction *saveAs, QAction *close, QAction *association);
     void connectImports(QAction *relative, QAction *complete);
+    void connectTransfer(QAction *importCsv, QAction *exportList);
+
+    // Export without a dialog: writes the list in format to path (what MenuExportClick does with the dialog's
+    // answer); a tip says where it went or why not.
+    bool exportTo(const QString &path, MotionExport::Format format);
 
     // The list differs from the saved file: the caption then starts with "*".
     void setModified(bool modified);
@@ -60,9 +76,12 @@ public Q_SLOTS:
     void MenuinputtxtwzClick();
     void MenuItem11Click();
     void MenufileguanlianClick();
+    void MenuExportClick();
+    void MenuImportCsvClick(); // after the replace guard
 
 private:
     void importText(bool wanzheng);
+    ExportChoice askExport(); // the standard export dialog
     void showCaption();
     void guarded(std::function<void()> replace); // replace, once the guard lets it
 

@@ -131,6 +131,9 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent) {
     Menusaveas = add(Menu_file, "Menusaveas", QString::fromUtf8("另存为"));
     Menuclose = add(Menu_file, "Menuclose", QString::fromUtf8("关闭"));
     Menu_file->addSeparator();
+    MenuImportCsv = add(Menu_file, "MenuImportCsv", QString::fromUtf8("导入 CSV…"));
+    MenuExport = add(Menu_file, "MenuExport", QString::fromUtf8("导出…"));
+    Menu_file->addSeparator();
     Menuexit = add(Menu_file, "Menuexit", QString::fromUtf8("退出"));
     Menunew->setShortcut(QKeySequence::New);
     Menuopen->setShortcut(QKeySequence::Open);

@@ -25,6 +25,7 @@ public:
 
     QMenu *Menu_file, *Menu_tool, *Menu_help, *MenuLang;
     QAction *Menunew, *Menuopen, *Menusave, *Menusaveas, *Menuclose, *Menuexit;
+    QAction *MenuImportCsv, *MenuExport; // the list from and to CSV, JSON and C headers
     QAction *Menusetting, *Menups2, *Menumpu6050, *Menunrf24l01, *MenuChinese, *MenuEnglish;
     QAction *MenuRobotProfile; // the robot profile dialog; its text follows the language with the dialog
     QAction *Menuhelp, *Menuhome, *MenuUpdate, *Menuabout, *Menufileguanlian;
