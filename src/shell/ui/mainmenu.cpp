@@ -23,6 +23,7 @@ const QHash<QString, QChar> &mnemonics() {
         {QStringLiteral("Menuhelp"), QLatin1Char('H')},       {QStringLiteral("Menuhome"), QLatin1Char('M')},
         {QStringLiteral("MenuUpdate"), QLatin1Char('U')},     {QStringLiteral("Menuabout"), QLatin1Char('A')},
         {QStringLiteral("Menufileguanlian"), QLatin1Char('S')},
+        {QStringLiteral("MenuImportCsv"), QLatin1Char('I')},  {QStringLiteral("MenuExport"), QLatin1Char('E')},
     };
     return keys;
 }

@@ -107,8 +107,8 @@ private Q_SLOTS:
         QCOMPARE(menu()->Menuexit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(menu()->MenuExport->shortcut().isEmpty());
         // Their captions follow the language (English since init).
-        QTRY_COMPARE(menu()->MenuExport->text(), QString::fromUtf8("Export…"));
-        QCOMPARE(menu()->MenuImportCsv->text(), QString::fromUtf8("Import CSV…"));
+        QTRY_COMPARE(menu()->MenuExport->text(), QString::fromUtf8("&Export…"));
+        QCOMPARE(menu()->MenuImportCsv->text(), QString::fromUtf8("&Import CSV…"));
         const QStringList filters = ActionFileController::exportFilters(*w->messages);
         QCOMPARE(filters.size(), 3);
         QVERIFY(filters.at(2).endsWith("(*.h)"));

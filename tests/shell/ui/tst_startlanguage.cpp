@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY2(child.exitCode() == 0 && out.size() >= 4, child.readAllStandardError().constData());
         QCOMPARE(out[0], expected);
         QCOMPARE(out[1], QString("menu agrees"));
-        QCOMPARE(out[2], expected == "English" ? QString("Tool") : QString::fromUtf8("工具"));
+        QCOMPARE(out[2], expected == "English" ? QString("&Tool") : QString::fromUtf8("工具(&T)"));
         // The window's start leaves config.ini as it was: the choice is stored only from the menu.
         QCOMPARE(ProfileFile(config).readString("Config", "Lang", "<missing>"), hasKey ? stored : "<missing>");
     }

@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(w->TabControl1()->tabText(2), QString("Cloud"));
         QTRY_COMPARE(w->findChild<QPushButton *>("Button8")->text(), QString("OK")); // the nRF24 panel's OK
         QCOMPARE(w->findChild<QLabel *>("PS2_L_U_name")->text(), untranslated);
-        QCOMPARE(w->menu()->Menumpu6050->text(), QString("Fall sensor settings"));
+        QCOMPARE(w->menu()->Menumpu6050->text(), QString("&Fall sensor settings"));
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(w->menu()->MenuEnglish->isChecked() && !w->menu()->MenuChinese->isChecked());
 
@@ -228,8 +228,8 @@ private Q_SLOTS:
                                                 QString::fromUtf8("退出(&X)"), QString::fromUtf8("跌倒设置(&F)"),
                                                 "&English", QString::fromUtf8("官网(&M)")};
         QTest::newRow("english") << int(Messages::English)
-                                 << QStringList{"&File", "Save &As", "E&xit", QString::fromUtf8("跌倒设置(&F)"),
-                                                "&English", "Ho&mePage"};
+                                 << QStringList{"&File", "Save &As", "E&xit", "&Fall sensor settings", "&English",
+                                                "Ho&mePage"};
     }
     void menuAccessKeys() {
         QFETCH(int, language);
