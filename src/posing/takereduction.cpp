@@ -1,5 +1,7 @@
 #include "posing/takereduction.h"
 
+#include "posing/easing.h"
+
 #include <QMap>
 #include <QtMath>
 
@@ -100,18 +102,17 @@ QStringList rows(const QVector<Channel> &channels, int periodMs, double toleranc
     const QList<int> numbers = byChannel.keys();
     const Keys keys = reduceTogether(byChannel.values().toVector(), periodMs, toleranceUs);
     for (int k = 0; k < keys.times.size(); ++k) {
-        QString row;
+        QVector<MoveRow::Pair> pairs;
         for (int c = 0; c < numbers.size(); ++c) {
             const int value = keys.values.at(c).at(k);
             // Unchanged since the key before: the straight line between is flat, the channel holds still.
-            if (k > 0 && keys.values.at(c).at(k - 1) == value)
-                continue;
-            row += QStringLiteral("#%1P%2").arg(numbers.at(c)).arg(value);
+            if (k == 0 || keys.values.at(c).at(k - 1) != value)
+                pairs.append({numbers.at(c), value});
         }
-        if (row.isEmpty())
-            row = QStringLiteral("#%1P%2").arg(numbers.first()).arg(keys.values.at(0).at(k));
+        if (pairs.isEmpty())
+            pairs.append({numbers.first(), keys.values.at(0).at(k)});
         const qint64 moveMs = k == 0 ? firstMoveMs : keys.times.at(k) - keys.times.at(k - 1);
-        out << row + QStringLiteral("T%1").arg(moveMs);
+        out << MoveRows::write(pairs, int(moveMs));
     }
     return out;
 }
