@@ -843,6 +843,14 @@
         <source>左右互换</source>
         <translation>Swap sides</translation>
     </message>
+    <message id="cap.ItemPlayFrom.Text">
+        <source>从此行播放</source>
+        <translation>Play from here</translation>
+    </message>
+    <message id="cap.ItemLoopRows.Text">
+        <source>循环播放选中的行</source>
+        <translation>Loop selected rows</translation>
+    </message>
     <message id="cap.MenuItemDel.Text">
         <source>删除</source>
         <translation>Delete</translation>

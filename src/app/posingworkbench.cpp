@@ -66,6 +66,27 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
         else
             m_tab->btnplay->click();
     });
+    // Shift+Space: from the selected row on; Ctrl+Shift+Space: the selected rows over and over. Either stops a
+    // run that goes.
+    connect(m_tab->GridCmd, &CommandGrid::playFromKeyPressed, this, [this, &panel] {
+        if (m_session.playback().isRunning()) {
+            panel.stopButton()->click();
+            return;
+        }
+        const QList<int> rows = m_tab->GridCmd->selectedRowList();
+        m_session.playback().playFrom(rows.isEmpty() ? 0 : rows.first());
+    });
+    connect(m_tab->GridCmd, &CommandGrid::loopKeyPressed, this, [this, &panel] {
+        if (m_session.playback().isRunning()) {
+            panel.stopButton()->click();
+            return;
+        }
+        const QList<int> rows = m_tab->GridCmd->selectedRowList();
+        if (rows.isEmpty())
+            m_session.playback().loopRows(0, m_session.model().count() - 1);
+        else
+            m_session.playback().loopRows(rows.first(), rows.last());
+    });
 
     m_fileController = new ActionFileController(session.actionFiles(), parts.window, *parts.messages, parts.showText, eero, this);
     if (MainMenu *menu = parts.menu) {

@@ -23,6 +23,13 @@ void Playback::btncplayClick() {
     toggle(true);
 }
 
+void Playback::playFrom(int row) {
+    toggleRange(qMax(0, row), -1, false);
+}
+void Playback::loopRows(int first, int last) {
+    toggleRange(qMax(0, first), qMax(qMax(0, first), last), true);
+}
+
 void Playback::btnstopClick() {
     // The run ends first: no row may follow the board's stop command.
     stop();
@@ -43,6 +50,10 @@ void Playback::armNextTick() {
 }
 
 void Playback::toggle(bool loop) {
+    toggleRange(0, -1, loop);
+}
+
+void Playback::toggleRange(int first, int last, bool loop) {
     if (m_editor.model().isEmpty()) {
         stop();
         Q_EMIT message(QStringLiteral("Listisempty"));
@@ -55,11 +66,29 @@ void Playback::toggle(bool loop) {
     if (isRunning())
         stop();
     else
-        start(loop);
+        start(loop, qMin(first, m_editor.model().count() - 1), last);
 }
 
-void Playback::start(bool loop) {
-    m_playhang = 0;
+int Playback::lastRow() const {
+    const int end = m_editor.model().count() - 1;
+    return m_last < 0 ? end : qMin(m_last, end);
+}
+
+QString Playback::leadInLine(int row, const std::array<int, 33> *from) const {
+    const std::array<int, 33> pose = EaseExpand::poseBefore(m_editor.model().texts(), row);
+    QVector<MoveRow::Pair> pairs;
+    for (int c = 1; c <= 32; ++c)
+        if (pose[size_t(c)] != 0 && (!from || (*from)[size_t(c)] != pose[size_t(c)]))
+            pairs.append({c, pose[size_t(c)]});
+    return pairs.isEmpty() ? QString() : MoveRows::write(pairs, LeadInMs);
+}
+
+void Playback::start(bool loop, int first, int last) {
+    m_first = first;
+    m_last = last;
+    m_leadIn = first > 0;
+    m_wrapped = false;
+    m_playhang = first;
     m_lines.clear();
     m_line = 0;
     m_playxh = loop;
@@ -82,6 +111,7 @@ void Playback::stop() {
     m_lines.clear();
     m_line = 0;
     m_playxh = false;
+    m_leadIn = false;
     if (!wasRunning)
         return;
     Q_EMIT playCaptionChanged(QStringLiteral("Play"));
@@ -96,6 +126,25 @@ void Playback::TMplayTimer() {
         return;
     }
     CommandListModel &model = m_editor.model();
+    if (m_leadIn && !model.isEmpty()) {
+        m_leadIn = false;
+        const int row = qBound(0, m_playhang, model.count() - 1);
+        std::array<int, 33> end{};
+        if (m_wrapped)
+            end = EaseExpand::poseBefore(model.texts(), lastRow() + 1);
+        const QString line = leadInLine(row, m_wrapped ? &end : nullptr);
+        if (!line.isEmpty()) {
+            m_editor.applyRowToServos(line);
+            if (!m_editor.sendLine(line)) {
+                qCWarning(lcPosing) << "playback stopped: the lead-in to row" << row + 1 << "was not sent";
+                stop();
+                return;
+            }
+            m_wait = LeadInMs + 5;
+            armNextTick();
+            return;
+        }
+    }
     bool rowDone = true;
     if (!model.isEmpty()) {
         // Rows removed during a run: play the last one that is left.
@@ -139,9 +188,11 @@ void Playback::TMplayTimer() {
     }
     if (rowDone) {
         ++m_playhang;
-        if (m_playhang >= model.count()) {
+        if (m_playhang > lastRow()) {
             if (m_playxh) {
-                m_playhang = 0;
+                m_playhang = qMin(m_first, model.count() - 1);
+                m_leadIn = m_playhang > 0;
+                m_wrapped = true;
             } else {
                 stop();
                 Q_EMIT message(QStringLiteral("PlayFinish"));

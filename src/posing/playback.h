@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 class CommandEditor;
@@ -20,6 +21,10 @@ class CommandEditor;
 // before it, so a tick that fires late shortens the next wait and lateness never adds up over sub-rows and
 // rows. After a stall of more than MaxCatchUpMs the run goes on from the moment it woke, rather than
 // sending the lines it missed back to back.
+// A run can also start at a row (playFrom) or loop a range of rows (loopRows) while they are tuned. Such a run
+// first brings the robot into the pose the rows before its first row leave (a lead-in move of LeadInMs), so it
+// plays as it does within the whole list; a loop leads in again at each wrap for the channels the range moved.
+// Rows added or removed during a run keep the range inside the list.
 class Playback : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +33,11 @@ public:
     void btnplayClick();
     void btncplayClick();
     void btnstopClick(); // ends any run, then sends "#STOP"
+    // From `row` to the end, once; a press while a run goes stops it, as Play does.
+    void playFrom(int row);
+    // Rows first..last over and over until stopped; a press while a run goes stops it.
+    void loopRows(int first, int last);
+    static constexpr int LeadInMs = 1000;
     void TMplayTimer();  // one tick; public so that tests and the CLI can step the run
 
     bool isRunning() const { return m_running; }
@@ -56,7 +66,12 @@ Q_SIGNALS:
 
 private:
     void toggle(bool loop);
-    void start(bool loop);
+    void toggleRange(int first, int last, bool loop);
+    void start(bool loop, int first = 0, int last = -1);
+    int lastRow() const; // the range's last row, inside the list
+    // The lead-in line: the pose the rows before `row` leave, on the channels that differ from `from`
+    // (every channel the rows set when from is empty); empty when there is nothing to move.
+    QString leadInLine(int row, const std::array<int, 33> *from) const;
     void stop();
     qint64 now() const;
     void armNextTick(); // after a tick: m_wait more from when this tick was due (or from now, after a stall)
@@ -66,6 +81,10 @@ private:
     bool m_running = false;
     int m_playhang = 0;
     bool m_playxh = false;
+    int m_first = 0;     // the run's first row
+    int m_last = -1;     // its last row; -1: the list's end
+    bool m_leadIn = false; // the next tick brings the robot to the pose before m_playhang
+    bool m_wrapped = false; // ... after a wrap of a range: only the channels the range moved
     int m_easeStep = 50;
     QStringList m_lines; // the lines of the row being played
     int m_line = 0;      // the next of them

@@ -231,6 +231,68 @@ private Q_SLOTS:
         QCOMPARE(f.sink.sent.size(), 3);
     }
 
+    // A run from a row or over a range: what goes on the wire, tick by tick, and whether it is still running.
+    void rangeRuns_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last"); // -1: play from `first` once
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("waits");
+        const QStringList list{"#1P1000#2P2000T100", "#1P1100T200", "#2P1900T300", "#3P800T400"};
+        QTest::newRow("from the first row: no lead-in")
+            << list << 0 << -1 << QStringList{list[0], list[1], list[2], list[3]} << QList<int>{105, 205, 305, 405};
+        QTest::newRow("from a middle row: the pose before it first")
+            << list << 2 << -1 << QStringList{"#1P1100#2P2000T1000", list[2], list[3]} << QList<int>{1005, 305, 405};
+        QTest::newRow("from the last row")
+            << list << 3 << -1 << QStringList{"#1P1100#2P1900T1000", list[3]} << QList<int>{1005, 405};
+        QTest::newRow("loop a range: lead in, then only the channels the range moved")
+            << list << 1 << 2
+            << QStringList{"#1P1000#2P2000T1000", list[1], list[2], "#1P1000#2P2000T1000", list[1], list[2]}
+            << QList<int>{1005, 205, 305, 1005, 205, 305};
+        QTest::newRow("loop one row that ends where it starts: no lead-in at the wrap")
+            << QStringList{"#1P1000T100", "#1P1000T200", "#1P1200T300"} << 1 << 1
+            << QStringList{"#1P1000T1000", "#1P1000T200", "#1P1000T200"} << QList<int>{1005, 205, 205};
+        QTest::newRow("loop from the first row: no lead-in, row 1 plays again")
+            << list << 0 << 1 << QStringList{list[0], list[1], list[0], list[1]} << QList<int>{105, 205, 105, 205};
+        QTest::newRow("rows before without moves: no lead-in")
+            << QStringList{"#MP3=0001", "#1P1500T100"} << 1 << -1 << QStringList{"#1P1500T100"} << QList<int>{105};
+    }
+    void rangeRuns() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, waits);
+        Fixture f(rows);
+        last < 0 ? f.play.playFrom(first) : f.play.loopRows(first, last);
+        QVERIFY(f.play.isRunning());
+        QCOMPARE(f.play.Playxh(), last >= 0);
+        for (int i = 0; i < lines.size(); ++i) {
+            f.play.TMplayTimer();
+            QCOMPARE(f.sink.sent.last(), lines[i] + "\r\n");
+            QCOMPARE(f.play.interval(), waits[i]);
+        }
+        QCOMPARE(f.sink.sent.size(), lines.size());
+        QCOMPARE(f.play.isRunning(), last >= 0);
+        if (last < 0)
+            QCOMPARE(Fixture::last(f.messages), QString("PlayFinish"));
+    }
+
+    // Rows taken away during a loop keep the range inside the list; a press while running stops the run.
+    void rangeFollowsTheList() {
+        Fixture f({"#1P1000T100", "#1P1100T100", "#1P1200T100", "#1P1300T100"});
+        f.play.loopRows(2, 3);
+        f.play.TMplayTimer(); // lead-in
+        f.play.TMplayTimer(); // row 2
+        f.model.removeRowsAt({2, 3});
+        f.play.TMplayTimer();
+        QVERIFY(f.play.isRunning());
+        QCOMPARE(f.sink.sent.last(), QString("#1P1100T100\r\n"));
+        f.play.playFrom(0);
+        QVERIFY(!f.play.isRunning());
+        QCOMPARE(Fixture::last(f.cycleCaption), QString("CyclePlay"));
+    }
+
     void rowsRemovedDuringRun() {
         Fixture f({"#1P1000T10", "#1P1100T10", "#1P1200T10"});
         f.play.btnplayClick();

@@ -136,6 +136,9 @@ bool isGridKey(const QKeyEvent *key) {
     if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
         return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Space &&
+        (mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)))
+        return true;
     switch (key->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Space:
@@ -174,7 +177,13 @@ void CommandGrid::keyPressEvent(QKeyEvent *event) {
         if (!rows.isEmpty())
             Q_EMIT deleteRequested(rows);
     } else if (event->key() == Qt::Key_Space) {
-        Q_EMIT playKeyPressed();
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & Qt::ControlModifier)
+            Q_EMIT loopKeyPressed();
+        else if (mods & Qt::ShiftModifier)
+            Q_EMIT playFromKeyPressed();
+        else
+            Q_EMIT playKeyPressed();
     } else {
         // Enter: the current row, as a click on it.
         const QModelIndex current = currentIndex();

@@ -13,7 +13,8 @@ class GridColumn;
 // (GridCmdClick); keyboard moves do not. The command column shows a move row short ("S1 1500 · L knee 1620",
 // the robot profile's names where it has them); hovering it shows the row's text and its channels, one a line.
 // The time and start cells are edited in place (double click, F2); the edit goes out as cellEdited for the
-// editor to check and apply. Delete, Space, Ctrl+C and Ctrl+V on the grid go out as requests.
+// editor to check and apply. Delete, Space (Shift: from the selected row; Ctrl+Shift: loop the selected rows),
+// Ctrl+C and Ctrl+V on the grid go out as requests.
 class CommandGrid : public QTableView {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ Q_SIGNALS:
     void copyRequested(const QList<int> &rows);
     void pasteRequested();
     void playKeyPressed(); // Space: play, or stop a run
+    void playFromKeyPressed(); // Shift+Space: play from the selected row, or stop a run
+    void loopKeyPressed();     // Ctrl+Shift+Space: loop the selected rows, or stop a run
 
 protected:
     void resizeEvent(QResizeEvent *event) override; // GridCmdResize

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,6 +144,14 @@ void CommandTab::buildMenu() {
     ItemMirrorLR = makeAction(MenuCMD, "ItemMirrorLR");
     ItemMirrorRL = makeAction(MenuCMD, "ItemMirrorRL");
     ItemMirrorSwap = makeAction(MenuCMD, "ItemMirrorSwap");
+    MenuCMD->addSeparator();
+    ItemPlayFrom = makeAction(MenuCMD, "ItemPlayFrom");
+    ItemLoopRows = makeAction(MenuCMD, "ItemLoopRows");
+    // The grid takes these keys itself; the entries only show them.
+    ItemPlayFrom->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    ItemLoopRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space));
+    for (QAction *entry : {ItemPlayFrom, ItemLoopRows})
+        entry->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void CommandTab::updateMirrorEntries() {
@@ -199,6 +208,8 @@ void CommandTab::wire() {
     connect(ItemMirrorSwap, &QAction::triggered, this,
             [this] { m_editor.mirrorSelectedRow(PoseMirror::Direction::Swap); });
     connect(MenuCMD, &QMenu::aboutToShow, this, &CommandTab::updateMirrorEntries);
+    connect(ItemPlayFrom, &QAction::triggered, GridCmd, &CommandGrid::playFromKeyPressed);
+    connect(ItemLoopRows, &QAction::triggered, GridCmd, &CommandGrid::loopKeyPressed);
     connect(&ed.model(), &CommandListModel::selectedRowChanged, this, &CommandTab::updateMirrorEntries);
     connect(&ed.channels(), &ServoModel::profileChanged, this, &CommandTab::updateMirrorEntries);
     updateMirrorEntries();
@@ -270,6 +281,8 @@ void CommandTab::retranslate() {
     ItemMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
     ItemMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
     ItemMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));
+    ItemPlayFrom->setText(servoPanelCaption("ItemPlayFrom", QString::fromUtf8("从此行播放")));
+    ItemLoopRows->setText(servoPanelCaption("ItemLoopRows", QString::fromUtf8("循环播放选中的行")));
     if (ItemCopy->text().isEmpty()) {
         ItemCopy->setText(en ? QStringLiteral("Copy") : QString::fromUtf8("复制"));
         ItemReplace->setText(en ? QStringLiteral("Replace") : QString::fromUtf8("替换"));

@@ -74,6 +74,8 @@ public:
     QAction *ItemMirrorLR;   // the selected row mirrored left -> right
     QAction *ItemMirrorRL;   // right -> left
     QAction *ItemMirrorSwap; // sides swapped
+    QAction *ItemPlayFrom;   // play from the selected row (Shift+Space)
+    QAction *ItemLoopRows;   // loop the selected rows (Ctrl+Shift+Space)
 
 Q_SIGNALS:
     void textEditorRequested(); // a double click on the grid opens the text editor

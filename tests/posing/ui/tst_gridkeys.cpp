@@ -125,6 +125,36 @@ private Q_SLOTS:
         QVERIFY(w->sink.sent.filter("#1P1700").isEmpty());
     }
 
+    // Shift+Space plays from the picked row, Ctrl+Shift+Space loops the picked rows; the grid menu's entries do
+    // the same; either key stops a run that goes.
+    void playFromAndLoop_data() {
+        QTest::addColumn<int>("how"); // 0 key, 1 menu entry
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("Shift+Space") << 0 << false;
+        QTest::newRow("Ctrl+Shift+Space") << 0 << true;
+        QTest::newRow("menu: play from here") << 1 << false;
+        QTest::newRow("menu: loop selected rows") << 1 << true;
+    }
+    void playFromAndLoop() {
+        QFETCH(int, how);
+        QFETCH(bool, loop);
+        w->fillRows({"#1P1500T10", "#1P1600T10", "#1P1700T3000", "#1P1800T3000", "#1P1900T10"});
+        pickRows(loop ? Rows{2, 3} : Rows{2});
+        const Qt::KeyboardModifiers mods = loop ? (Qt::ShiftModifier | Qt::ControlModifier) : Qt::ShiftModifier;
+        if (how == 0)
+            QTest::keyClick(grid(), Qt::Key_Space, mods);
+        else
+            w->tab->findChild<QAction *>(loop ? "ItemLoopRows" : "ItemPlayFrom")->trigger();
+        QVERIFY(playback().isRunning());
+        QCOMPARE(playback().Playxh(), loop);
+        // The pose the first two rows leave, then the picked row.
+        QTRY_COMPARE(w->sink.sent, (QStringList{"#1P1600T1000\r\n", "#1P1700T3000\r\n"}));
+        QTest::keyClick(grid(), Qt::Key_Space, mods);
+        QVERIFY(!playback().isRunning());
+        QCOMPARE(w->sink.sent.last(), QString("#STOP\r\n"));
+        QCOMPARE(w->sink.sent.filter("#1P15").size() + w->sink.sent.filter("#1P1900").size(), 0);
+    }
+
     // Ctrl+C puts the picked rows on the clipboard a line each; Ctrl+V makes a row of each line below the
     // selected row, from this grid, a text editor or a spreadsheet; one undo takes a paste back.
     void copyAndPaste_data() {
