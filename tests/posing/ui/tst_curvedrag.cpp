@@ -84,7 +84,7 @@ private Q_SLOTS:
             << 0 << 1500 << 2400.0 << false << 2 << 2000 << false << "#1P1500#2P2000T400";
         QTest::newRow("eased row") << 1 << 2500 << 1200.0 << false << 1 << 0 << false << "#1P1200T200";
         QTest::newRow("eased row, held at the maximum")
-            << 1 << 2500 << 2480.0 << false << 1 << 2100 << false << "#1P2100T200";
+            << 1 << 2500 << 2400.0 << false << 1 << 2100 << false << "#1P2100T200";
         QTest::newRow("degrees shown, still 10 us") << 1 << 2500 << 1604.0 << false << 1 << 0 << true << "#1P1600T200";
         // Channel 2 is held at 1500 through row 1, which does not name it: the drag adds it.
         QTest::newRow("held width: the row gains the channel")
