@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -66,12 +67,15 @@ int main(int argc, char **argv) {
     view.setEditor(&editor);
     view.resize(1000, 500);
     view.show();
-    view.repaint();
+    // Painted into an image the size of the view: what a repaint of the widget draws.
+    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] { view.render(&canvas); };
+    paint();
 
     std::printf("%d rows of 8 channels, view %d x %d\n", rows, view.width(), view.height());
     report("full redraw after a list edit", median(std::max(3, runs / 5), [&] {
                model.setRowText(0, texts.at(0) + QStringLiteral(" "));
-               view.repaint();
+               paint();
                model.setRowText(0, texts.at(0));
            }),
            200);
@@ -88,16 +92,16 @@ int main(int argc, char **argv) {
     }
     mouse(&view, QEvent::MouseButtonPress, start, Qt::LeftButton);
     mouse(&view, QEvent::MouseMove, start + QPointF(0, 10), Qt::LeftButton);
-    view.repaint(); // the picture without the dragged channel, once
+    paint(); // the picture without the dragged channel, once
     int step = 0;
     report("value drag: one move and its repaint", median(runs, [&] {
                ++step;
                mouse(&view, QEvent::MouseMove, start + QPointF(0, 10 + (step % 40) * 2), Qt::LeftButton);
-               view.repaint();
+               paint();
            }),
            16);
     mouse(&view, QEvent::MouseButtonRelease, start + QPointF(0, 30), Qt::NoButton);
-    view.repaint();
+    paint();
 
     // The edge at the end of the same row.
     const QPointF edge(x, view.yOf(2450));
@@ -110,7 +114,7 @@ int main(int argc, char **argv) {
     report("edge drag: one move and its repaint", median(runs, [&] {
                ++step;
                mouse(&view, QEvent::MouseMove, edge + QPointF(10 + step % 40, 0), Qt::LeftButton);
-               view.repaint();
+               paint();
            }),
            16);
     mouse(&view, QEvent::MouseButtonRelease, edge + QPointF(20, 0), Qt::NoButton);
