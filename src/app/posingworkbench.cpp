@@ -128,6 +128,10 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
         m_session.model().setSelectedRow(row);
         m_tab->GridCmdClick(); // as a click on the grid: pose the widgets and move the robot
     });
+    // Dragging on the curves edits the list through the editor; the dragged row poses the robot as it goes.
+    m_motionView->setEditor(editor);
+    connect(m_motionView, &MotionView::rowEditing, this,
+            [this](int, const QString &text) { m_session.senders().startEditedRowSend(text); });
     connect(&session.playback(), &Playback::positionChanged, m_motionView, &MotionView::setPlayPosition);
     connect(&session.playback(), &Playback::runningChanged, m_motionView, [this](bool running) {
         if (!running)

@@ -13,20 +13,23 @@ DelayedSenders::DelayedSenders(CommandSink *sink, ServoModel *servos, CommandRow
     m_delaysend = makeTimer(this, "delaysend", iv.delaySend);
     m_timerMessage = makeTimer(this, "TimerMessage", iv.masterSend);
     m_timergridbug = makeTimer(this, "timergridbug", iv.rowSend);
+    m_rowEditSend = makeTimer(this, "rowEditSend", iv.delaySend);
     connect(m_delaysend, &QTimer::timeout, this, &DelayedSenders::delaysendTimer);
     connect(m_timerMessage, &QTimer::timeout, this, &DelayedSenders::TimerMessageTimer);
     connect(m_timergridbug, &QTimer::timeout, this, &DelayedSenders::timergridbugTimer);
+    connect(m_rowEditSend, &QTimer::timeout, this, &DelayedSenders::rowEditSendTimer);
 }
 
 void DelayedSenders::setIntervals(const SenderIntervals &iv) {
     m_delaysend->setInterval(iv.delaySend);
     m_timerMessage->setInterval(iv.masterSend);
     m_timergridbug->setInterval(iv.rowSend);
+    m_rowEditSend->setInterval(iv.delaySend);
 }
 
 QTimer *DelayedSenders::timer(const char *objectName) const {
     const QLatin1String name(objectName);
-    for (QTimer *t : {m_delaysend, m_timerMessage, m_timergridbug}) {
+    for (QTimer *t : {m_delaysend, m_timerMessage, m_timergridbug, m_rowEditSend}) {
         if (t->objectName() == name)
             return t;
     }
@@ -96,8 +99,34 @@ void DelayedSenders::timergridbugTimer() {
     m_sink->sendData(text + Protocol::crlf());
 }
 
+void DelayedSenders::startEditedRowSend(const QString &rowText) {
+    m_editedRow = rowText;
+    if (m_sink && m_sink->wireBusy()) { // it waits in the link, where a newer row replaces it
+        m_rowEditSend->stop();
+        rowEditSendTimer();
+        return;
+    }
+    // A running timer keeps its phase: a drag sends at most one line per period.
+    if (!m_rowEditSend->isActive())
+        m_rowEditSend->start();
+}
+
+void DelayedSenders::rowEditSendTimer() {
+    m_rowEditSend->stop();
+    if (m_editedRow.isEmpty())
+        return;
+    const QString text = m_editedRow;
+    m_editedRow.clear();
+    if (m_rows)
+        m_rows->applyRowToServos(text); // a Playback change: its pose goes out as the row itself
+    if (m_sink)
+        m_sink->sendMove(text + Protocol::crlf());
+}
+
 void DelayedSenders::cancelPending() {
     m_delaysend->stop();
+    m_rowEditSend->stop();
+    m_editedRow.clear();
     m_timerMessage->stop();
     m_timergridbug->stop();
     m_masterHolds = false;

@@ -29,7 +29,7 @@ public:
     void setIntervals(const SenderIntervals &intervals);
     void setSink(CommandSink *sink) { m_sink = sink; }
     void setView(DispatcherView *view) { m_view = view; }
-    QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug"
+    QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug", "rowEditSend"
 
     int servonum() const { return m_servonum; } // the channel the user changed last; 0 before any
 
@@ -38,6 +38,10 @@ public:
     void startMasterSend();
     // GridCmdClick: the selected row goes out rowSend ms later.
     void startRowSend();
+    // A row being dragged on the motion view: as a clicked row, the widgets take its pose and the row goes out,
+    // here as a drag's move line (replaced by a newer one on a busy wire) at most once per delaySend period,
+    // with the text it has when it goes.
+    void startEditedRowSend(const QString &rowText);
     // STOP: none of the pending sends goes out.
     void cancelPending();
 
@@ -48,6 +52,7 @@ public Q_SLOTS:
     void delaysendTimer();
     void TimerMessageTimer();
     void timergridbugTimer();
+    void rowEditSendTimer();
 
 Q_SIGNALS:
     // In debug mode the window's caption shows the index of the row sent by a click.
@@ -61,6 +66,8 @@ private:
     QTimer *m_delaysend;
     QTimer *m_timerMessage;
     QTimer *m_timergridbug;
+    QTimer *m_rowEditSend;
+    QString m_editedRow; // the dragged row's text waiting for rowEditSend
     int m_servonum = 0;
     int m_pulse = 0;            // the pulse width of m_servonum when it changed
     bool m_masterHolds = false; // from the master slider's first move until its line went out

@@ -335,6 +335,33 @@ QString withRowTime(const QString &row, int ms) {
     return (t >= 0 ? row.left(t) : row) + QLatin1Char('T') + QString::number(ms);
 }
 
+QString withPulse(const QString &row, int channel, int pulse) {
+    if (!ServoReferenceTable::valid(channel) || !hasEditableTime(row))
+        return row;
+    const ReadRow read = readPairs(row);
+    const auto offset = [&row](QStringView part) { return qsizetype(part.data() - QStringView(row).data()); };
+    const QString value = QString::number(pulse);
+    QString out = row;
+    bool named = false;
+    // From the last pair back, so that earlier offsets stay good.
+    for (qsizetype i = read.pairs.size() - 1; i >= 0; --i) {
+        const Pair &pair = read.pairs.at(i);
+        if (pair.channelNumber != channel)
+            continue;
+        out.replace(offset(pair.value), pair.value.size(), value);
+        named = true;
+    }
+    if (named)
+        return out;
+    qsizetype at = read.hasTime ? offset(read.time) - 1 : row.size();
+    for (const Pair &pair : read.pairs)
+        if (pair.channelNumber && *pair.channelNumber > channel) {
+            at = offset(pair.channel) - 1; // its "#"
+            break;
+        }
+    return out.insert(at, QStringLiteral("#%1P%2").arg(channel).arg(value));
+}
+
 int rowWait(const QString &row, int previousWait) {
     if (row.contains(QLatin1String("MP3")))
         return 1000;

@@ -76,6 +76,10 @@ std::optional<int> rowTime(const QString &row);
 bool hasEditableTime(const QString &row);
 // The row with its time text (after the first "T") replaced by ms, or "T" ms appended when it has none.
 QString withRowTime(const QString &row, int ms);
+// The row with every pair of the channel (before its "T") set to pulse, the rest as written; a row that does not
+// name the channel gets the pair in channel order among its pairs. Rows without a channel pair (MP3, LED, a
+// time alone) and channels outside 1..32 come back unchanged.
+QString withPulse(const QString &row, int channel, int pulse);
 // The wait playback gives a row before the next one, without its 5 ms margin: 1000 ms after an MP3 row, the
 // row's whole-number time, else the wait of the row before (previousWait).
 int rowWait(const QString &row, int previousWait);

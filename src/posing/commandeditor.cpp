@@ -197,6 +197,19 @@ bool CommandEditor::setRowTime(int row, const QString &timeText) {
     return true;
 }
 
+bool CommandEditor::setRowPulse(int row, int channel, int pulse) {
+    if (row < 0 || row >= m_model.count() || !ServoModel::valid(channel))
+        return false;
+    const QString rowText = m_model.rowText(row);
+    if (!CmdRows::hasEditableTime(rowText))
+        return false;
+    const int held = qBound(m_channels.minimum(channel), pulse, m_channels.maximum(channel));
+    const QString changed = CmdRows::withPulse(rowText, channel, held);
+    if (changed != rowText)
+        m_model.setRowText(row, changed);
+    return true;
+}
+
 bool CommandEditor::setRowStart(int row, const QString &startText) {
     if (row < 0 || row >= m_model.count())
         return false;

@@ -72,6 +72,10 @@ public:
     // row's "T" time (added when the row has none). Refused (refused(), the row unchanged): other text, and
     // rows without channel pairs (MP3, LED), whose wait playback fixes.
     bool setRowTime(int row, const QString &text);
+    // A channel's pulse width in a row, set on the motion view: held inside the channel's limits and written
+    // into the row (CmdRows::withPulse: added when the row does not name the channel). Refused, the row
+    // unchanged: rows without channel pairs (MP3, LED) and channels outside 1..32.
+    bool setRowPulse(int row, int channel, int pulse);
     // When a row starts in a run, set in its start cell: the row before gets the time that makes it so. Refused:
     // the first row (it starts at 0), a start before the row before starts or beyond its longest move, and a
     // row before without channel pairs.

@@ -129,3 +129,60 @@ QVector<QPointF> MotionCurve::points(int channel, qint64 sampleMs) const {
         out.append(QPointF(m_totalMs, out.last().y()));
     return out;
 }
+
+std::optional<int> MotionCurve::pulseIn(int row, int channel) const {
+    if (row < 0 || row >= rowCount() || channel < 1 || channel > 32 || !sets(row, channel))
+        return std::nullopt;
+    return pulse(row, channel);
+}
+
+std::optional<int> MotionCurve::valueAfter(int channel, int row) const {
+    if (row < 0 || row >= rowCount() || channel < 1 || channel > 32)
+        return std::nullopt;
+    if (sets(row, channel))
+        return pulse(row, channel);
+    const auto before = valueBefore(channel, row);
+    return before ? std::optional<int>(int(*before)) : std::nullopt;
+}
+
+void MotionCurve::setPulse(int row, int channel, int value) {
+    if (row < 0 || row >= rowCount() || channel < 1 || channel > 32)
+        return;
+    const quint16 width = quint16(qBound(500, value, 2500));
+    const int at = m_firstPulse.at(row) + qPopulationCount(m_moved.at(row) & (bit(channel) - 1));
+    if (sets(row, channel)) {
+        m_pulses[at] = width;
+    } else {
+        m_pulses.insert(at, width);
+        m_moved[row] |= bit(channel);
+        for (int i = row + 1; i < rowCount(); ++i)
+            ++m_firstPulse[i];
+    }
+    // The kept poses after the row, up to the next row that sets the channel, hold the new width.
+    for (int i = row + 1;; ++i) {
+        if (i % PoseStride == 0) {
+            const int k = i / PoseStride;
+            if (k >= m_poses.size())
+                break;
+            m_poses[k][size_t(channel)] = width;
+        }
+        if (i >= rowCount() || sets(i, channel))
+            break;
+    }
+    // Whether the channel still takes more than one width.
+    int first = 0;
+    m_moving &= ~bit(channel);
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!sets(i, channel))
+            continue;
+        const int w = pulse(i, channel);
+        if (first == 0) {
+            first = w;
+        } else if (w != first) {
+            m_moving |= bit(channel);
+            break;
+        }
+    }
+    if (!std::binary_search(m_channels.cbegin(), m_channels.cend(), channel))
+        m_channels.insert(std::lower_bound(m_channels.begin(), m_channels.end(), channel), channel);
+}

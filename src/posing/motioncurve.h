@@ -29,6 +29,7 @@ public:
 
     int rowCount() const { return m_spans.size(); }
     const RowSpan &span(int row) const { return m_spans.at(row); }
+    Easing easing(int row) const { return m_easings.value(row, Easing::Linear); }
     qint64 totalMs() const { return m_totalMs; }
 
     // The pulse width of a channel at time t, or nothing before the end of the first row that sets it (where
@@ -47,6 +48,14 @@ public:
     // follows the rows and the pixels asked for, never the length of a time.
     static constexpr int MaxSamplesPerRow = 4096;
     QVector<QPointF> points(int channel, qint64 sampleMs = 20) const;
+
+    // A row's own pulse width for the channel: nothing where the row does not name it.
+    std::optional<int> pulseIn(int row, int channel) const;
+    // The channel's pulse width once the row has played: nothing while no row up to it set the channel.
+    std::optional<int> valueAfter(int channel, int row) const;
+    // The row sets the channel to pulse (500..2500), as though its text said so: a preview of an edit that
+    // costs a few kept poses, not a reading of every row. The channel must be one that some row sets.
+    void setPulse(int row, int channel, int pulse);
 
 private:
     static constexpr int PoseStride = 64; // rows between two kept poses

@@ -240,6 +240,32 @@ private Q_SLOTS:
         QTEST(CmdRows::rowWait(row, 700), "wait");
     }
 
+    // A channel's width written into a row: the pair's value replaced where the row names it, the pair added
+    // in channel order where it does not; everything else as written. Rows without pairs stay as they are.
+    void withPulse_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("changed"); // with the channel at 1234
+        QTest::newRow("named") << "#1P1500#2P900T1000" << 2 << "#1P1500#2P1234T1000";
+        QTest::newRow("added between") << "#1P1500#5P900T1000" << 3 << "#1P1500#3P1234#5P900T1000";
+        QTest::newRow("added first") << "#5P1500T1000" << 2 << "#2P1234#5P1500T1000";
+        QTest::newRow("added before the time") << "#1P1500T1000" << 7 << "#1P1500#7P1234T1000";
+        QTest::newRow("added, no time") << "#1P1500" << 2 << "#1P1500#2P1234";
+        QTest::newRow("named twice: both") << "#1P1000#1P2000T100" << 1 << "#1P1234#1P1234T100";
+        QTest::newRow("time as written") << "#1P1500T0500" << 1 << "#1P1234T0500";
+        QTest::newRow("blank before the value") << "#1P 1500T100" << 1 << "#1P1234T100";
+        QTest::newRow("mp3") << "#MP3=0001" << 1 << "#MP3=0001";
+        QTest::newRow("led") << "#LED-L1#LED-R0" << 1 << "#LED-L1#LED-R0";
+        QTest::newRow("no pairs") << "#STOP" << 1 << "#STOP";
+        QTest::newRow("channel 33") << "#1P1500T100" << 33 << "#1P1500T100";
+        QTest::newRow("channel 0") << "#1P1500T100" << 0 << "#1P1500T100";
+    }
+    void withPulse() {
+        QFETCH(QString, row);
+        QFETCH(int, channel);
+        QTEST(CmdRows::withPulse(row, channel, 1234), "changed");
+    }
+
     // The short form shows a row written as Add writes it; any other row shows as it stands.
     void compactRow_data() {
         QTest::addColumn<QString>("row");

@@ -1,3 +1,4 @@
+#include "posing/cmdrows.h"
 #include "posing/motioncurve.h"
 
 #include <QtTest>
@@ -89,6 +90,50 @@ private Q_SLOTS:
                 const double share = (t - pts[i - 1].x()) / (pts[i].x() - pts[i - 1].x());
                 QCOMPARE(pts[i - 1].y() + (pts[i].y() - pts[i - 1].y()) * share, *value);
             }
+    }
+
+    // A curve with one width set in place (a drag's preview) is the curve of the rows with that width written
+    // in: values at every time, the points drawn, and which channels move. Over 200 rows, so that kept poses
+    // are crossed; channel 1 moves on every row, channel 3 only at rows 10 and 150.
+    void setPulseMatchesTheEditedRows_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("pulse");
+        QTest::newRow("named, early") << 10 << 3 << 2100;
+        QTest::newRow("named, reaches over kept poses") << 10 << 3 << 1800; // now channel 3 holds still
+        QTest::newRow("added to a row, over kept poses") << 70 << 3 << 900;
+        QTest::newRow("added on a kept pose's row") << 128 << 3 << 950;
+        QTest::newRow("first row") << 0 << 1 << 2500;
+        QTest::newRow("last row") << 199 << 1 << 600;
+        QTest::newRow("added after the last that sets it") << 180 << 3 << 700;
+        QTest::newRow("clamped to the pulse range") << 20 << 1 << 4000;
+    }
+    void setPulseMatchesTheEditedRows() {
+        QFETCH(int, row);
+        QFETCH(int, channel);
+        QFETCH(int, pulse);
+        QStringList rows;
+        for (int i = 0; i < 200; ++i)
+            rows << (i == 10 ? QStringLiteral("#1P1010#3P1200T10")
+                     : i == 150 ? QStringLiteral("#1P1100#3P1800T10")
+                                : QStringLiteral("#1P%1T10").arg(1000 + i));
+        QVector<Easing> easings(rows.size(), Easing::Linear);
+        easings[row] = Easing::EaseInOut;
+        MotionCurve patched(rows, easings);
+        patched.setPulse(row, channel, pulse);
+        rows[row] = CmdRows::withPulse(rows.at(row), channel, pulse);
+        const MotionCurve rebuilt(rows, easings);
+        QCOMPARE(patched.channels(), rebuilt.channels());
+        for (int ch : {1, 3}) {
+            QCOMPARE(patched.moves(ch), rebuilt.moves(ch));
+            QCOMPARE(patched.points(ch, 3), rebuilt.points(ch, 3));
+            for (int i = 0; i < rows.size(); ++i) {
+                QCOMPARE(patched.valueAfter(ch, i), rebuilt.valueAfter(ch, i));
+                QCOMPARE(patched.pulseIn(i, ch), rebuilt.pulseIn(i, ch));
+            }
+            for (double t = 0; t <= 2010; t += 2.5)
+                QCOMPARE(patched.valueAt(ch, t), rebuilt.valueAt(ch, t));
+        }
     }
 
     void rowAtTime_data() {

@@ -19,7 +19,7 @@ namespace {
 
 
 // What is about to move the robot when STOP is pressed.
-enum class Pending { Drag, MasterSlider, RowClick, WaitingMove, PlayingRow };
+enum class Pending { Drag, MasterSlider, RowClick, EditedRow, WaitingMove, PlayingRow };
 
 } // namespace
 
@@ -35,6 +35,7 @@ private Q_SLOTS:
         QTest::newRow("a dragged servo's delayed send") << Pending::Drag;
         QTest::newRow("the master slider's delayed send") << Pending::MasterSlider;
         QTest::newRow("a clicked row's delayed send") << Pending::RowClick;
+        QTest::newRow("a row dragged on the curves") << Pending::EditedRow;
         QTest::newRow("a move waiting for a slow wire") << Pending::WaitingMove;
         QTest::newRow("a playing list") << Pending::PlayingRow;
     }
@@ -62,6 +63,9 @@ private Q_SLOTS:
         case Pending::RowClick:
             session.senders().startRowSend();
             break;
+        case Pending::EditedRow:
+            session.senders().startEditedRowSend("#1P1650T1000");
+            break;
         case Pending::WaitingMove:
             link.setBaudRate(300); // a line takes about a second on the wire
             QVERIFY(link.sendMove("#1P1800T100\r\n"));
@@ -79,7 +83,7 @@ private Q_SLOTS:
 
         session.playback().btnstopClick();
 
-        for (const char *name : {"delaysend", "TimerMessage", "timergridbug"})
+        for (const char *name : {"delaysend", "TimerMessage", "timergridbug", "rowEditSend"})
             QVERIFY2(!session.senders().timer(name)->isActive(), name);
         QVERIFY(!link.moveCoalescer().hasWaiting());
         QVERIFY(!session.playback().isRunning());

@@ -1,5 +1,6 @@
 #include "posing/ui/motionview.h"
 
+#include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
 #include "posing/servoangles.h"
 #include "shell/messages.h"
@@ -27,6 +28,7 @@ constexpr int HoverPixels = 6;
 constexpr double LegendSwatch = 8;
 constexpr double LegendNameWidth = 90; // longer names are elided
 constexpr double LegendGap = 10;
+constexpr int DragStartPixels = 3; // a press that moves less is a click
 
 // A polyline whose x never decreases, as one vertical line per pixel column from first to last: each column
 // from the least to the greatest y the line takes inside it. Columns outside first..last are left out.
@@ -82,6 +84,10 @@ MotionView::MotionView(CommandListModel &model, Channels channels, const Message
 
 void MotionView::listChanged() {
     m_curveStale = true;
+    if (!m_committing) { // an edit from elsewhere: the drag and the selected points no longer fit the rows
+        cancelDrag();
+        m_selection.clear();
+    }
     update();
 }
 
@@ -321,14 +327,57 @@ void MotionView::mousePressEvent(QMouseEvent *event) {
     }
     if (event->button() == Qt::LeftButton && curve().rowCount() > 0 &&
         plotRect().adjusted(-HoverPixels, 0, HoverPixels, 0).contains(event->position())) {
-        const int row = rowAtX(event->position().x());
-        if (row >= 0)
-            Q_EMIT rowClicked(row);
+        // A click or the start of a drag: which one shows on release or on the first move.
+        cancelDrag();
+        m_drag = Drag::Pressed;
+        m_pressPos = event->position();
+        m_pressHit = hitAt(m_pressPos);
     }
     QWidget::mousePressEvent(event);
 }
 
+void MotionView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && m_drag == Drag::Pressed) {
+        m_drag = Drag::None;
+        // A click on a point or an edge picks that row; elsewhere the row playing at that time.
+        const int row = m_pressHit.kind != CurveEdit::Kind::None ? m_pressHit.row : rowAtX(m_pressPos.x());
+        if (!m_selection.isEmpty()) {
+            m_selection.clear();
+            update();
+        }
+        if (row >= 0 && row < curve().rowCount())
+            Q_EMIT rowClicked(row);
+    } else if (event->button() == Qt::LeftButton && m_drag != Drag::None) {
+        dragTo(event->position(), event->modifiers());
+        endDrag();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
 void MotionView::mouseMoveEvent(QMouseEvent *event) {
+    if (m_drag != Drag::None && (event->buttons() & Qt::LeftButton)) {
+        if (m_drag == Drag::Pressed) {
+            if ((event->position() - m_pressPos).manhattanLength() < DragStartPixels)
+                return;
+            startDrag();
+        }
+        QToolTip::hideText();
+        dragTo(event->position(), event->modifiers());
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        switch (hitAt(event->position()).kind) {
+        case CurveEdit::Kind::Point:
+            setCursor(Qt::SizeVerCursor);
+            break;
+        case CurveEdit::Kind::Edge:
+            setCursor(Qt::SizeHorCursor);
+            break;
+        case CurveEdit::Kind::None:
+            unsetCursor();
+            break;
+        }
+    }
     const QString text = hoverText(event->position().toPoint());
     if (text.isEmpty())
         QToolTip::hideText();
@@ -365,7 +414,11 @@ void MotionView::paintEvent(QPaintEvent *) {
         const double x1 = qMax(x0 + 3, xOf(s.startMs + s.durationMs));
         p.fillRect(QRectF(x0, r.top(), x1 - x0, r.height()), QColor(255, 230, 150));
     }
-    p.drawPixmap(0, 0, layer);
+    if (m_drag == Drag::Time)
+        paintShiftedPicture(p, layer, c);
+    else
+        p.drawPixmap(0, 0, layer);
+    paintEdit(p, c);
 
     const double play = playPositionMs();
     if (play >= 0) {
@@ -380,7 +433,7 @@ const QPixmap &MotionView::picture(const MotionCurve &c) {
                       .arg(m_channels.angles && m_channels.angles() ? 1 : 0)
                       .arg(m_messages.GetText(QStringLiteral("MotionView")));
     for (int ch : c.channels()) {
-        key += drawn(ch) ? QString::number(colourOf(ch).rgba(), 16) : QStringLiteral("-");
+        key += drawn(ch) && !m_lifted.contains(ch) ? QString::number(colourOf(ch).rgba(), 16) : QStringLiteral("-");
         key += QLatin1Char(':') + nameOf(ch) + QLatin1Char('\x1f'); // names hold no control characters
     }
     key += font().toString();
@@ -490,7 +543,7 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
     // Sampled by the pixels drawn: about one point per column, whatever the times add up to.
     const qint64 sampleMs = qMax<qint64>(5, c.totalMs() / qMax(1, int(r.width())));
     for (int ch : c.channels()) {
-        if (!drawn(ch))
+        if (!drawn(ch) || m_lifted.contains(ch))
             continue;
         const QVector<QPointF> pts = c.points(ch, sampleMs);
         if (pts.isEmpty())
@@ -519,4 +572,262 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
         p.setBrush(Qt::NoBrush);
     }
     p.setClipping(false);
+}
+
+void MotionView::setEditor(CommandEditor *editor) {
+    cancelDrag();
+    m_editor = editor;
+    m_edit = editor ? std::make_unique<CurveEdit>(*editor) : nullptr;
+}
+
+CurveEdit::Frame MotionView::frame() const {
+    CurveEdit::Frame f;
+    f.plot = plotRect();
+    f.totalMs = curve().totalMs();
+    f.pulseLow = PulseLow;
+    f.pulseHigh = PulseHigh;
+    return f;
+}
+
+CurveEdit::Hit MotionView::hitAt(const QPointF &pos) const {
+    if (!m_edit || !plotRect().adjusted(-HoverPixels, -HoverPixels, HoverPixels, HoverPixels).contains(pos))
+        return {};
+    return CurveEdit::hitTest(curve(), frame(), pos, [this](int ch) { return drawn(ch); }, HoverPixels);
+}
+
+void MotionView::startDrag() {
+    const MotionCurve &c = curve();
+    m_drag = Drag::Band;
+    if (m_pressHit.kind == CurveEdit::Kind::Point) {
+        const CurveEdit::Point grabbed{m_pressHit.row, m_pressHit.channel};
+        if (!m_selection.contains(grabbed))
+            m_selection.clear(); // an unselected point moves alone
+        m_edit->beginValues(c, m_selection, grabbed);
+        if (m_edit->active()) {
+            m_drag = Drag::Values;
+            for (const CurveEdit::Point &pt : m_edit->points())
+                m_lifted.insert(pt.channel);
+            m_preview = c;
+        }
+    } else if (m_pressHit.kind == CurveEdit::Kind::Edge) {
+        m_edit->beginTime(c, m_pressHit.row);
+        if (m_edit->active())
+            m_drag = Drag::Time;
+    }
+    if (m_drag == Drag::Band)
+        m_selection.clear();
+    else
+        m_model.setSelectedRow(m_edit->row());
+    update();
+}
+
+void MotionView::dragTo(const QPointF &pos, Qt::KeyboardModifiers modifiers) {
+    bool changed = false;
+    switch (m_drag) {
+    case Drag::Values:
+        changed = m_edit->moveValues(frame().pulseAt(pos.y()), modifiers & Qt::ShiftModifier);
+        if (changed)
+            m_preview = m_edit->preview(curve());
+        break;
+    case Drag::Time:
+        changed = m_edit->moveTime(frame().timeAt(pos.x()));
+        break;
+    case Drag::Band:
+        m_band = QRectF(m_pressPos, pos).normalized();
+        update();
+        break;
+    default:
+        break;
+    }
+    if (changed) {
+        update();
+        Q_EMIT rowEditing(m_edit->row(), m_edit->rowText());
+    }
+}
+
+void MotionView::endDrag() {
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    if (drag == Drag::Band) {
+        m_selection = CurveEdit::pointsIn(curve(), frame(), m_band, [this](int ch) { return drawn(ch); });
+        m_band = QRectF();
+    } else if (drag == Drag::Values || drag == Drag::Time) {
+        m_committing = true;
+        m_edit->commit(); // one change of the list: one undo step
+        m_committing = false;
+    }
+    m_lifted.clear();
+    m_preview = MotionCurve();
+    update();
+}
+
+void MotionView::cancelDrag() {
+    if (m_edit)
+        m_edit->cancel();
+    if (m_drag != Drag::None)
+        update();
+    m_drag = Drag::None;
+    m_band = QRectF();
+    m_lifted.clear();
+    m_preview = MotionCurve();
+}
+
+void MotionView::drawCurve(QPainter &p, const MotionCurve &c, int channel) const {
+    // As the picture draws it: one point per pixel column at most.
+    const QRectF r = plotRect();
+    const qint64 sampleMs = qMax<qint64>(5, c.totalMs() / qMax(1, int(r.width())));
+    const QVector<QPointF> pts = c.points(channel, sampleMs);
+    if (pts.isEmpty())
+        return;
+    QPolygonF line;
+    line.reserve(pts.size());
+    for (const QPointF &pt : pts)
+        line << QPointF(xOf(pt.x()), yOf(pt.y()));
+    const QColor colour = colourOf(channel);
+    p.save();
+    p.setClipRect(r.adjusted(-2, -2, 2, 2));
+    if (line.size() <= r.width()) {
+        p.setPen(QPen(colour, 1.6));
+        p.drawPolyline(line);
+    } else {
+        p.setPen(QPen(colour, 0));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawLines(columnSpans(line, qFloor(r.left()) - 2, qCeil(r.right()) + 2));
+    }
+    p.restore();
+}
+
+void MotionView::paintShiftedPicture(QPainter &p, const QPixmap &layer, const MotionCurve &c) const {
+    const QRectF r = plotRect();
+    const int row = m_edit->row();
+    const int last = qMin(c.rowCount() - 1, row + m_edit->followers());
+    const qint64 start = c.span(row).startMs;
+    const qint64 newDuration = m_edit->timeMs();
+    const double xStart = xOf(double(start));
+    const double xOldEnd = xOf(double(c.span(last).startMs + c.span(last).durationMs));
+    const double xNewEnd = xOf(double(start + newDuration * (last - row + 1)));
+    const QRectF strip(xStart, r.top() - 2, width() - xStart, r.height() + 4);
+    const qreal dpr = layer.devicePixelRatio();
+    const auto source = [dpr](const QRectF &rect) {
+        return QRectF(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
+    };
+
+    // Up to the edited row as drawn; the rows after it moved by the change.
+    p.save();
+    p.setClipRegion(QRegion(rect()).subtracted(QRegion(strip.toAlignedRect())));
+    p.drawPixmap(0, 0, layer);
+    p.restore();
+    const QRectF after(xOldEnd, strip.top(), r.right() + 2 - xOldEnd, strip.height());
+    if (after.width() > 0) {
+        p.save();
+        p.setClipRect(QRectF(xNewEnd, strip.top(), qMax(0.0, r.right() + 2 - xNewEnd), strip.height()));
+        p.drawPixmap(after.translated(xNewEnd - xOldEnd, 0), layer, source(after));
+        p.restore();
+    }
+
+    // The edited rows themselves, drawn at their new length along their easings.
+    p.save();
+    p.setClipRect(QRectF(xStart, r.top() - 2, qMax(0.0, qMin(xNewEnd, r.right() + 2) - xStart), r.height() + 4));
+    p.setPen(QPen(QColor(225, 225, 225), 1));
+    for (int i = row; i <= last; ++i) {
+        const double x = xOf(double(start + newDuration * (i - row)));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+    for (int ch : c.channels()) {
+        if (!drawn(ch))
+            continue;
+        std::optional<int> value; // the width before the edited rows
+        if (row > 0)
+            value = c.valueAfter(ch, row - 1);
+        QPolygonF line;
+        for (int i = row; i <= last; ++i) {
+            const double x0 = xOf(double(start + newDuration * (i - row)));
+            const double x1 = xOf(double(start + newDuration * (i - row + 1)));
+            const auto to = c.pulseIn(i, ch);
+            if (!to) {
+                if (value)
+                    line << QPointF(x0, yOf(*value)) << QPointF(x1, yOf(*value));
+                continue;
+            }
+            if (value) {
+                const Easing easing = c.easing(i);
+                const int samples = easing == Easing::Linear ? 1 : qBound(2, int((x1 - x0) / 2), 64);
+                line << QPointF(x0, yOf(*value));
+                for (int k = 1; k <= samples; ++k) {
+                    const double share = double(k) / samples;
+                    line << QPointF(x0 + (x1 - x0) * share,
+                                    yOf(*value + (*to - *value) * Easings::apply(easing, share)));
+                }
+            }
+            value = to;
+        }
+        if (line.size() > 1) {
+            p.setPen(QPen(colourOf(ch), 1.6));
+            p.drawPolyline(line);
+        }
+    }
+    p.restore();
+    p.setPen(QPen(QColor(150, 150, 150), 1));
+    p.drawRect(r);
+}
+
+void MotionView::paintEdit(QPainter &p, const MotionCurve &c) const {
+    const QRectF r = plotRect();
+    const QColor mark(30, 30, 30);
+    const auto dot = [&p, &mark](const QPointF &at) {
+        p.setPen(QPen(mark, 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(at.x() - 3, at.y() - 3, 6, 6));
+        p.setBrush(Qt::NoBrush);
+    };
+    const auto label = [&p, &r, this](const QPointF &at, const QString &text) {
+        p.setFont(smallFont());
+        const QFontMetricsF metrics(p.font());
+        const double w = metrics.horizontalAdvance(text) + 6, h = metrics.height() + 2;
+        const QRectF box(qBound(r.left(), at.x() + 6, r.right() - w), qBound(r.top(), at.y() - h - 4, r.bottom() - h),
+                         w, h);
+        p.fillRect(box, QColor(255, 255, 255, 220));
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignCenter, text);
+    };
+
+    switch (m_drag) {
+    case Drag::Values: {
+        for (int ch : m_lifted)
+            drawCurve(p, m_preview, ch);
+        const auto &points = m_edit->points();
+        for (int i = 0; i < points.size(); ++i) {
+            const auto &s = c.span(points.at(i).row);
+            dot(QPointF(xOf(double(s.startMs + s.durationMs)), yOf(m_edit->values().at(i))));
+        }
+        const CurveEdit::Point g = m_edit->grabbed();
+        const auto &s = c.span(g.row);
+        const double value = m_preview.valueAfter(g.channel, g.row).value_or(0);
+        const bool angles = m_channels.angles && m_channels.angles();
+        label(QPointF(xOf(double(s.startMs + s.durationMs)), yOf(value)),
+              angles ? QString::number(valueOf(value), 'f', 1) + QStringLiteral("°")
+                     : QString::number(qRound(value)) + QStringLiteral(" µs"));
+        break;
+    }
+    case Drag::Time: {
+        const int row = m_edit->row();
+        const double x = xOf(double(c.span(row).startMs + m_edit->timeMs()));
+        p.setPen(QPen(QColor(40, 90, 160), 1.5));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        label(QPointF(x, r.top() + 20), QString::number(m_edit->timeMs()) + QStringLiteral(" ms"));
+        break;
+    }
+    case Drag::Band:
+        p.setPen(QPen(QColor(40, 90, 160), 1, Qt::DashLine));
+        p.setBrush(QColor(40, 90, 160, 40));
+        p.drawRect(m_band);
+        p.setBrush(Qt::NoBrush);
+        [[fallthrough]];
+    default:
+        for (const CurveEdit::Point &pt : m_selection)
+            if (pt.row < c.rowCount())
+                if (const auto v = c.pulseIn(pt.row, pt.channel))
+                    dot(QPointF(xOf(double(c.span(pt.row).startMs + c.span(pt.row).durationMs)), yOf(*v)));
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "posing/curveedit.h"
 #include "posing/motioncurve.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CommandEditor;
 class CommandListModel;
 class Messages;
 
@@ -24,6 +27,11 @@ class Messages;
 // its own. Only the channels the list moves are drawn, unless none moves; the strip under the plot holds the
 // legend: first a switch that shows or hides the channels held still, then each listed channel's colour and
 // name (or "S<n>"), elided, as many as fit. Clicking a channel's entry hides or shows its curve.
+// With an editor the curves are edited (CurveEdit): a row's point dragged up or down sets the channel's width
+// in that row, a row's edge dragged sideways its move time, a band dragged on empty plot selects the points
+// in it so that dragging one of them moves them all. While dragging, the picture is kept and only what the
+// drag changes is drawn over it (the dragged channels' curves, or the rows from the dragged edge on, shifted);
+// the list changes once, on release, and rowEditing hands the edited row out as it goes.
 class MotionView : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +64,13 @@ public:
     double playPositionMs() const;
     int playRow() const { return m_playRow; }
 
+    // Edits go through this editor (none: the view only shows and selects).
+    void setEditor(CommandEditor *editor);
+    // What a press at pos would drag.
+    CurveEdit::Hit hitAt(const QPointF &pos) const;
+    // The points the last rubber band selected.
+    const QVector<CurveEdit::Point> &selectedPoints() const { return m_selection; }
+
 public Q_SLOTS:
     // The line just sent belongs to `row`, offsetMs into it; the cursor runs on for nextMs.
     void setPlayPosition(int row, int offsetMs, int nextMs);
@@ -63,11 +78,14 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void rowClicked(int row);
+    // A drag changed the row it edits: its text as the drag has it now (the list changes on release).
+    void rowEditing(int row, const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -94,6 +112,16 @@ private:
     QVector<LegendEntry> legendEntries(const MotionCurve &c) const;
     QFont smallFont() const; // the axis labels' and the strip's
     int rowAtX(double x) const;
+    CurveEdit::Frame frame() const;
+    void startDrag();
+    void dragTo(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+    void endDrag();
+    void cancelDrag();
+    // The picture with the rows from the dragged edge on moved to where the drag puts them.
+    void paintShiftedPicture(QPainter &p, const QPixmap &layer, const MotionCurve &c) const;
+    // Over the picture: the dragged curves, the band, the selected points.
+    void paintEdit(QPainter &p, const MotionCurve &c) const;
+    void drawCurve(QPainter &p, const MotionCurve &c, int channel) const;
 
     CommandListModel &m_model;
     Channels m_channels;
@@ -110,4 +138,16 @@ private:
     QTimer m_animate;
     bool m_showStill = false;
     QSet<int> m_toggled; // channels the user switched from their default
+
+    enum class Drag { None, Pressed, Values, Time, Band };
+    CommandEditor *m_editor = nullptr;
+    std::unique_ptr<CurveEdit> m_edit;
+    Drag m_drag = Drag::None;
+    QPointF m_pressPos;
+    CurveEdit::Hit m_pressHit;
+    QRectF m_band;
+    QVector<CurveEdit::Point> m_selection;
+    QSet<int> m_lifted;       // channels left out of the picture while their points are dragged
+    MotionCurve m_preview;    // the curve with the dragged widths
+    bool m_committing = false; // the list changes by this view's own drag
 };
