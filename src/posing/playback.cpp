@@ -58,6 +58,34 @@ void Playback::toggle(bool loop) {
         start(loop);
 }
 
+bool Playback::playLeaving(const QSet<int> &channels) {
+    if (m_running || m_editor.model().isEmpty() || !m_editor.linkOpen())
+        return false;
+    start(false);
+    m_leftAlone = channels;
+    return true;
+}
+
+QString Playback::withoutChannels(const QString &line, const QSet<int> &channels) {
+    const MoveRow move = MoveRows::read(line);
+    if (!move.isMove() || channels.isEmpty())
+        return line;
+    QVector<MoveRow::Pair> kept;
+    for (const auto &p : move.pairs)
+        if (!channels.contains(p.channel))
+            kept.append(p);
+    if (kept.size() == move.pairs.size())
+        return line; // untouched rows go out exactly as written
+    if (kept.isEmpty())
+        return QString();
+    if (move.timeMs)
+        return MoveRows::write(kept, *move.timeMs);
+    QString out;
+    for (const auto &p : kept)
+        out += QStringLiteral("#%1P%2").arg(p.channel).arg(p.pulse);
+    return out;
+}
+
 void Playback::start(bool loop) {
     m_playhang = 0;
     m_lines.clear();
@@ -82,6 +110,7 @@ void Playback::stop() {
     m_lines.clear();
     m_line = 0;
     m_playxh = false;
+    m_leftAlone.clear();
     if (!wasRunning)
         return;
     Q_EMIT playCaptionChanged(QStringLiteral("Play"));
@@ -106,10 +135,12 @@ void Playback::TMplayTimer() {
                                             m_easeStep);
             m_lineOffset = 0;
         }
-        const QString line = m_lines.value(m_line, text);
+        const QString whole = m_lines.value(m_line, text);
+        const QString line = withoutChannels(whole, m_leftAlone);
         model.setSelectedRow(row);
-        m_editor.applyRowToServos(line);
-        if (!m_editor.sendLine(line)) {
+        if (!line.isEmpty())
+            m_editor.applyRowToServos(line);
+        if (!line.isEmpty() && !m_editor.sendLine(line)) {
             // The link would not take it (a refused line, a failed write): the run ends here.
             qCWarning(lcPosing) << "playback stopped: row" << row + 1 << "was not sent";
             stop();
@@ -123,7 +154,7 @@ void Playback::TMplayTimer() {
             m_wait = 1000;
         if (m_lines.size() > 1) {
             // A sub-row of an eased row: its own time, the row's 5 ms after the last one.
-            const int lineTime = CmdRows::rowTime(line).value_or(0);
+            const int lineTime = CmdRows::rowTime(whole).value_or(0);
             ++m_line;
             rowDone = m_line >= m_lines.size();
             m_wait = lineTime + (rowDone ? 5 : 0);
@@ -143,8 +174,10 @@ void Playback::TMplayTimer() {
             if (m_playxh) {
                 m_playhang = 0;
             } else {
+                const bool underTake = !m_leftAlone.isEmpty();
                 stop();
-                Q_EMIT message(QStringLiteral("PlayFinish"));
+                if (!underTake) // a take goes on after the list
+                    Q_EMIT message(QStringLiteral("PlayFinish"));
             }
         }
     }
