@@ -274,7 +274,7 @@ void Tmain::buildPosing(QWidget *tabcmd) {
     TakeController::Parts take;
     take.window = this;
     take.panel = m_servopanelX;
-    take.tab = m_posing->commandTab();
+    take.tabs = m_tabs;
     take.history = &m_posing->history();
     take.prompt = m_prompt;
     take.messages = &m_messages;

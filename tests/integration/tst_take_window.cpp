@@ -175,7 +175,6 @@ private Q_SLOTS:
             QTRY_VERIFY(!session().playback().isRunning()); // the list is shorter than the take
         stopWith(stop);
         QCOMPARE(take()->button()->text(), text("TakeRecord"));
-        QVERIFY(servo(2)->armButton()->isEnabled());
 
         // The take holds what the script did; alone, sample for sample.
         const QVector<TakeReduction::Channel> recorded = recorder().take();
@@ -208,6 +207,8 @@ private Q_SLOTS:
         QVERIFY(!take()->question().contains(text("TakeTooLong")));
         QVERIFY2(merged.worstUs <= 10, qPrintable(QString::number(merged.worstUs)));
         answer(decision == QLatin1String("discard") ? "btndiscard" : "btnsave");
+        QVERIFY(servo(2)->armButton()->isEnabled());
+        QVERIFY(recorder().isArmed(2)); // armed for the next take
         if (decision == QLatin1String("discard")) {
             QCOMPARE(list().texts(), before);
             QCOMPARE(history().count(), steps);
@@ -222,8 +223,14 @@ private Q_SLOTS:
         const MotionCurve now(list().texts(), list().easings());
         const qint64 offset = layered ? 0 : 20; // alone, the take's rows start with a 20 ms move to its pose
         for (int i = 0; i < ch2.samples.size(); ++i) {
-            const auto v = now.valueAt(2, double(offset + i * TakeRecorder::PeriodMs));
-            QVERIFY(v && qAbs(*v - ch2.samples.at(i)) <= 10);
+            const qint64 t = offset + i * TakeRecorder::PeriodMs;
+            const auto v = now.valueAt(2, double(t));
+            if (!v) { // a row names the channel once the take moved it: before that it holds where it began
+                QVERIFY2(layered && t < now.span(0).durationMs, qPrintable(QString::number(t)));
+                QVERIFY(qAbs(ch2.samples.at(i) - ch2.samples.first()) <= 10);
+                continue;
+            }
+            QVERIFY2(qAbs(*v - ch2.samples.at(i)) <= 10, qPrintable(QString("%1 ms: %2").arg(t).arg(*v)));
         }
         if (layered)
             for (int t = 0; t <= was.totalMs(); t += 10)

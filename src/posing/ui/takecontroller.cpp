@@ -7,7 +7,6 @@
 #include "posing/playback.h"
 #include "posing/posinglog.h"
 #include "posing/takerecorder.h"
-#include "posing/ui/commandtab.h"
 #include "posing/ui/servopanel.h"
 #include "posing/ui/servopanelmenu.h"
 #include "posing/ui/tservo.h"
@@ -17,22 +16,20 @@
 #include "shell/ui/promptpanel.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QPushButton>
+#include <QTabWidget>
 
 TakeController::TakeController(BoardSession &session, const Parts &parts, QObject *parent)
     : QObject(parent), m_session(session), m_parts(parts),
       m_recorder(new TakeRecorder(session.servos(), this)) {
     ServoPanel &panel = *parts.panel;
 
-    // The button sits after Cycle Play in the command tab's strip.
-    QPushButton *cyclePlay = parts.tab->btncplay;
-    m_button = new QPushButton(cyclePlay->parentWidget());
+    // In the tab bar's free corner: at hand on every tab, and the window gets no wider for it.
+    m_button = new QPushButton(parts.tabs);
     m_button->setObjectName(QStringLiteral("ButtonRecordTake"));
     m_button->setMinimumWidth(70);
-    if (auto *row = qobject_cast<QBoxLayout *>(cyclePlay->parentWidget()->layout()))
-        row->insertWidget(row->indexOf(cyclePlay) + 1, m_button);
+    parts.tabs->setCornerWidget(m_button, Qt::TopRightCorner);
     m_button->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &TakeController::ButtonRecordTakeClick);
     // Ctrl+R wherever the focus is in the window; it stops a running take even while a prompt freezes the

@@ -11,11 +11,11 @@
 class AppSettings;
 class BoardSession;
 class CommandListHistory;
-class CommandTab;
 class Messages;
 class PromptPanel;
 class QAction;
 class QPushButton;
+class QTabWidget;
 class ServoPanel;
 class TakeRecorder;
 class TServo;
@@ -34,7 +34,7 @@ public:
     struct Parts {
         QWidget *window = nullptr; // holds the shortcut
         ServoPanel *panel = nullptr;
-        CommandTab *tab = nullptr; // the button goes into its strip, after Cycle Play
+        QTabWidget *tabs = nullptr; // the button sits in the tab bar's corner, whichever tab is shown
         CommandListHistory *history = nullptr;
         PromptPanel *prompt = nullptr;
         const Messages *messages = nullptr;

@@ -147,10 +147,10 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
     FLabelKey->setPalette(white);
     FLabelKey->lower(); // the caption lies above the key letter where the two overlap
 
-    // The take toggle, in the gap between the caption and the unsent mark.
+    // The take toggle, between the key letter and the caption; the card's right is left free to grab.
     FArmTake = new QToolButton(FRectPanel);
     FArmTake->setObjectName(QStringLiteral("FArmTake"));
-    FArmTake->setGeometry(63, 1, 12, 15);
+    FArmTake->setGeometry(14, 1, 12, 15);
     FArmTake->setCheckable(true);
     FArmTake->setAutoRaise(true);
     FArmTake->setFocusPolicy(Qt::NoFocus);
