@@ -13,8 +13,8 @@ QHash<QString, GamepadNudge::Nudge> GamepadNudge::parse(const QString &text, int
         const int channel = parts.value(1).trimmed().toInt(&channelOk);
         const int step = parts.value(2).trimmed().toInt(&stepOk);
         const QString key = parts.value(0).trimmed();
-        if (parts.size() != 3 || key.isEmpty() || !channelOk || !stepOk || !ServoModel::valid(channel) ||
-            step == 0 || qAbs(step) > ServoModel::RelativeLimit) {
+        if (parts.size() != 3 || key.isEmpty() || !channelOk || !stepOk || !ServoModel::valid(channel) || step == 0 ||
+            qAbs(step) > ServoModel::RelativeLimit) {
             ++bad;
             continue;
         }

@@ -125,12 +125,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("armed");
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("decision");
-        QTest::newRow("empty list, kept") << QStringList{} << QList<int>{1, 2} << "button" << "keep";
-        QTest::newRow("empty list, discarded") << QStringList{} << QList<int>{1, 2} << "Ctrl+R" << "discard";
-        QTest::newRow("empty list, kept and undone") << QStringList{} << QList<int>{1, 2} << "STOP" << "undo";
-        QTest::newRow("over a list, kept") << threeRows << QList<int>{2} << "button" << "keep";
-        QTest::newRow("over a list, discarded") << threeRows << QList<int>{2} << "STOP" << "discard";
-        QTest::newRow("over a list, kept and undone") << threeRows << QList<int>{2} << "Ctrl+R" << "undo";
+        QTest::newRow("empty list, kept") << QStringList{} << QList<int>{1, 2} << "button"
+                                          << "keep";
+        QTest::newRow("empty list, discarded") << QStringList{} << QList<int>{1, 2} << "Ctrl+R"
+                                               << "discard";
+        QTest::newRow("empty list, kept and undone") << QStringList{} << QList<int>{1, 2} << "STOP"
+                                                     << "undo";
+        QTest::newRow("over a list, kept") << threeRows << QList<int>{2} << "button"
+                                           << "keep";
+        QTest::newRow("over a list, discarded") << threeRows << QList<int>{2} << "STOP"
+                                                << "discard";
+        QTest::newRow("over a list, kept and undone") << threeRows << QList<int>{2} << "Ctrl+R"
+                                                      << "undo";
     }
     void takeFromTheSliders() {
         QFETCH(QStringList, rows);

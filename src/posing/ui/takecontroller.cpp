@@ -21,8 +21,7 @@
 #include <QTabWidget>
 
 TakeController::TakeController(BoardSession &session, const Parts &parts, QObject *parent)
-    : QObject(parent), m_session(session), m_parts(parts),
-      m_recorder(new TakeRecorder(session.servos(), this)) {
+    : QObject(parent), m_session(session), m_parts(parts), m_recorder(new TakeRecorder(session.servos(), this)) {
     ServoPanel &panel = *parts.panel;
 
     // In the tab bar's free corner: at hand on every tab, and the window gets no wider for it.
@@ -99,9 +98,8 @@ void TakeController::attach(TServo *servo) {
     servo->setArmEnabled(!m_recorder->isRecording());
     connect(servo, &TServo::armToggled, m_recorder, &TakeRecorder::setArmed, Qt::UniqueConnection);
     // A refused change (a take runs) puts the toggle back.
-    connect(servo, &TServo::armToggled, this, [this, servo](int channel, bool) {
-        servo->setArmed(m_recorder->isArmed(channel));
-    });
+    connect(servo, &TServo::armToggled, this,
+            [this, servo](int channel, bool) { servo->setArmed(m_recorder->isArmed(channel)); });
 }
 
 void TakeController::showCaption() {
@@ -156,8 +154,7 @@ void TakeController::finishTake() {
     Playback &playback = m_session.playback();
     if (m_layered && playback.isRunning())
         playback.halt();
-    const int tolerance =
-        m_parts.settings ? m_parts.settings->takeToleranceUs() : AppSettings::DefaultTakeToleranceUs;
+    const int tolerance = m_parts.settings ? m_parts.settings->takeToleranceUs() : AppSettings::DefaultTakeToleranceUs;
     CommandListModel &model = m_session.model();
     m_merged = TakeMerge::merge(model.texts(), model.easings(), m_recorder->take(), TakeRecorder::PeriodMs, tolerance);
 
@@ -173,8 +170,11 @@ void TakeController::finishTake() {
     if (m_recorder->durationMs() >= TakeRecorder::MaxMs)
         says << text("TakeTooLong");
     if (lines.size() > DownloadRows::BoardMaxRows || bytes > DownloadRows::BoardMaxBytes)
-        says << text("TakeRowLimit").arg(lines.size()).arg(bytes).arg(DownloadRows::BoardMaxRows).arg(
-                    DownloadRows::BoardMaxBytes);
+        says << text("TakeRowLimit")
+                    .arg(lines.size())
+                    .arg(bytes)
+                    .arg(DownloadRows::BoardMaxRows)
+                    .arg(DownloadRows::BoardMaxBytes);
     if (m_merged.worstUs > tolerance)
         says << text("TakeOffTolerance").arg(qRound(m_merged.worstUs)).arg(tolerance);
     says << text("TakeKeepQuestion");
@@ -183,8 +183,9 @@ void TakeController::finishTake() {
                      << m_merged.worstUs << "us";
 
     m_pending = true;
-    m_parts.prompt->askSaveChanges(m_question, text("TakeKeep"), text("TakeDiscard"), [this] { keep(); },
-                                   [this] { discard(); }, [this] { discard(); });
+    m_parts.prompt->askSaveChanges(
+        m_question, text("TakeKeep"), text("TakeDiscard"), [this] { keep(); }, [this] { discard(); },
+        [this] { discard(); });
     Q_EMIT asked();
 }
 
