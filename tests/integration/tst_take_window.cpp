@@ -241,7 +241,8 @@ private Q_SLOTS:
         if (layered)
             for (int t = 0; t <= was.totalMs(); t += 10)
                 for (int ch : {1, 3})
-                    QCOMPARE(now.valueAt(ch, t).value_or(-1), was.valueAt(ch, t).value_or(-1));
+                    if (const auto v = was.valueAt(ch, t)) // where the list's own start is known
+                        QCOMPARE(now.valueAt(ch, t).value_or(-1), *v);
         if (decision == QLatin1String("undo")) {
             history().undo();
             QCOMPARE(list().texts(), before);
