@@ -1638,5 +1638,70 @@ Options:
         <source>已存为新的动作组 %1；已存的动作组没有被替换。</source>
         <translation>Stored as new group %1; no stored group was replaced.</translation>
     </message>
+    <!-- Live takes: Record Take, the servo widgets' take toggles, the keep question. -->
+    <message id="cap.MenuArmAllVisible.Text">
+        <source>录制所有显示的舵机</source>
+        <translation>Record all shown servos in takes</translation>
+    </message>
+    <message id="cap.MenuDisarmAll.Text">
+        <source>不录制任何舵机</source>
+        <translation>Record no servo in takes</translation>
+    </message>
+    <message id="win.TakeArmAllTip">
+        <source>下一次录制记录所有显示的舵机；其余的不记录</source>
+        <translation>The next take records every shown servo and no other</translation>
+    </message>
+    <message id="win.TakeArmTip">
+        <source>录制：下一次录制记录此舵机</source>
+        <translation>Take: the next take records this servo</translation>
+    </message>
+    <message id="win.TakeRecord">
+        <source>录制</source>
+        <translation>Record Take</translation>
+    </message>
+    <message id="win.TakeStop">
+        <source>停止录制</source>
+        <translation>Stop Take</translation>
+    </message>
+    <message id="win.TakeRecordTip">
+        <source>录制标记的舵机的实时动作（Ctrl+R）；列表不为空时同时运行列表的其他舵机</source>
+        <translation>Records the live moves of the marked servos (Ctrl+R); over a list, the list plays its other servos meanwhile</translation>
+    </message>
+    <message id="win.TakeStopTip">
+        <source>结束录制，然后选择保留或放弃（Ctrl+R）</source>
+        <translation>Ends the take, then asks whether to keep it (Ctrl+R)</translation>
+    </message>
+    <message id="win.TakeNothingArmed">
+        <source>没有标记要录制的舵机：点舵机上的圆点，或在舵机面板菜单中选择“录制所有显示的舵机”。</source>
+        <translation>No servo is marked for the take: click the dot on a servo, or choose &quot;Record all shown servos in takes&quot; in the servo panel's menu.</translation>
+    </message>
+    <message id="win.TakeDone">
+        <source>录制结束：%1 个舵机，%2 秒。</source>
+        <translation>Take ended: %1 servos, %2 s.</translation>
+    </message>
+    <message id="win.TakeTooLong">
+        <source>录制达到一小时，已自动停止。</source>
+        <translation>The take reached one hour and stopped by itself.</translation>
+    </message>
+    <message id="win.TakeRowLimit">
+        <source>保留后列表下载为 %1 行（%2 字节），超过控制板一次下载保存的 %3 行（%4 字节）：多出的行不会被保存。</source>
+        <translation>Kept, the list downloads as %1 rows (%2 bytes), more than the board keeps of one download (%3 rows, %4 bytes): the rows beyond are not stored.</translation>
+    </message>
+    <message id="win.TakeOffTolerance">
+        <source>列表运行录制的舵机时最多偏离录制 %1 µs（允许 %2 µs）：缓动行和 MP3 行不能按录制切分。</source>
+        <translation>The list plays a recorded servo up to %1 µs from the take (tolerance %2 µs): eased rows and MP3 rows cannot be cut to follow it.</translation>
+    </message>
+    <message id="win.TakeKeepQuestion">
+        <source>保留这次录制吗？</source>
+        <translation>Keep the take?</translation>
+    </message>
+    <message id="win.TakeKeep">
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message id="win.TakeDiscard">
+        <source>放弃</source>
+        <translation>Discard</translation>
+    </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include "posing/ui/commandtab.h"
 #include "posing/ui/robotprofilecontroller.h"
 #include "posing/ui/servopanel.h"
+#include "posing/ui/takecontroller.h"
 #include "posing/ui/unsavedlistguard.h"
 #include "session/appsettings.h"
 #include "session/boardsession.h"
@@ -87,6 +88,7 @@ Tmain::~Tmain() {
     // The link and the posing parts watch the session; they go first, then the widgets and everything else
     // the window made, then the session, then the config file.
     delete m_link;
+    delete m_take;
     delete m_posing;
     const QObjectList parts = children();
     QList<QPointer<QObject>> owned(parts.begin(), parts.end());
@@ -269,6 +271,16 @@ void Tmain::buildPosing(QWidget *tabcmd) {
         if (key == AppSettings::Keys::QuietNotices)
             m_prompt->setQuietNotices(m_settings->quietNotices());
     });
+    TakeController::Parts take;
+    take.window = this;
+    take.panel = m_servopanelX;
+    take.tabs = m_tabs;
+    take.history = &m_posing->history();
+    take.prompt = m_prompt;
+    take.messages = &m_messages;
+    take.settings = m_settings;
+    take.showMessage = posing.showMessage;
+    m_take = new TakeController(*m_session, take, this);
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
 }

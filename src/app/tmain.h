@@ -31,6 +31,7 @@ class DeferredTabPage;
 class DownloadOptions;
 class SafetyButtonKeeper;
 class UnsavedListGuard;
+class TakeController;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
 // behaviour of each subsystem lives in that subsystem's classes.
@@ -77,6 +78,8 @@ public:
     // The Save changes question before anything replaces an unsaved list.
     UnsavedListGuard *unsavedGuard() const { return m_unsaved; }
     SafetyButtonKeeper *stopKeeper() const { return m_stopKeeper; }
+    // Record Take: a live take of the armed servos, kept into the list or discarded.
+    TakeController *take() const { return m_take; }
 
     // The board session every part of the window works on: link, command list, editor, files.
     BoardSession *session() const { return m_session; }
@@ -189,4 +192,5 @@ private:
     DownloadOptions *m_downloadOptions = nullptr;
     UnsavedListGuard *m_unsaved = nullptr;
     SafetyButtonKeeper *m_stopKeeper = nullptr;
+    TakeController *m_take = nullptr;
 };

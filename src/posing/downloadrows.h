@@ -15,6 +15,10 @@ class CommandEditor;
 class DownloadRows : public QObject, public CommandRows {
     Q_OBJECT
 public:
+    // What the board keeps of one download: rows past either bound are not acknowledged.
+    static constexpr int BoardMaxRows = 10000;
+    static constexpr qint64 BoardMaxBytes = 4 * 1024 * 1024; // the lines' bytes, without their CR LF
+
     explicit DownloadRows(CommandEditor &editor, QObject *parent = nullptr);
 
     void setEaseStep(int ms);

@@ -83,6 +83,34 @@ QString Playback::leadInLine(int row, const std::array<int, 33> *from) const {
     return pairs.isEmpty() ? QString() : MoveRows::write(pairs, LeadInMs);
 }
 
+bool Playback::playLeaving(const QSet<int> &channels) {
+    if (m_running || m_editor.model().isEmpty() || !m_editor.linkOpen())
+        return false;
+    start(false);
+    m_leftAlone = channels;
+    return true;
+}
+
+QString Playback::withoutChannels(const QString &line, const QSet<int> &channels) {
+    const MoveRow move = MoveRows::read(line);
+    if (!move.isMove() || channels.isEmpty())
+        return line;
+    QVector<MoveRow::Pair> kept;
+    for (const auto &p : move.pairs)
+        if (!channels.contains(p.channel))
+            kept.append(p);
+    if (kept.size() == move.pairs.size())
+        return line; // untouched rows go out exactly as written
+    if (kept.isEmpty())
+        return QString();
+    if (move.timeMs)
+        return MoveRows::write(kept, *move.timeMs);
+    QString out;
+    for (const auto &p : kept)
+        out += QStringLiteral("#%1P%2").arg(p.channel).arg(p.pulse);
+    return out;
+}
+
 void Playback::start(bool loop, int first, int last) {
     m_first = first;
     m_last = last;
@@ -112,6 +140,7 @@ void Playback::stop() {
     m_line = 0;
     m_playxh = false;
     m_leadIn = false;
+    m_leftAlone.clear();
     if (!wasRunning)
         return;
     Q_EMIT playCaptionChanged(QStringLiteral("Play"));
@@ -132,7 +161,7 @@ void Playback::TMplayTimer() {
         std::array<int, 33> end{};
         if (m_wrapped)
             end = EaseExpand::poseBefore(model.texts(), lastRow() + 1);
-        const QString line = leadInLine(row, m_wrapped ? &end : nullptr);
+        const QString line = withoutChannels(leadInLine(row, m_wrapped ? &end : nullptr), m_leftAlone);
         if (!line.isEmpty()) {
             m_editor.applyRowToServos(line);
             if (!m_editor.sendLine(line)) {
@@ -155,10 +184,12 @@ void Playback::TMplayTimer() {
                                             m_easeStep);
             m_lineOffset = 0;
         }
-        const QString line = m_lines.value(m_line, text);
+        const QString whole = m_lines.value(m_line, text);
+        const QString line = withoutChannels(whole, m_leftAlone);
         model.setSelectedRow(row);
-        m_editor.applyRowToServos(line);
-        if (!m_editor.sendLine(line)) {
+        if (!line.isEmpty())
+            m_editor.applyRowToServos(line);
+        if (!line.isEmpty() && !m_editor.sendLine(line)) {
             // The link would not take it (a refused line, a failed write): the run ends here.
             qCWarning(lcPosing) << "playback stopped: row" << row + 1 << "was not sent";
             stop();
@@ -172,7 +203,7 @@ void Playback::TMplayTimer() {
             m_wait = 1000;
         if (m_lines.size() > 1) {
             // A sub-row of an eased row: its own time, the row's 5 ms after the last one.
-            const int lineTime = CmdRows::rowTime(line).value_or(0);
+            const int lineTime = CmdRows::rowTime(whole).value_or(0);
             ++m_line;
             rowDone = m_line >= m_lines.size();
             m_wait = lineTime + (rowDone ? 5 : 0);
@@ -194,8 +225,10 @@ void Playback::TMplayTimer() {
                 m_leadIn = m_playhang > 0;
                 m_wrapped = true;
             } else {
+                const bool underTake = !m_leftAlone.isEmpty();
                 stop();
-                Q_EMIT message(QStringLiteral("PlayFinish"));
+                if (!underTake) // a take goes on after the list
+                    Q_EMIT message(QStringLiteral("PlayFinish"));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -39,6 +40,15 @@ public:
     void loopRows(int first, int last);
     static constexpr int LeadInMs = 1000;
     void TMplayTimer();  // one tick; public so that tests and the CLI can step the run
+    // A run of the list once under a take: the played lines leave `channels` to the user (their pairs are
+    // dropped; a line naming only them is not sent, its wait kept) and the end says nothing. False when the
+    // list is empty, no link is open or a run goes.
+    bool playLeaving(const QSet<int> &channels);
+    // Ends any run without the board's stop command (a take ended by its own button).
+    void halt() { stop(); }
+    const QSet<int> &leftAlone() const { return m_leftAlone; }
+    // The line with the pairs of `channels` dropped; empty when it named only them. Other lines as they are.
+    static QString withoutChannels(const QString &line, const QSet<int> &channels);
 
     bool isRunning() const { return m_running; }
     int interval() const { return m_wait; } // the wait before the next tick, as the rows give it
@@ -93,4 +103,5 @@ private:
     qint64 m_dueMs = 0; // when the tick now running was due, on m_clock
     Clock m_clock;
     QElapsedTimer m_elapsed;
+    QSet<int> m_leftAlone; // channels the run under a take does not move
 };

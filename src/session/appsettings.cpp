@@ -42,6 +42,8 @@ const QString Keys::WindowSplitters = QStringLiteral("WindowSplitters");
 const QString Keys::QuietNotices = QStringLiteral("QuietNotices");
 const QString Keys::VerifyDownload = QStringLiteral("VerifyDownload");
 const QString Keys::EaseStep = QStringLiteral("EaseStep");
+const QString Keys::TakeTolerance = QStringLiteral("TakeTolerance");
+const QString Keys::TakeGamepadKeys = QStringLiteral("TakeGamepadKeys");
 const QString Keys::TcpConnectTimeout = QStringLiteral("TcpConnectTimeout");
 const QString Keys::ReadTimeout = QStringLiteral("ReadTimeout");
 const QString Keys::BoardEncoding = QStringLiteral("BoardEncoding");
@@ -130,6 +132,8 @@ void AppSettings::load() {
         {Keys::QuietNotices, QStringLiteral("0")},
         {Keys::VerifyDownload, QStringLiteral("1")},
         {Keys::EaseStep, QString()},
+        {Keys::TakeTolerance, QString()},
+        {Keys::TakeGamepadKeys, QString()},
         {Keys::TcpConnectTimeout, QString()},
         {Keys::ReadTimeout, QString()},
         {Keys::BoardEncoding, QString()},
@@ -200,6 +204,10 @@ void AppSettings::take(const QString &key, const QString &value) {
         m_verifyDownload = checkedUnlessZero(value);
     else if (key == Keys::EaseStep)
         m_easeStepMs = number(key, value, Easings::DefaultStepMs, Easings::MinStepMs, Easings::MaxStepMs);
+    else if (key == Keys::TakeTolerance)
+        m_takeToleranceUs = number(key, value, DefaultTakeToleranceUs, MinTakeToleranceUs, MaxTakeToleranceUs);
+    else if (key == Keys::TakeGamepadKeys)
+        m_takeGamepadKeys = value.trimmed();
     else if (key == Keys::TcpConnectTimeout)
         m_tcpConnectTimeoutMs = number(key, value, Transport::DefaultConnectTimeoutMs, 1, MaxInt);
     else if (key == Keys::ReadTimeout)
@@ -292,6 +300,10 @@ bool AppSettings::setReferPosition(const QString &refer) { return save({{Keys::R
 bool AppSettings::setVerifyDownload(bool on) { return save({{Keys::VerifyDownload, flag(on)}}); }
 
 bool AppSettings::setEaseStepMs(int ms) { return save({{Keys::EaseStep, QString::number(ms)}}); }
+
+bool AppSettings::setTakeToleranceUs(int us) { return save({{Keys::TakeTolerance, QString::number(us)}}); }
+
+bool AppSettings::setTakeGamepadKeys(const QString &map) { return save({{Keys::TakeGamepadKeys, map}}); }
 
 const QString &AppSettings::offlineSection() {
     static const QString name = QStringLiteral("OfflineGroups");

@@ -22,7 +22,8 @@ public:
         static const QString User, Lang, DelaySendTime, TcpHost, TcpPort, COM, Baud, TiltPitch, TiltRoll, TiltError,
             DonotTipAGF, ServoShowAngle, FileList, ServoSet, Baud1, Baud2, ReferPosition, HelpUrl, UpdateUrl,
             VerifyDownload, EaseStep, TcpConnectTimeout, ReadTimeout, BoardEncoding, OssEndpoint, OssBucket,
-            OssPathStyle, OssProxy, RobotProfile, WindowGeometry, WindowSplitters, QuietNotices;
+            OssPathStyle, OssProxy, RobotProfile, WindowGeometry, WindowSplitters, QuietNotices, TakeTolerance,
+            TakeGamepadKeys;
         // PS2_L_U .. PS2_R_2, in the order of the board's key map.
         static const QStringList &gamepad();
         // Nrf24L01 .. Nrf24L12.
@@ -33,6 +34,10 @@ public:
     static constexpr int MinDelaySendMs = 10;
     static constexpr int MaxDelaySendMs = 500;
     static constexpr int DefaultTcpPort = 6000;
+    // How far a kept take's rows may play a recorded channel from what was recorded, in microseconds.
+    static constexpr int DefaultTakeToleranceUs = 10;
+    static constexpr int MinTakeToleranceUs = 1;
+    static constexpr int MaxTakeToleranceUs = 500;
 
     explicit AppSettings(const QString &path, QObject *parent = nullptr);
 
@@ -72,6 +77,9 @@ public:
     const QByteArray &windowGeometry() const { return m_windowGeometry; }
     const QByteArray &windowSplitters() const { return m_windowSplitters; }
     bool verifyDownload() const { return m_verifyDownload; }
+    int takeToleranceUs() const { return m_takeToleranceUs; }
+    // Which board gamepad key nudges which channel by how much (GamepadNudge's text); empty: none.
+    const QString &takeGamepadKeys() const { return m_takeGamepadKeys; }
     int easeStepMs() const { return m_easeStepMs; }
     int tcpConnectTimeoutMs() const { return m_tcpConnectTimeoutMs; }
     int readTimeoutMs() const { return m_readTimeoutMs; }
@@ -107,6 +115,8 @@ public:
     bool setReferPosition(const QString &refer);
     bool setVerifyDownload(bool on);
     bool setEaseStepMs(int ms);
+    bool setTakeToleranceUs(int us);
+    bool setTakeGamepadKeys(const QString &map);
 
     // The group each link's board runs at power-on, as this program set it: section OfflineGroups, one key per
     // link (serial port name or host:port), the value as BoardFiles::OfflineMark::text() writes it.
@@ -162,6 +172,8 @@ private:
     QByteArray m_windowSplitters;
     bool m_verifyDownload = true;
     int m_easeStepMs = 0;
+    int m_takeToleranceUs = DefaultTakeToleranceUs;
+    QString m_takeGamepadKeys;
     int m_tcpConnectTimeoutMs = 0;
     int m_readTimeoutMs = 0;
     QString m_boardEncoding;

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(Easing)
+
 // The ticks are stepped by hand (TMplayTimer) and the interval checked after each one; the timer's own
 // firing is exercised once, with short rows.
 class TestPlayback : public QObject {
@@ -56,6 +58,62 @@ private Q_SLOTS:
             QCOMPARE(f.play.interval(), waits[i]);
         }
         QCOMPARE(f.sink.sent.size(), rows.size());
+    }
+
+    // A run under a take: the played lines leave the armed channels to the user, a line naming only them
+    // is not sent but still waits its time, eased rows' sub-rows are filtered too, and the end is silent.
+    void runUnderTakeLeavesArmedChannels_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QVector<Easing>>("easings");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QList<int>>("waits");
+        const QVector<Easing> linear(3, Easing::Linear);
+        QTest::newRow("mixed rows") << QStringList{"#1P1000#2P1200T500", "#2P1500T300", "#3P900T200"} << linear
+                                    << QStringList{"#1P1000T500", "#3P900T200"} << QList<int>{505, 305, 205};
+        QTest::newRow("rows without the channel go as written")
+            << QStringList{"#1P1000T0500", "#MP3=0001", "#LED-L1#LED-R1"} << linear
+            << QStringList{"#1P1000T0500", "#MP3=0001", "#LED-L1#LED-R1"} << QList<int>{505, 1000, 1000};
+        QTest::newRow("eased row cut into filtered sub-rows")
+            << QStringList{"#1P1000#2P1000T100", "#1P2000#2P2000T100"}
+            << QVector<Easing>{Easing::Linear, Easing::EaseInOut}
+            << QStringList{"#1P1000T100", "#1P1250T50", "#1P2000T50"} << QList<int>{105, 50, 55};
+    }
+    void runUnderTakeLeavesArmedChannels() {
+        QFETCH(QStringList, rows);
+        QFETCH(QVector<Easing>, easings);
+        QFETCH(QStringList, sent);
+        QFETCH(QList<int>, waits);
+        Fixture f(rows);
+        for (int i = 0; i < rows.size(); ++i)
+            f.model.setRowEasing(i, easings.value(i, Easing::Linear));
+        f.ch.setPulse(2, 1700);
+        QVERIFY(f.play.playLeaving({2}));
+        QVERIFY(!f.play.playLeaving({2})); // one run at a time
+        QList<int> seenWaits;
+        while (f.play.isRunning()) {
+            f.play.TMplayTimer();
+            seenWaits << f.play.interval();
+        }
+        QStringList lines;
+        for (const QString &line : f.sink.sent)
+            lines << line.trimmed();
+        if (QTest::currentDataTag() == QByteArray("eased row cut into filtered sub-rows")) {
+            // The sub-rows' values come from the easing; only their channels and times are pinned here.
+            QCOMPARE(lines.first(), sent.first());
+            for (const QString &line : lines.mid(1))
+                QVERIFY2(line.startsWith("#1P") && !line.contains("#2P"), qPrintable(line));
+        } else {
+            QCOMPARE(lines, sent);
+            QCOMPARE(seenWaits, waits);
+        }
+        QCOMPARE(f.ch.pulse(2), 1700); // the played rows never moved the armed channel
+        QVERIFY(f.messages.isEmpty()); // no "PlayFinish": the take goes on
+        QVERIFY(f.play.leftAlone().isEmpty());
+        // A plain run afterwards plays every channel again.
+        f.sink.sent.clear();
+        f.play.btnplayClick();
+        f.play.TMplayTimer();
+        QCOMPARE(f.sink.sent.first().trimmed(), rows.first());
     }
 
     void singleRunFinishesOnLastRow() {

@@ -73,6 +73,10 @@ bool write(AppSettings &s, const QString &key, const QVariant &v) {
         return s.setVerifyDownload(v.toBool());
     if (key == Keys::EaseStep)
         return s.setEaseStepMs(v.toInt());
+    if (key == Keys::TakeTolerance)
+        return s.setTakeToleranceUs(v.toInt());
+    if (key == Keys::TakeGamepadKeys)
+        return s.setTakeGamepadKeys(v.toString());
     if (pad >= 0)
         return s.setGamepadKeys(withAt(s.gamepadKeys(), pad, v.toString()));
     if (remote >= 0)
@@ -104,6 +108,8 @@ QVariant read(const AppSettings &s, const QString &key) {
         {Keys::UpdateUrl, s.updateUrl()},
         {Keys::VerifyDownload, s.verifyDownload()},
         {Keys::EaseStep, s.easeStepMs()},
+        {Keys::TakeTolerance, s.takeToleranceUs()},
+        {Keys::TakeGamepadKeys, s.takeGamepadKeys()},
         {Keys::TcpConnectTimeout, s.tcpConnectTimeoutMs()},
         {Keys::ReadTimeout, s.readTimeoutMs()},
         {Keys::BoardEncoding, s.boardEncoding()},
@@ -170,6 +176,8 @@ private Q_SLOTS:
         row(Keys::VerifyDownload, false, "VerifyDownload=0", false);
         row(Keys::VerifyDownload, true, "VerifyDownload=1", true);
         row(Keys::EaseStep, 25, "EaseStep=25", 25);
+        row(Keys::TakeTolerance, 25, "TakeTolerance=25", 25);
+        row(Keys::TakeGamepadKeys, "L_U:1:10,L_D:1:-10", "TakeGamepadKeys=L_U:1:10,L_D:1:-10", "L_U:1:10,L_D:1:-10");
     }
     void everyKeyRoundTrips() {
         QFETCH(QString, key);
@@ -208,6 +216,9 @@ private Q_SLOTS:
         row("no VerifyDownload", Keys::VerifyDownload, QByteArray(), true);
         row("no DonotTipAGF", Keys::DonotTipAGF, QByteArray(), false);
         row("no EaseStep", Keys::EaseStep, QByteArray(), 50);
+        row("no TakeTolerance", Keys::TakeTolerance, QByteArray(), 10);
+        row("no TakeGamepadKeys: no key moves a servo", Keys::TakeGamepadKeys, QByteArray(), "");
+        row("TakeTolerance 0", Keys::TakeTolerance, "0", 10, true);
         row("no ReadTimeout", Keys::ReadTimeout, QByteArray(), 3000);
         row("no TcpConnectTimeout", Keys::TcpConnectTimeout, QByteArray(), 2000);
         row("no BoardEncoding", Keys::BoardEncoding, QByteArray(), "GB18030");

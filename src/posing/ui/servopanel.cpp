@@ -203,6 +203,7 @@ TServo *ServoPanel::buildServo(int n) {
         w->hide();
     else if (m_surface->isVisible())
         w->show(); // a child made after its parent was shown stays hidden otherwise
+    Q_EMIT servoBuilt(w);
     return w;
 }
 

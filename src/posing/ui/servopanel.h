@@ -109,6 +109,8 @@ Q_SIGNALS:
     void hexapodLayoutRequested();      // Menu2_Hexapod
     void humanoidLayoutRequested();     // Menu2_17dof
     void armLayoutRequested();          // Menu2_arm
+    // A channel's widget was built (channels are built when first shown): for those that add to it.
+    void servoBuilt(TServo *servo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -35,6 +35,9 @@ ServoPanelMenu::ServoPanelMenu(QWidget *parent) : QMenu(parent) {
     MenuMirrorRL = addEntry("MenuMirrorRL");
     MenuMirrorSwap = addEntry("MenuMirrorSwap");
     addSeparator();
+    MenuArmAllVisible = addEntry("MenuArmAllVisible");
+    MenuDisarmAll = addEntry("MenuDisarmAll");
+    addSeparator();
     Menu2_Move = addEntry("Menu2_Move");
     Menu2_Move->setCheckable(true);
     Menu2_Reset = addEntry("Menu2_Reset");
@@ -60,6 +63,9 @@ void ServoPanelMenu::retranslate() {
     MenuMirrorLR->setText(mirrorCaption(PoseMirror::Direction::LeftToRight));
     MenuMirrorRL->setText(mirrorCaption(PoseMirror::Direction::RightToLeft));
     MenuMirrorSwap->setText(mirrorCaption(PoseMirror::Direction::Swap));
+    MenuArmAllVisible->setText(servoPanelCaption("MenuArmAllVisible", QString::fromUtf8("录制所有显示的舵机")));
+    MenuArmAllVisible->setToolTip(qtTrId("win.TakeArmAllTip"));
+    MenuDisarmAll->setText(servoPanelCaption("MenuDisarmAll", QString::fromUtf8("不录制任何舵机")));
     Menu2_Move->setText(servoPanelCaption("Menu2_Move", QStringLiteral("设置面板")));
     Menu2_Reset->setText(servoPanelCaption("Menu2_Reset", QStringLiteral("重置面板")));
     Menu2_Hexapod->setText(servoPanelCaption("Menu2_Hexapod", QStringLiteral("六足机器人布局")));

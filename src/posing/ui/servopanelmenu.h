@@ -20,6 +20,8 @@ public:
     QAction *MenuMirrorLR;   // Mirror left -> right
     QAction *MenuMirrorRL;   // Mirror right -> left
     QAction *MenuMirrorSwap; // Swap sides
+    QAction *MenuArmAllVisible; // every shown servo is recorded by the next take
+    QAction *MenuDisarmAll;     // no servo is
     QAction *Menu2_Move; // move mode; checked while on
     QAction *Menu2_Reset;
     QAction *Menu2_Hexapod;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QWheelEvent>
 
@@ -146,6 +147,20 @@ TServo::TServo(ServoModel &model, int channel, QWidget *parent) : QWidget(parent
     FLabelKey->setPalette(white);
     FLabelKey->lower(); // the caption lies above the key letter where the two overlap
 
+    // The take toggle, between the key letter and the caption; the card's right is left free to grab.
+    FArmTake = new QToolButton(FRectPanel);
+    FArmTake->setObjectName(QStringLiteral("FArmTake"));
+    FArmTake->setGeometry(14, 1, 12, 15);
+    FArmTake->setCheckable(true);
+    FArmTake->setAutoRaise(true);
+    FArmTake->setFocusPolicy(Qt::NoFocus);
+    FArmTake->setText(QString(QChar(0x25CB))); // white circle; filled red while armed
+    connect(FArmTake, &QToolButton::toggled, this, [this](bool on) {
+        FArmTake->setText(QString(QChar(on ? 0x25CF : 0x25CB)));
+        FArmTake->setStyleSheet(on ? QStringLiteral("color: #d01010;") : QString());
+    });
+    connect(FArmTake, &QToolButton::clicked, this, [this](bool on) { Q_EMIT armToggled(m_channel, on); });
+
     FEditbarnum = makeIntBox(FRectPanel, "FEditbarnum", QRect(3, 20, 39, 21), 500, 2500, 1500);
     FEditnumXD = makeIntBox(FRectPanel, "FEditnumXD", QRect(48, 20, 39, 21), -ServoModel::RelativeLimit,
                             ServoModel::RelativeLimit, 0);
@@ -186,6 +201,23 @@ void TServo::nameControls() {
     FEditbarnum->setAccessibleName(named("win.AccServoPulse"));
     FEditnumXD->setAccessibleName(named("win.AccServoRelative"));
     FTrackBar->setAccessibleName(named("win.AccServoSlider"));
+    showArmTip();
+}
+
+void TServo::showArmTip() {
+    FArmTake->setToolTip(qtTrId("win.TakeArmTip"));
+}
+
+void TServo::setArmed(bool armed) {
+    FArmTake->setChecked(armed);
+}
+
+bool TServo::armed() const {
+    return FArmTake->isChecked();
+}
+
+void TServo::setArmEnabled(bool enabled) {
+    FArmTake->setEnabled(enabled);
 }
 
 void TServo::changeEvent(QEvent *event) {

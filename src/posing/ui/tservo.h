@@ -11,6 +11,7 @@ class QLabel;
 class QMouseEvent;
 class QSlider;
 class QSpinBox;
+class QToolButton;
 class ServoBackdrop;
 
 // The on-screen control of one channel of the servo model: the pulse width (slider and pulse box) and the
@@ -74,6 +75,14 @@ public:
     void setUnsent(bool unsent);
     bool unsent() const { return m_unsent; }
 
+    // The take toggle FArmTake: an armed channel is recorded by the next take. The widget shows the state; the
+    // owner of the take keeps it (armToggled).
+    void setArmed(bool armed);
+    bool armed() const;
+    // Off while a take runs: its channels stay as they are.
+    void setArmEnabled(bool enabled);
+    QToolButton *armButton() const { return FArmTake; }
+
     // The widget's place with its nominal size, whatever its actual size.
     QRect GetBoundsRect() const;
     // Moves the widget to the rectangle's top left; the size stays 90 x 67.
@@ -91,6 +100,8 @@ Q_SIGNALS:
     // The user moved the channel through this widget (or a property was written); sender is the slider or the
     // relative box.
     void ServoChange(QObject *sender);
+    // The user pressed the take toggle.
+    void armToggled(int channel, bool armed);
     // The widget's own mouse events (presses on its background; the boxes, the slider and the caption keep
     // theirs), positions in the widget's coordinates. Left free for the owner.
     void servoMousePressed(QMouseEvent *event);
@@ -143,5 +154,7 @@ private:
     QDoubleSpinBox *FEditnumXD_JD = nullptr; // angle mode only
     QSlider *FTrackBar;
     QLabel *FLabelUnsent = nullptr; // built when first needed
+    QToolButton *FArmTake;
+    void showArmTip();
     bool m_unsent = false;
 };
