@@ -30,6 +30,7 @@ class CloudTab;
 class DeferredTabPage;
 class DownloadOptions;
 class SafetyButtonKeeper;
+class SpeedQuestion;
 class UnsavedListGuard;
 
 // The main window. It composes the subsystems' widgets and objects and runs start-up and shut-down; the
@@ -77,6 +78,8 @@ public:
     // The Save changes question before anything replaces an unsaved list.
     UnsavedListGuard *unsavedGuard() const { return m_unsaved; }
     SafetyButtonKeeper *stopKeeper() const { return m_stopKeeper; }
+    // The question before Play, Cycle Play and Download when rows ask a servo for more than its MaxSpeed.
+    SpeedQuestion *speedQuestion() const { return m_speedQuestion; }
 
     // The board session every part of the window works on: link, command list, editor, files.
     BoardSession *session() const { return m_session; }
@@ -189,4 +192,5 @@ private:
     DownloadOptions *m_downloadOptions = nullptr;
     UnsavedListGuard *m_unsaved = nullptr;
     SafetyButtonKeeper *m_stopKeeper = nullptr;
+    SpeedQuestion *m_speedQuestion = nullptr;
 };

@@ -53,6 +53,12 @@ double apply(Easing easing, double t) {
     return t;
 }
 
+double peakSlope(Easing easing) {
+    // The derivatives of apply(): 2t (ease-in, at t = 1), 2(1 - t) (ease-out, at t = 0), 4t and 4(1 - t)
+    // (ease-in-out, meeting at t = 0.5).
+    return easing == Easing::Linear ? 1.0 : 2.0;
+}
+
 } // namespace Easings
 
 namespace MoveRows {

@@ -26,6 +26,9 @@ const QVector<Easing> &all();
 
 // The share of the way done at time share t (0..1, clamped): 0 at t = 0, 1 at t = 1.
 double apply(Easing easing, double t);
+// The steepest slope of apply(): how many times faster than a linear move the curve travels at its fastest
+// (1 for Linear, 2 for the quadratic curves).
+double peakSlope(Easing easing);
 
 } // namespace Easings
 

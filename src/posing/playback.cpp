@@ -42,20 +42,35 @@ void Playback::armNextTick() {
     m_timer.start(int(qBound(qint64(0), m_dueMs - t, qint64(std::numeric_limits<int>::max()))));
 }
 
-void Playback::toggle(bool loop) {
+bool Playback::mayStart() {
     if (m_editor.model().isEmpty()) {
         stop();
         Q_EMIT message(QStringLiteral("Listisempty"));
-        return;
+        return false;
     }
     if (!m_editor.linkOpen()) {
         Q_EMIT message(QStringLiteral("Notonline")); // a press that cannot play says why
+        return false;
+    }
+    return true;
+}
+
+void Playback::toggle(bool loop) {
+    if (!mayStart())
+        return;
+    if (isRunning()) {
+        stop();
         return;
     }
-    if (isRunning())
-        stop();
-    else
+    if (!m_startGuard) {
         start(loop);
+        return;
+    }
+    // The answer may come after the list or the link changed: the press is judged again then.
+    m_startGuard([this, loop] {
+        if (!isRunning() && mayStart())
+            start(loop);
+    });
 }
 
 void Playback::start(bool loop) {

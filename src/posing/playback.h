@@ -39,6 +39,10 @@ public:
     int playhang() const { return m_playhang; }
     bool Playxh() const { return m_playxh; }
     QTimer *TMplay() { return &m_timer; }
+    // Asked before a button starts a run on a list that can play (rows and an open link): it calls `start` when
+    // the user goes on, or never. Until then nothing is sent; the list and the link are looked at again then.
+    using StartGuard = std::function<void(std::function<void()> start)>;
+    void setStartGuard(StartGuard guard) { m_startGuard = std::move(guard); }
     // The step eased rows are cut into (Easings::DefaultStepMs unless set).
     void setEaseStep(int ms) { m_easeStep = ms; }
     int easeStep() const { return m_easeStep; }
@@ -56,6 +60,8 @@ Q_SIGNALS:
 
 private:
     void toggle(bool loop);
+    // The press's own checks (empty list, no link); false when one of them answered it.
+    bool mayStart();
     void start(bool loop);
     void stop();
     qint64 now() const;
@@ -74,4 +80,5 @@ private:
     qint64 m_dueMs = 0; // when the tick now running was due, on m_clock
     Clock m_clock;
     QElapsedTimer m_elapsed;
+    StartGuard m_startGuard;
 };

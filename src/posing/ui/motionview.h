@@ -12,6 +12,7 @@
 
 class CommandListModel;
 class Messages;
+class SpeedWatch;
 
 // The motion view beside the command list: each visible channel's pulse width (or angle) over the rows'
 // accumulated move times, eased rows along their curve, MP3/LED/other rows as markers. A click selects the
@@ -55,6 +56,10 @@ public:
     // The playback cursor in ms on the time axis; -1 when nothing plays.
     double playPositionMs() const;
     int playRow() const { return m_playRow; }
+    // The list's speed check: too-fast moves drawn red, each channel's steepest move in its legend tip.
+    void setSpeedWatch(const SpeedWatch *watch);
+    // The tip of the legend's entry `index`: a channel's steepest move and limit; empty for other entries.
+    QString legendToolTip(int index) const;
 
 public Q_SLOTS:
     // The line just sent belongs to `row`, offsetMs into it; the cursor runs on for nextMs.
@@ -110,4 +115,5 @@ private:
     QTimer m_animate;
     bool m_showStill = false;
     QSet<int> m_toggled; // channels the user switched from their default
+    const SpeedWatch *m_speed = nullptr;
 };
