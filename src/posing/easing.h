@@ -66,6 +66,10 @@ qint64 rowStep(qint64 timeMs, int stepMs);
 // Pulse widths after the rows before `row` (index 1..32; 0 where no earlier row set the channel).
 std::array<int, 33> poseBefore(const QStringList &rows, int row);
 
+// Whether a read row is cut into sub-rows (expandRow gives more than the row itself): an eased move row with a
+// whole-number time longer than the step, every channel of which an earlier row set.
+bool expands(const MoveRow &move, Easing easing, const std::array<int, 33> &start, int stepMs);
+
 // The lines that stand for one row: the row itself when it is linear, not a move row, has no whole-number
 // time, or names a channel no earlier row set (its start is unknown), or when the step covers the whole
 // time; otherwise ceil(time / rowStep) sub-rows with every channel of the row at the eased share of its way,

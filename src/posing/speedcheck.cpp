@@ -25,7 +25,7 @@ SpeedCheck::SpeedCheck(const QStringList &rows, const QVector<Easing> &easings, 
         row.row = i;
         // The row travels along its curve only where playback cuts it into sub-rows.
         const Easing easing = easings.value(i, Easing::Linear);
-        if (timed && easing != Easing::Linear && EaseExpand::expandRow(text, easing, pose, easeStepMs).size() > 1)
+        if (timed && EaseExpand::expands(move, easing, pose, easeStepMs))
             row.easing = easing;
         const double slope = Easings::peakSlope(row.easing);
         for (int ch = 1; ch <= RobotProfile::Count; ++ch) {

@@ -12,7 +12,7 @@
 // How fast a command list asks each servo to travel, against the robot profile's MaxSpeed (µs per second).
 // A move row asks each channel it changes for |its pulse width - the width the channel held before the row| /
 // the row's move time; a row with time 0 that changes a channel asks for an infinite speed. An eased row that
-// is played as sub-rows (EaseExpand::expandRow, at the easing step) travels fastest at the peak of its curve:
+// is played as sub-rows (EaseExpand::expands, at the easing step) travels fastest at the peak of its curve:
 // that speed times Easings::peakSlope. A channel's first row (where it comes from is not known) and rows
 // without a whole-number time are not measured. Rows are read as playback reads them (MoveRows::read); a
 // channel a row does not name holds its width. Pure: a function of the rows, their easings, the profile and
