@@ -1703,5 +1703,50 @@
         <source>放弃</source>
         <translation>放弃</translation>
     </message>
+    <!-- The speed check: the robot profile's Max speed column, the question before Play and Download, the marks' tips, the CLI's lines. -->
+    <message id="msg.ProfileColMaxSpeed">
+        <source>最大速度 (µs/s)</source>
+        <translation>最大速度 (µs/s)</translation>
+    </message>
+    <message id="msg.ProfileMaxSpeedTip">
+        <source>一个动作每秒最多可让此舵机走过的脉宽（µs/s）；0 表示不限</source>
+        <translation>一个动作每秒最多可让此舵机走过的脉宽（µs/s）；0 表示不限</translation>
+    </message>
+    <message id="win.SpeedAsk">
+        <source>以下行要求舵机快于机器人配置的最大速度（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1
+仍要继续吗？</source>
+        <translation>以下行要求舵机快于机器人配置的最大速度（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1
+仍要继续吗？</translation>
+    </message>
+    <message id="win.SpeedRowTip">
+        <source>%1：要求 %2 µs/s，限值 %3 µs/s</source>
+        <translation>%1：要求 %2 µs/s，限值 %3 µs/s</translation>
+    </message>
+    <message id="win.SpeedSteepest">
+        <source>%1：最快的动作 %2 µs/s，在第 %3 行</source>
+        <translation>%1：最快的动作 %2 µs/s，在第 %3 行</translation>
+    </message>
+    <message id="win.SpeedNoMove">
+        <source>%1：没有可测速度的动作</source>
+        <translation>%1：没有可测速度的动作</translation>
+    </message>
+    <message id="win.SpeedLimit">
+        <source>限值 %1 µs/s</source>
+        <translation>限值 %1 µs/s</translation>
+    </message>
+    <message id="win.SpeedGoingOn">
+        <source>以下行要求舵机快于机器人配置的最大速度，照样发送（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1</source>
+        <translation>以下行要求舵机快于机器人配置的最大速度，照样发送（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1</translation>
+    </message>
+    <message id="win.SpeedStrict">
+        <source>以下行要求舵机快于机器人配置的最大速度；--strict：什么也没有发送（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1</source>
+        <translation>以下行要求舵机快于机器人配置的最大速度；--strict：什么也没有发送（行: 通道 要求速度 &gt; 限值，µs/s）：
+%1</translation>
+    </message>
 </context>
 </TS>

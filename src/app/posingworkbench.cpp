@@ -138,6 +138,9 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
             m_motionView->clearPlayPosition();
     });
     connect(&session.servos(), &ServoModel::layoutChanged, m_motionView, qOverload<>(&QWidget::update));
+    // Moves that ask a servo for more than its MaxSpeed: red in the view and in the grid's Time cells.
+    m_motionView->setSpeedWatch(&session.speedWatch());
+    m_tab->GridCmd->setSpeedMarks(&session.speedWatch(), parts.messages);
     connect(&panel, &ServoPanel::showAngleChanged, m_motionView, qOverload<>(&QWidget::update));
 
     // Channel names of the robot profile: the grid's row tips and the motion view's legend follow it.

@@ -19,9 +19,11 @@
 #include "posing/actionfiles.h"
 #include "posing/downloadrows.h"
 #include "posing/layoutstring.h"
+#include "posing/playback.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/robotprofilecontroller.h"
 #include "posing/ui/servopanel.h"
+#include "posing/ui/speedquestion.h"
 #include "posing/ui/takecontroller.h"
 #include "posing/ui/unsavedlistguard.h"
 #include "session/appsettings.h"
@@ -283,6 +285,12 @@ void Tmain::buildPosing(QWidget *tabcmd) {
     m_take = new TakeController(*m_session, take, this);
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
+    // Rows asking a servo for more than its MaxSpeed are listed before Play or Cycle Play sends anything; STOP
+    // drops a question still waiting.
+    m_speedQuestion = new SpeedQuestion(m_session->speedWatch(), *m_prompt, m_messages, this);
+    m_session->playback().setStartGuard(
+        [this](std::function<void()> start) { m_speedQuestion->confirm(std::move(start)); });
+    connect(&m_session->playback(), &Playback::stopPressed, m_speedQuestion, &SpeedQuestion::drop);
 }
 
 void Tmain::buildFileTabController() {
@@ -350,7 +358,7 @@ void Tmain::connectCommandTab() {
     // A clicked row goes out through the session's senders; Download stores the list in the board.
     CommandTab *commands = m_posing->commandTab();
     commands->setRowClickHandler([this] { m_session->senders().startRowSend(); });
-    connect(commands->btndown, &QPushButton::clicked, this, [this] {
+    const auto download = [this] {
         switch (m_session->dispatcher().download()->btndownClick()) {
         case ActionDownload::Start::NotConnected:
             showMessage(QStringLiteral("Notonline"));
@@ -361,6 +369,14 @@ void Tmain::connectCommandTab() {
         default:
             break;
         }
+    };
+    // A list that can go (rows and a link) is asked about first when rows move a servo too fast; an empty list
+    // or a closed link is said at once.
+    connect(commands->btndown, &QPushButton::clicked, this, [this, download] {
+        if (m_session->isOpen() && !m_session->model().isEmpty())
+            m_speedQuestion->confirm(download);
+        else
+            download();
     });
 }
 

@@ -30,6 +30,7 @@ class CloudTab;
 class DeferredTabPage;
 class DownloadOptions;
 class SafetyButtonKeeper;
+class SpeedQuestion;
 class UnsavedListGuard;
 class TakeController;
 
@@ -80,6 +81,8 @@ public:
     SafetyButtonKeeper *stopKeeper() const { return m_stopKeeper; }
     // Record Take: a live take of the armed servos, kept into the list or discarded.
     TakeController *take() const { return m_take; }
+    // The question before Play, Cycle Play and Download when rows ask a servo for more than its MaxSpeed.
+    SpeedQuestion *speedQuestion() const { return m_speedQuestion; }
 
     // The board session every part of the window works on: link, command list, editor, files.
     BoardSession *session() const { return m_session; }
@@ -193,4 +196,5 @@ private:
     UnsavedListGuard *m_unsaved = nullptr;
     SafetyButtonKeeper *m_stopKeeper = nullptr;
     TakeController *m_take = nullptr;
+    SpeedQuestion *m_speedQuestion = nullptr;
 };

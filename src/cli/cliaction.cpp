@@ -183,6 +183,16 @@ int precheck(CliSession &session, const CliArgs::Options &options) {
                                             {ProfileWire::describe(beyond, session.session().servos().profile())}));
             return Failed;
         }
+        // Rows asking a servo for more than its MaxSpeed are listed (eased rows as they will be cut); --strict
+        // refuses the command before the link opens, otherwise it goes on.
+        session.session().setEaseStep(options.easeStepMs);
+        const SpeedCheck &speeds = session.session().speedWatch().check();
+        if (!speeds.isEmpty()) {
+            const QString key = options.strict ? QStringLiteral("SpeedStrict") : QStringLiteral("SpeedGoingOn");
+            printError(session.messages().windowText(key).arg(speeds.describe()));
+            if (options.strict)
+                return Failed;
+        }
         return -1;
     }
     // The settings file is refused before a link is opened for nothing.

@@ -203,19 +203,22 @@ const Text kHelp[] = {
      "播放动作文件：.tox 按文件中的参考姿势完整打开，.txt 每行一条命令（去掉空格）。\n"
      "每行发送后等待其时间 + 5 ms（MP3 行 1000 ms），与工作台相同。--loop 循环播放；Ctrl-C 停止。\n"
      "带缓动的行按 --step 毫秒（10-1000，默认 50）分成子行发送。\n"
-     "超出机器人配置限位的行按限位发送，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n",
+     "超出机器人配置限位的行按限位发送，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n"
+     "要求舵机快于其最大速度（MaxSpeed）的行在标准错误列出后照样发送；--strict 时什么也不发送，退出码 1。\n",
      "Usage: zeltrix-cli LINK play FILE [--loop] [--step MS] [--strict]\n"
      "Plays an action file: a .tox opened completely (rows made absolute from the file's reference pose), a\n"
      ".txt one command per line (blanks removed). After each row it waits the row's time + 5 ms (1000 ms after\n"
      "an MP3 row), as the workbench does. --loop plays until Ctrl-C. Eased rows go as sub-rows of --step MS\n"
      "(10-1000, default 50) along their curve. Rows beyond the robot profile's limits go held at the limits and\n"
-     "are listed on stderr; with --strict nothing is sent and the exit status is 1.\n"},
+     "are listed on stderr; with --strict nothing is sent and the exit status is 1. Rows that ask a servo to move\n"
+     "faster than its MaxSpeed are listed on stderr and sent; with --strict nothing is sent and the exit status is 1.\n"},
     {"download",
      "用法：zeltrix-cli LINK download FILE [--step MS] [--verify] [--strict]\n"
      "把动作文件的各行（.tox 为绝对值）下载为控制板的下一个动作组：\"#Down\"，每个 \"A\" 后一行，然后 \"#Stop\"。\n"
      "在标准输出打印控制板给出的组号；终端上在标准错误显示进度。两步之间超过 3 秒：下载超时，退出码 1。\n"
      "带缓动的行按 --step 毫秒（默认 50）分成子行。--verify：下载后读回该组逐行比较，不一致时指出第一处不同的行，退出码 1。\n"
-     "超出机器人配置限位的行按限位下载，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n",
+     "超出机器人配置限位的行按限位下载，并在标准错误列出；--strict 时什么也不发送，退出码 1。\n"
+     "要求舵机快于其最大速度（MaxSpeed）的行在标准错误列出后照样下载；--strict 时什么也不发送，退出码 1。\n",
      "Usage: zeltrix-cli LINK download FILE [--step MS] [--verify] [--strict]\n"
      "Stores the rows of the action file (a .tox's rows absolute) as the board's next action group: \"#Down\",\n"
      "a row after each \"A\", then \"#Stop\". Prints the board's group number on stdout; shows progress on\n"
@@ -223,7 +226,8 @@ const Text kHelp[] = {
      "Eased rows go as sub-rows of --step MS (default 50). --verify reads the group back and compares it line\n"
      "by line; a difference is reported with the first differing line, exit status 1. Rows beyond the robot\n"
      "profile's limits are stored held at the limits and listed on stderr; with --strict nothing is sent and the\n"
-     "exit status is 1.\n"},
+     "exit status is 1. Rows that ask a servo to move faster than its MaxSpeed are listed on stderr and stored;\n"
+     "with --strict nothing is sent and the exit status is 1.\n"},
     {"files", "用法：zeltrix-cli LINK files\n列出控制板的文件，每行 \"名称<TAB>大小\"。\n",
      "Usage: zeltrix-cli LINK files\nLists the board's files, one \"name<TAB>size\" per line.\n"},
     {"read", "用法：zeltrix-cli LINK read NAME\n打印控制板文件 NAME 的各行，每行一条。\n",

@@ -53,6 +53,12 @@ double apply(Easing easing, double t) {
     return t;
 }
 
+double peakSlope(Easing easing) {
+    // The derivatives of apply(): 2t (ease-in, at t = 1), 2(1 - t) (ease-out, at t = 0), 4t and 4(1 - t)
+    // (ease-in-out, meeting at t = 0.5).
+    return easing == Easing::Linear ? 1.0 : 2.0;
+}
+
 } // namespace Easings
 
 namespace MoveRows {
@@ -101,15 +107,23 @@ qint64 rowStep(qint64 timeMs, int stepMs) {
     return qMax<qint64>(stepMs, widest);
 }
 
+bool expands(const MoveRow &move, Easing easing, const std::array<int, 33> &start, int stepMs) {
+    if (easing == Easing::Linear || stepMs <= 0)
+        return false;
+    if (!move.isMove() || !move.timeMs || *move.timeMs <= stepMs)
+        return false;
+    for (const MoveRow::Pair &p : move.pairs)
+        if (start[size_t(p.channel)] == 0)
+            return false;
+    return true;
+}
+
 QStringList expandRow(const QString &row, Easing easing, const std::array<int, 33> &start, int stepMs) {
     if (easing == Easing::Linear || stepMs <= 0)
         return {row};
     const MoveRow move = MoveRows::read(row);
-    if (!move.isMove() || !move.timeMs || *move.timeMs <= stepMs)
+    if (!expands(move, easing, start, stepMs))
         return {row};
-    for (const MoveRow::Pair &p : move.pairs)
-        if (start[size_t(p.channel)] == 0)
-            return {row};
     const qint64 total = *move.timeMs;
     const qint64 step = rowStep(total, stepMs);
     const int count = int((total + step - 1) / step);

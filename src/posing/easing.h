@@ -26,6 +26,9 @@ const QVector<Easing> &all();
 
 // The share of the way done at time share t (0..1, clamped): 0 at t = 0, 1 at t = 1.
 double apply(Easing easing, double t);
+// The steepest slope of apply(): how many times faster than a linear move the curve travels at its fastest
+// (1 for Linear, 2 for the quadratic curves).
+double peakSlope(Easing easing);
 
 } // namespace Easings
 
@@ -62,6 +65,10 @@ qint64 rowStep(qint64 timeMs, int stepMs);
 
 // Pulse widths after the rows before `row` (index 1..32; 0 where no earlier row set the channel).
 std::array<int, 33> poseBefore(const QStringList &rows, int row);
+
+// Whether a read row is cut into sub-rows (expandRow gives more than the row itself): an eased move row with a
+// whole-number time longer than the step, every channel of which an earlier row set.
+bool expands(const MoveRow &move, Easing easing, const std::array<int, 33> &start, int stepMs);
 
 // The lines that stand for one row: the row itself when it is linear, not a move row, has no whole-number
 // time, or names a channel no earlier row set (its start is unknown), or when the step covers the whole

@@ -53,20 +53,36 @@ void Playback::toggle(bool loop) {
     toggleRange(0, -1, loop);
 }
 
-void Playback::toggleRange(int first, int last, bool loop) {
+bool Playback::mayStart() {
     if (m_editor.model().isEmpty()) {
         stop();
         Q_EMIT message(QStringLiteral("Listisempty"));
-        return;
+        return false;
     }
     if (!m_editor.linkOpen()) {
         Q_EMIT message(QStringLiteral("Notonline")); // a press that cannot play says why
+        return false;
+    }
+    return true;
+}
+
+void Playback::toggleRange(int first, int last, bool loop) {
+    if (!mayStart())
+        return;
+    if (isRunning()) {
+        stop();
         return;
     }
-    if (isRunning())
-        stop();
-    else
-        start(loop, qMin(first, m_editor.model().count() - 1), last);
+    const auto go = [this, first, last, loop] { start(loop, qMin(first, m_editor.model().count() - 1), last); };
+    if (!m_startGuard) {
+        go();
+        return;
+    }
+    // The answer may come after the list or the link changed: the press is judged again then.
+    m_startGuard([this, go] {
+        if (!isRunning() && mayStart())
+            go();
+    });
 }
 
 int Playback::lastRow() const {

@@ -59,6 +59,10 @@ public:
     int playhang() const { return m_playhang; }
     bool Playxh() const { return m_playxh; }
     QTimer *TMplay() { return &m_timer; }
+    // Asked before a button starts a run on a list that can play (rows and an open link): it calls `start` when
+    // the user goes on, or never. Until then nothing is sent; the list and the link are looked at again then.
+    using StartGuard = std::function<void(std::function<void()> start)>;
+    void setStartGuard(StartGuard guard) { m_startGuard = std::move(guard); }
     // The step eased rows are cut into (Easings::DefaultStepMs unless set).
     void setEaseStep(int ms) { m_easeStep = ms; }
     int easeStep() const { return m_easeStep; }
@@ -82,6 +86,8 @@ private:
     // The lead-in line: the pose the rows before `row` leave, on the channels that differ from `from`
     // (every channel the rows set when from is empty); empty when there is nothing to move.
     QString leadInLine(int row, const std::array<int, 33> *from) const;
+    // The press's own checks (empty list, no link); false when one of them answered it.
+    bool mayStart();
     void stop();
     qint64 now() const;
     void armNextTick(); // after a tick: m_wait more from when this tick was due (or from now, after a stall)
@@ -104,4 +110,5 @@ private:
     Clock m_clock;
     QElapsedTimer m_elapsed;
     QSet<int> m_leftAlone; // channels the run under a take does not move
+    StartGuard m_startGuard;
 };

@@ -87,6 +87,7 @@ void RobotProfile::setChannel(int n, Channel c) {
     if (c.maximum < c.minimum)
         std::swap(c.minimum, c.maximum);
     c.mirrorSign = c.mirrorSign >= 0 ? 1 : -1;
+    c.maxSpeed = std::clamp(c.maxSpeed, 0, int(MaxSpeedCeiling));
     if (!valid(c.mirror) || c.mirror == n)
         c.mirror = 0;
     c.name = c.name.trimmed();
@@ -121,14 +122,16 @@ QByteArray RobotProfile::toIni() const {
     QString text;
     for (int n = 1; n <= Count; ++n) {
         const Channel &c = channel(n);
-        text += QStringLiteral("[S%1]\r\nName=%2\r\nMin=%3\r\nMax=%4\r\nReverse=%5\r\nMirror=%6\r\nMirrorSign=%7\r\n")
+        text += QStringLiteral("[S%1]\r\nName=%2\r\nMin=%3\r\nMax=%4\r\nReverse=%5\r\nMirror=%6\r\nMirrorSign=%7\r\n"
+                               "MaxSpeed=%8\r\n")
                     .arg(n)
                     .arg(c.name)
                     .arg(c.minimum)
                     .arg(c.maximum)
                     .arg(c.reverse ? 1 : 0)
                     .arg(c.mirror)
-                    .arg(c.mirrorSign);
+                    .arg(c.mirrorSign)
+                    .arg(c.maxSpeed);
         if (n < Count)
             text += QStringLiteral("\r\n");
     }
@@ -161,6 +164,13 @@ RobotProfile RobotProfile::parse(const QByteArray &data, QStringList *problems) 
         c.reverse = intKey(keys, name, "Reverse", 0, problems) != 0;
         c.mirror = intKey(keys, name, "Mirror", 0, problems);
         c.mirrorSign = intKey(keys, name, "MirrorSign", -1, problems);
+        // A speed limit is a number of 0..MaxSpeedCeiling; anything else keeps "no limit" and is named.
+        c.maxSpeed = intKey(keys, name, "MaxSpeed", 0, problems);
+        if (c.maxSpeed < 0 || c.maxSpeed > MaxSpeedCeiling) {
+            if (problems)
+                problems->append(QStringLiteral("[%1] MaxSpeed=%2").arg(name).arg(c.maxSpeed));
+            c.maxSpeed = 0;
+        }
         const bool outside = c.minimum < PulseRange::Min || c.maximum > PulseRange::Max || c.minimum > c.maximum;
         if (outside && problems)
             problems->append(QStringLiteral("[%1] Min=%2 Max=%3").arg(name).arg(c.minimum).arg(c.maximum));

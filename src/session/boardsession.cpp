@@ -139,4 +139,5 @@ QStringList BoardSession::sentDownloadLines() const {
 void BoardSession::setEaseStep(int ms) {
     m_playback.setEaseStep(ms);
     m_downloadRows.setEaseStep(ms);
+    m_speedWatch.setEaseStep(ms);
 }

@@ -12,6 +12,7 @@
 #include "posing/sentpose.h"
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
+#include "posing/speedwatch.h"
 #include "session/boardfiles.h"
 #include "session/downloadverifier.h"
 #include "session/profiledsink.h"
@@ -54,7 +55,7 @@ public:
     bool isOpen() const { return m_sink->isOpen(); }
     // Sends one line as given (no CR LF added); false when no link is open or the write failed.
     bool sendData(const QString &text) { return m_sink->sendData(text); }
-    // The step eased rows are cut into, for playback and download.
+    // The step eased rows are cut into, for playback, download and the speed check.
     void setEaseStep(int ms);
 
     ServoModel &servos() { return m_servos; }
@@ -72,6 +73,8 @@ public:
     DownloadVerifier &verifier() { return m_verifier; }
     // What the robot was last sent per channel, against the pose shown.
     SentPose &sentPose() { return m_sentPose; }
+    // How fast the command list asks the servos to move, against the robot profile's MaxSpeed.
+    SpeedWatch &speedWatch() { return m_speedWatch; }
 
     // The open link as the board's file store remembers it: the serial port's name, or host ":" port; "" when
     // none is open.
@@ -107,6 +110,7 @@ private:
     BoardFiles m_boardFiles;
     DownloadVerifier m_verifier;
     SentPose m_sentPose{m_servos};
+    SpeedWatch m_speedWatch{m_model, m_servos};
     bool m_refreshAfterDownload = false;
     bool m_refreshDue = false;
     bool m_downloadArmed = false; // a download started here has not ended

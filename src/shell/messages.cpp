@@ -51,7 +51,9 @@ const char *const kExtraKeys[] = {
     // Export to CSV, JSON and C headers, and the CSV import.
     "ExportNoMoves", "ExportTooLong", "ExportDone", "ExportCsvFilter", "ExportJsonFilter", "ExportHeaderFilter",
     "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
-    "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand"
+    "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand",
+    // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
+    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

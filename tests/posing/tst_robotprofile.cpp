@@ -87,6 +87,7 @@ private Q_SLOTS:
         head.name = QString::fromUtf8("头");
         head.minimum = 1100;
         head.reverse = true;
+        head.maxSpeed = 1800;
         p.setChannel(11, head);
         const QString path = dir.filePath("bot.zrobot");
         QString error;
@@ -94,11 +95,43 @@ private Q_SLOTS:
         RobotProfile back;
         QVERIFY(RobotProfile::load(path, &back, &error));
         QVERIFY(back == p);
+        QCOMPARE(back.channel(11).maxSpeed, 1800);
 
         QVERIFY(!RobotProfile().save(dir.filePath("missing/dir/bot.zrobot"), &error));
         QVERIFY(error.contains("missing/dir"));
         QVERIFY(!RobotProfile::load(dir.filePath("none.zrobot"), &back, &error));
         QVERIFY(back == p); // untouched
+    }
+
+    // MaxSpeed: µs per second, 0 (no limit) when missing; a value that is no number of 0..MaxSpeedCeiling keeps
+    // "no limit" and is named, as the other keys' bad values are. The text written reads back the same.
+    void maxSpeed_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("set") << QByteArray("[S4]\nMaxSpeed=1800\n") << 1800 << QStringList{};
+        QTest::newRow("lower-case key, CR LF") << QByteArray("[S4]\r\nmaxspeed=2500\r\n") << 2500 << QStringList{};
+        QTest::newRow("missing: none") << QByteArray("[S4]\nName=Knee\n") << 0 << QStringList{};
+        QTest::newRow("zero: none") << QByteArray("[S4]\nMaxSpeed=0\n") << 0 << QStringList{};
+        QTest::newRow("not a number") << QByteArray("[S4]\nMaxSpeed=fast\n") << 0 << QStringList{"[S4] MaxSpeed=fast"};
+        QTest::newRow("negative") << QByteArray("[S4]\nMaxSpeed=-5\n") << 0 << QStringList{"[S4] MaxSpeed=-5"};
+        QTest::newRow("beyond the ceiling") << QByteArray("[S4]\nMaxSpeed=100001\n") << 0
+                                            << QStringList{"[S4] MaxSpeed=100001"};
+        QTest::newRow("at the ceiling") << QByteArray("[S4]\nMaxSpeed=100000\n") << 100000 << QStringList{};
+    }
+    void maxSpeed() {
+        QFETCH(QByteArray, ini);
+        QStringList problems;
+        const RobotProfile p = RobotProfile::parse(ini, &problems);
+        QTEST(p.channel(4).maxSpeed, "speed");
+        QTEST(problems, "problems");
+        QCOMPARE(RobotProfile::parse(p.toIni()), p);
+        const QString section = QStringLiteral("[S4]\r\nName=%1\r\nMin=500\r\nMax=2500\r\nReverse=0\r\nMirror=0\r\n"
+                                               "MirrorSign=-1\r\nMaxSpeed=%2\r\n")
+                                    .arg(p.channel(4).name)
+                                    .arg(p.channel(4).maxSpeed);
+        QVERIFY(p.toIni().contains(section.toUtf8()));
+        QCOMPARE(p.isDefault(), p.channel(4).maxSpeed == 0 && p.channel(4).name.isEmpty());
     }
 
     void mirrorPairs_data() {

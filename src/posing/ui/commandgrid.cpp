@@ -2,6 +2,8 @@
 
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
+#include "posing/speedwatch.h"
+#include "posing/ui/speedmarks.h"
 #include "shell/ui/gridcolumn.h"
 
 #include <QHeaderView>
@@ -26,6 +28,10 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.column() == CommandListModel::ColumnCmd) {
             option->text = m_grid->displayedCommand(index.row());
+        } else if (index.column() == CommandListModel::ColumnTime && m_grid->tooFast(index.row())) {
+            option->palette.setColor(QPalette::Text, SpeedMarks::colour());
+            option->palette.setColor(QPalette::HighlightedText, QColor(255, 190, 190));
+            option->font.setBold(true);
         } else if (index.column() == CommandListModel::ColumnTime &&
                    !index.data(CommandListModel::OwnTimeRole).toBool()) {
             const QColor muted = option->palette.color(QPalette::Disabled, QPalette::Text);
@@ -232,11 +238,30 @@ QString CommandGrid::rowToolTip(int row) const {
     return lines.join(QLatin1Char('\n'));
 }
 
+void CommandGrid::setSpeedMarks(const SpeedWatch *watch, const Messages *messages) {
+    m_speed = watch;
+    m_messages = messages;
+    if (watch)
+        connect(watch, &SpeedWatch::changed, viewport(), qOverload<>(&QWidget::update));
+    viewport()->update();
+}
+
+bool CommandGrid::tooFast(int row) const {
+    return m_speed && m_speed->check().tooFastRow(row);
+}
+
+QString CommandGrid::speedToolTip(int row) const {
+    return m_speed && m_messages ? SpeedMarks::rowTip(m_speed->check(), row, *m_messages) : QString();
+}
+
 bool CommandGrid::viewportEvent(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
-        const QString text = index.isValid() ? rowToolTip(index.row()) : QString();
+        QString text = index.isValid() && index.column() == CommandListModel::ColumnTime ? speedToolTip(index.row())
+                                                                                         : QString();
+        if (text.isEmpty() && index.isValid())
+            text = rowToolTip(index.row());
         if (text.isEmpty())
             QToolTip::hideText();
         else

@@ -6,6 +6,8 @@
 
 class CommandListModel;
 class GridColumn;
+class Messages;
+class SpeedWatch;
 
 // The command grid GridCmd: a view over the action list with its named columns ColumnIdent, ColumnStart,
 // ColumnTime and ColumnCmd, left to right. Whole rows are selected, several with Shift or Ctrl; the current
@@ -41,6 +43,13 @@ public:
     // The tip of a row: its channels and values; empty for other rows.
     QString rowToolTip(int row) const;
 
+    // The list's speed check: the Time cell of a row that asks a servo for more than its MaxSpeed is drawn red,
+    // and its tip names the channels with the speed asked and the limit.
+    void setSpeedMarks(const SpeedWatch *watch, const Messages *messages);
+    bool tooFast(int row) const;
+    // The Time cell's tip of a too-fast row; empty for other rows.
+    QString speedToolTip(int row) const;
+
     // ColumnCmd takes the grid's width minus the other columns' widths and 25 more.
     void RecalcColumnWidth();
 
@@ -75,5 +84,7 @@ private:
     GridColumn *m_columnTime;
     GridColumn *m_columnStart;
     std::function<QString(int)> m_names;
+    const SpeedWatch *m_speed = nullptr;
+    const Messages *m_messages = nullptr;
     bool m_syncing = false; // the view's selection is being changed by the model, not by the user
 };

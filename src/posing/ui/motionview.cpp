@@ -3,6 +3,8 @@
 #include "posing/commandeditor.h"
 #include "posing/commandlistmodel.h"
 #include "posing/servoangles.h"
+#include "posing/speedwatch.h"
+#include "posing/ui/speedmarks.h"
 #include "shell/messages.h"
 
 #include <QFontMetricsF>
@@ -386,10 +388,27 @@ void MotionView::mouseMoveEvent(QMouseEvent *event) {
     QWidget::mouseMoveEvent(event);
 }
 
+void MotionView::setSpeedWatch(const SpeedWatch *watch) {
+    m_speed = watch;
+    if (watch)
+        connect(watch, &SpeedWatch::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+QString MotionView::legendToolTip(int index) const {
+    const auto entries = legendEntries(curve());
+    if (!m_speed || index < 0 || index >= entries.size() || entries.at(index).channel <= 0)
+        return QString();
+    return SpeedMarks::channelTip(m_speed->check(), entries.at(index).channel, m_messages);
+}
+
 bool MotionView::event(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = hoverText(help->pos());
+        QString text = hoverText(help->pos());
+        for (int i = 0; text.isEmpty() && help->pos().y() > plotRect().bottom() + 1 && !legendRect(i).isNull(); ++i)
+            if (legendRect(i).contains(help->pos()))
+                text = legendToolTip(i);
         if (text.isEmpty())
             QToolTip::hideText();
         else
@@ -437,6 +456,8 @@ const QPixmap &MotionView::picture(const MotionCurve &c) {
         key += QLatin1Char(':') + nameOf(ch) + QLatin1Char('\x1f'); // names hold no control characters
     }
     key += font().toString();
+    if (m_speed)
+        key += QStringLiteral("|v%1").arg(m_speed->generation());
     if (key == m_pictureKey && !m_picture.isNull())
         return m_picture;
     m_pictureKey = key;
@@ -571,6 +592,8 @@ void MotionView::drawPicture(QPainter &p, const MotionCurve &c) const {
         p.drawEllipse(line.first(), 2.2, 2.2);
         p.setBrush(Qt::NoBrush);
     }
+    if (m_speed)
+        SpeedMarks::draw(p, *this, c, m_speed->check());
     p.setClipping(false);
 }
 

@@ -15,6 +15,7 @@
 class CommandEditor;
 class CommandListModel;
 class Messages;
+class SpeedWatch;
 
 // The motion view beside the command list: each visible channel's pulse width (or angle) over the rows'
 // accumulated move times, eased rows along their curve, MP3/LED/other rows as markers. A click selects the
@@ -63,6 +64,10 @@ public:
     // The playback cursor in ms on the time axis; -1 when nothing plays.
     double playPositionMs() const;
     int playRow() const { return m_playRow; }
+    // The list's speed check: too-fast moves drawn red, each channel's steepest move in its legend tip.
+    void setSpeedWatch(const SpeedWatch *watch);
+    // The tip of the legend's entry `index`: a channel's steepest move and limit; empty for other entries.
+    QString legendToolTip(int index) const;
 
     // Edits go through this editor (none: the view only shows and selects).
     void setEditor(CommandEditor *editor);
@@ -150,4 +155,5 @@ private:
     QSet<int> m_lifted;       // channels left out of the picture while their points are dragged
     MotionCurve m_preview;    // the curve with the dragged widths
     bool m_committing = false; // the list changes by this view's own drag
+    const SpeedWatch *m_speed = nullptr;
 };

@@ -29,7 +29,8 @@ constexpr int MaxProblemLines = 12;
 
 using Col = RobotProfileDialog::Column;
 
-// Editors bounded to what a channel can hold: limits 500..2500, a partner 0..32, a sign of 1 or -1.
+// Editors bounded to what a channel can hold: limits 500..2500, a partner 0..32, a sign of 1 or -1, a speed
+// limit of 0..MaxSpeedCeiling.
 class ProfileDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -42,6 +43,8 @@ public:
             return spinBox(parent, PulseRange::Min, PulseRange::Max);
         case Col::ColMirror:
             return spinBox(parent, 0, RobotProfile::Count);
+        case Col::ColMaxSpeed:
+            return spinBox(parent, 0, RobotProfile::MaxSpeedCeiling);
         case Col::ColSign: {
             auto *box = new QComboBox(parent);
             box->addItem(QStringLiteral("1"), 1);
@@ -101,7 +104,7 @@ RobotProfileDialog::RobotProfileDialog(ServoModel &servos, AppSettings &settings
     : QDialog(parent), m_servos(servos), m_settings(settings), m_messages(messages),
       m_dialogs(standardDialogs(this, messages)), m_filePath(currentFile), m_fileProfile(servos.profile()) {
     setObjectName(QStringLiteral("RobotProfileDialog"));
-    resize(620, 600);
+    resize(720, 600);
 
     ComboProfilePreset = new QComboBox(this);
     ComboProfilePreset->setObjectName(QStringLiteral("ComboProfilePreset"));
@@ -191,6 +194,7 @@ RobotProfile RobotProfileDialog::profile() const {
         c.reverse = reverse && reverse->checkState() == Qt::Checked;
         c.mirror = number(ColMirror);
         c.mirrorSign = number(ColSign) >= 0 ? 1 : -1;
+        c.maxSpeed = number(ColMaxSpeed);
         p.setChannel(n, c);
     }
     return p;
@@ -210,6 +214,7 @@ void RobotProfileDialog::setProfile(const RobotProfile &profile) {
         RobotProfileTable->setItem(row, ColReverse, reverse);
         RobotProfileTable->setItem(row, ColMirror, numberItem(c.mirror));
         RobotProfileTable->setItem(row, ColSign, numberItem(c.mirrorSign));
+        RobotProfileTable->setItem(row, ColMaxSpeed, numberItem(c.maxSpeed));
         m_partners[size_t(row)] = c.mirror;
     }
     m_filling = false;
@@ -342,7 +347,9 @@ void RobotProfileDialog::retranslate() {
     setWindowTitle(text("RobotProfileTitle"));
     RobotProfileTable->setHorizontalHeaderLabels({text("ProfileColName"), text("ProfileColMin"), text("ProfileColMax"),
                                                   text("ProfileColReverse"), text("ProfileColMirror"),
-                                                  text("ProfileColSign")});
+                                                  text("ProfileColSign"), text("ProfileColMaxSpeed")});
+    if (QTableWidgetItem *header = RobotProfileTable->horizontalHeaderItem(ColMaxSpeed))
+        header->setToolTip(text("ProfileMaxSpeedTip"));
     ButtonProfileLoad->setText(text("ProfileLoad"));
     ButtonProfileSave->setText(text("ProfileSave"));
     const char *const presetKeys[] = {"ProfilePreset", "PresetHexapod", "PresetHumanoid17", "PresetArm"};

@@ -17,7 +17,8 @@ class QTableWidget;
 class QTableWidgetItem;
 class ServoModel;
 
-// The robot profile as a table of the 32 channels (RobotProfileTable: Name, Min, Max, Reverse, Mirror, Sign),
+// The robot profile as a table of the 32 channels (RobotProfileTable: Name, Min, Max, Reverse, Mirror, Sign,
+// MaxSpeed in µs per second with 0 for none),
 // filled from a file (ButtonProfileLoad), a preset (ComboProfilePreset) or the profile in use, and written to a
 // file with ButtonProfileSave. Mirror partners are kept both ways round as they are edited. OK puts the table's
 // profile on the servo model; when the table is what a file holds (it was loaded from or saved to it and not
@@ -27,7 +28,7 @@ class ServoModel;
 class RobotProfileDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Column { ColName, ColMin, ColMax, ColReverse, ColMirror, ColSign, ColumnCount };
+    enum Column { ColName, ColMin, ColMax, ColReverse, ColMirror, ColSign, ColMaxSpeed, ColumnCount };
 
     // Each answers the chosen path, or an empty text when the user cancelled.
     struct FileDialogs {

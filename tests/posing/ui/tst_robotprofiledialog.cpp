@@ -95,6 +95,7 @@ private Q_SLOTS:
         setCell(3, RobotProfileDialog::ColMax, 2200);
         setCell(3, RobotProfileDialog::ColMirror, 18);
         setCell(3, RobotProfileDialog::ColSign, 1);
+        setCell(3, RobotProfileDialog::ColMaxSpeed, 1800);
         cell(18, RobotProfileDialog::ColName)->setText("R knee");
         cell(5, RobotProfileDialog::ColReverse)->setCheckState(Qt::Checked);
         setCell(9, RobotProfileDialog::ColMin, 2400); // above its maximum: saved in order
@@ -102,6 +103,7 @@ private Q_SLOTS:
         const RobotProfile edited = dialog().profile();
         QCOMPARE(edited.channel(3).name, QString::fromUtf8("L knee 左膝"));
         QCOMPARE(edited.channel(18).mirror, 3);
+        QCOMPARE(edited.channel(3).maxSpeed, 1800);
 
         m_savePath = m_dir.filePath("robot.zrobot");
         QTest::mouseClick(dialog().ButtonProfileSave, Qt::LeftButton);
@@ -122,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(message(), QString());
         QCOMPARE(dialog().profile(), edited);
         QCOMPARE(cell(5, RobotProfileDialog::ColReverse)->checkState(), Qt::Checked);
+        QCOMPARE(cell(3, RobotProfileDialog::ColMaxSpeed)->data(Qt::EditRole).toInt(), 1800);
         QCOMPARE(dialog().file(), m_savePath);
     }
 
@@ -205,6 +208,9 @@ private Q_SLOTS:
         QTest::newRow("unusable values") << QByteArray("[S3]\r\nName=L knee\r\nMin=abc\r\nMirror=x\r\n")
                                          << "[S3] Min=abc"
                                          << "L knee";
+        QTest::newRow("speed limit not a number") << QByteArray("[S3]\r\nName=L knee\r\nMaxSpeed=fast\r\n")
+                                                  << "[S3] MaxSpeed=fast"
+                                                  << "L knee";
         QTest::newRow("limits outside") << QByteArray("[S3]\r\nName=L knee\r\nMin=100\r\nMax=3000\r\n")
                                         << "[S3] Min=100 Max=3000"
                                         << "L knee";
@@ -335,11 +341,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("load");
         QTest::addColumn<QString>("reverse");
         QTest::addColumn<QString>("humanoid");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("speedTip");
         QTest::newRow("Chinese") << int(Messages::Chinese) << QString::fromUtf8("机器人配置")
                                  << QString::fromUtf8("载入…") << QString::fromUtf8("反向")
-                                 << QString::fromUtf8("17自由度人形");
-        QTest::newRow("English") << int(Messages::English) << "Robot profile" << QString::fromUtf8("Load…") << "Reverse"
-                                 << "Humanoid 17 DOF";
+                                 << QString::fromUtf8("17自由度人形") << QString::fromUtf8("最大速度 (µs/s)")
+                                 << QString::fromUtf8("0 表示不限");
+        QTest::newRow("English") << int(Messages::English) << "Robot profile" << QString::fromUtf8("Load…")
+                                 << "Reverse" << "Humanoid 17 DOF" << QString::fromUtf8("Max speed (µs/s)")
+                                 << "0: no limit";
     }
     void textsInBothLanguages() {
         QFETCH(int, language);
@@ -353,6 +363,10 @@ private Q_SLOTS:
         QCOMPARE(dialog().ButtonProfileLoad->text(), load);
         QCOMPARE(table()->horizontalHeaderItem(RobotProfileDialog::ColReverse)->text(), reverse);
         QCOMPARE(dialog().ComboProfilePreset->itemText(2), humanoid);
+        QTEST(table()->horizontalHeaderItem(RobotProfileDialog::ColMaxSpeed)->text(), "speed");
+        QFETCH(QString, speedTip);
+        const QString tip = table()->horizontalHeaderItem(RobotProfileDialog::ColMaxSpeed)->toolTip();
+        QVERIFY2(tip.contains(speedTip), qPrintable(tip));
         QVERIFY(m_messages->GetText("ProfileFilter").contains("*.zrobot"));
     }
 };

@@ -1,10 +1,11 @@
 // STOP in the real window: enabled, in front and clickable whatever freezes or covers the work area (a prompt
 // while Cycle Play runs, the Save changes question, the debug memos, a floating panel, the text editor, a
-// download), and Esc anywhere in the window clicks it.
+// download, the question before a too-fast list plays), and Esc anywhere in the window clicks it.
 
 #include "link/ui/settingspanels.h"
 #include "posing/playback.h"
 #include "posing/ui/posingwindow.h"
+#include "posing/ui/speedquestion.h"
 #include "shell/ui/mainmenu.h"
 
 #include <QAction>
@@ -58,10 +59,11 @@ private Q_SLOTS:
         QTest::newRow("floating panel over STOP") << "panel";
         QTest::newRow("row text editor") << "editor";
         QTest::newRow("download freezing the work area") << "download";
+        QTest::newRow("too-fast rows question before Play") << "speed";
     }
     void reachableInEveryState() {
         QFETCH(QString, state);
-        if (state != "download") {
+        if (state != "download" && state != "speed") {
             w->tab->btncplay->click();
             QVERIFY(w->posing->playback().isRunning());
         }
@@ -93,6 +95,16 @@ private Q_SLOTS:
         } else if (state == "download") {
             w->tab->btndown->click();
             QVERIFY(!w->window->Rectangleall()->isEnabled());
+        } else if (state == "speed") {
+            RobotProfile profile;
+            RobotProfile::Channel s1;
+            s1.maxSpeed = 500; // row 2 asks 1000 µs/s
+            profile.setChannel(1, s1);
+            w->servos->setProfile(profile);
+            w->tab->btnplay->click();
+            QCOMPARE(w->window->prompt()->kind(), PromptKind::Confirm);
+            QVERIFY(w->window->speedQuestion()->isAsking());
+            QVERIFY(!w->posing->playback().isRunning());
         }
         QVERIFY(stop()->isVisible());
         QVERIFY(stop()->isEnabled());
@@ -100,6 +112,13 @@ private Q_SLOTS:
         const int before = stopsSent();
         QTest::mouseClick(w->window->childAt(stop()->geometry().center()), Qt::LeftButton);
         QCOMPARE(stopsSent(), before + 1);
+        if (state == "speed") {
+            // STOP drops the waiting question: the list never goes.
+            QVERIFY(!w->window->speedQuestion()->isAsking());
+            QVERIFY(!w->window->prompt()->isVisible());
+            QVERIFY(!w->posing->playback().isRunning());
+            QCOMPARE(w->sink.sent.filter("#1P").size(), 0);
+        }
     }
 
     void staysEnabledAndPlaced() {
