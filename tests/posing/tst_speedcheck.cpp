@@ -8,9 +8,9 @@
 
 namespace {
 // "1:2000:Knee,2:0": channel, MaxSpeed and an optional name, per channel.
-RobotProfile profileOf(const QString &spec) {
+RobotProfile profileOf(const QString &limits) {
     RobotProfile p;
-    for (const QString &entry : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString &entry : limits.split(',', Qt::SkipEmptyParts)) {
         const QStringList f = entry.split(':');
         RobotProfile::Channel c;
         c.maxSpeed = f.value(1).toInt();
