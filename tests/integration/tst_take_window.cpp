@@ -297,6 +297,42 @@ private Q_SLOTS:
         QCOMPARE(list().texts(), kept);
     }
 
+    // Another prompt taking the panel while Keep / Discard is asked does not drop the take: the question comes
+    // back once that prompt is closed. Cancel answers it as Discard.
+    void questionOutlivesAnotherPrompt() {
+        arm(1);
+        useScriptClock();
+        take()->button()->click();
+        session().servos().setPulse(1, 1700);
+        m_now += 200;
+        recorder().tick(m_now);
+        take()->button()->click();
+        QTRY_COMPARE(m_window->prompt()->text(), take()->question());
+        const QStringList kept = take()->merged().rows;
+        QSignalSpy decided(take(), &TakeController::decided);
+        m_window->prompt()->showtip(PromptKind::Message, QStringLiteral("a board notice"));
+        QCOMPARE(m_window->prompt()->text(), QStringLiteral("a board notice"));
+        QVERIFY(decided.isEmpty());
+        m_window->prompt()->closeshowtip();
+        QTRY_COMPARE(m_window->prompt()->text(), take()->question());
+        QTRY_VERIFY(m_window->prompt()->isVisible());
+        answer("btnsave");
+        QCOMPARE(decided.size(), 1);
+        QCOMPARE(list().texts(), kept);
+
+        // A second take cancelled: discarded, the list as it was.
+        take()->button()->click();
+        session().servos().setPulse(1, 1200);
+        m_now += 200;
+        recorder().tick(m_now);
+        take()->button()->click();
+        QTRY_COMPARE(m_window->prompt()->text(), take()->question());
+        answer("btnCancel");
+        QCOMPARE(decided.size(), 2);
+        QCOMPARE(decided.last().at(0).toBool(), false);
+        QCOMPARE(list().texts(), kept);
+    }
+
     // Arming: the widgets' toggles and the menu's "all shown" and "none"; nothing armed starts no take.
     void arming() {
         ServoModel &servos = session().servos();

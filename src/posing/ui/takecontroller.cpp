@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 TakeController::TakeController(BoardSession &session, const Parts &parts, QObject *parent)
     : QObject(parent), m_session(session), m_parts(parts), m_recorder(new TakeRecorder(session.servos(), this)) {
@@ -183,9 +184,24 @@ void TakeController::finishTake() {
                      << m_merged.worstUs << "us";
 
     m_pending = true;
+    ask();
+}
+
+void TakeController::ask() {
     m_parts.prompt->askSaveChanges(
         m_question, text("TakeKeep"), text("TakeDiscard"), [this] { keep(); }, [this] { discard(); },
-        [this] { discard(); });
+        [this] {
+            // Cancel answers the question; another prompt taking the panel does not: the take waits for it to
+            // close and is asked about again, never dropped unasked.
+            if (m_parts.prompt->isHidden()) {
+                discard();
+                return;
+            }
+            connect(
+                m_parts.prompt, &PromptPanel::closed, this,
+                [this] { QTimer::singleShot(0, this, [this] { if (m_pending) ask(); }); },
+                Qt::SingleShotConnection);
+        });
     Q_EMIT asked();
 }
 

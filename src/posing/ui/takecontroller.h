@@ -69,6 +69,7 @@ protected:
 private:
     void startTake();
     void finishTake();
+    void ask(); // the keep question, again after another prompt took the panel
     void keep();
     void discard();
     void showCaption();
