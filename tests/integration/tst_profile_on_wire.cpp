@@ -3,6 +3,7 @@
 // same clamped and reversed lines on the wire; --strict sends nothing; a download stores the clamped rows and
 // verifies against them; the CLI's raw send stays raw.
 #include "boardprocess.h"
+#include "cli/cliprocess.h"
 #include "windowboard.h"
 
 #include "app/posingworkbench.h"
@@ -15,7 +16,6 @@
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,8 +45,7 @@ class TestProfileOnWire : public QObject {
 
     QString write(const QString &name, const QByteArray &bytes) const {
         const QString path = m_dir->filePath(name);
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+        return CliProcess::writeFile(path, bytes) ? path : QString();
     }
     QStringList movesFrom(int from) const { return m_board->traceLines().mid(from).filter(moveLine); }
 
@@ -55,18 +54,14 @@ class TestProfileOnWire : public QObject {
         QString err;
     };
     Cli cli(const QStringList &args) const {
-        QProcess p;
-        p.setProgram(qEnvironmentVariable("ZELTRIX_CLI"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZELTRIX_CONFIG_DIR", m_dir->filePath("cli"));
-        p.setProcessEnvironment(env);
-        p.setArguments(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en",
-                                   "--robot", m_profile} +
-                       args);
-        p.start();
-        if (!p.waitForFinished(30000))
+        const CliProcess::Result r = CliProcess::run(
+            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en", "--robot",
+                        m_profile} +
+                args,
+            m_dir->filePath("cli"), 30000);
+        if (r.crashed)
             return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        return {r.exitCode, QString::fromUtf8(r.err)};
     }
 
 private Q_SLOTS:

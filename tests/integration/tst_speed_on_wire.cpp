@@ -4,6 +4,7 @@
 // sends nothing, Yes sends the rows. The CLI lists the same row on stderr and goes on, or with --strict sends
 // nothing and exits 1.
 #include "boardprocess.h"
+#include "cli/cliprocess.h"
 #include "windowboard.h"
 
 #include "app/posingworkbench.h"
@@ -19,7 +20,6 @@
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,8 +49,7 @@ class TestSpeedOnWire : public QObject {
 
     QString write(const QString &name, const QByteArray &bytes) const {
         const QString path = m_dir->filePath(name);
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+        return CliProcess::writeFile(path, bytes) ? path : QString();
     }
     QStringList movesFrom(int from) const { return m_board->traceLines().mid(from).filter(moveLine); }
     PromptPanel *prompt() const { return m_window->prompt(); }
@@ -69,18 +68,14 @@ class TestSpeedOnWire : public QObject {
         QString err;
     };
     Cli cli(const QStringList &args) const {
-        QProcess p;
-        p.setProgram(qEnvironmentVariable("ZELTRIX_CLI"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZELTRIX_CONFIG_DIR", m_dir->filePath("cli"));
-        p.setProcessEnvironment(env);
-        p.setArguments(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en",
-                                   "--robot", m_profile} +
-                       args);
-        p.start();
-        if (!p.waitForFinished(30000))
+        const CliProcess::Result r = CliProcess::run(
+            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en", "--robot",
+                        m_profile} +
+                args,
+            m_dir->filePath("cli"), 30000);
+        if (r.crashed)
             return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        return {r.exitCode, QString::fromUtf8(r.err)};
     }
     // The question is up, lists the row, and STOP is enabled and in front of it.
     void checkQuestion() {
