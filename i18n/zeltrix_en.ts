@@ -1013,6 +1013,14 @@
         <source>%1 第 %2 行含有控制字符，已拒绝，列表未改动：%3</source>
         <translation>%1, row %2: holds a control character; refused, the list is unchanged: %3</translation>
     </message>
+    <message id="msg.RowNotARow">
+        <source>%1 第 %2 行不是列表可含的行（动作、MP3 或 LED 行），板上命令请用各自的按钮；已拒绝，列表未改动：%3</source>
+        <translation>%1, row %2: not a row the list holds (a move, MP3 or LED row); board commands have their own buttons. Refused, the list is unchanged: %3</translation>
+    </message>
+    <message id="msg.LineNotARow">
+        <source>不是动作、MP3 或 LED 行的列表行未发送：%1</source>
+        <translation>A list row that is not a move, MP3 or LED row was not sent: %1</translation>
+    </message>
     <message id="msg.RowMoveTime">
         <source>%1 第 %2 行的运动时间超出 0..%3 ms，已拒绝，列表未改动：%4</source>
         <translation>%1, row %2: the move time lies outside 0..%3 ms; refused, the list is unchanged: %4</translation>
@@ -1040,6 +1048,14 @@
     <message id="msg.LineControlChar">
         <source>含有控制字符的命令未发送。</source>
         <translation>A command holding a control character was not sent.</translation>
+    </message>
+    <message id="msg.LineMalformedMove">
+        <source>板子可能误读的动作行（含符号、空格或过长的数字）未发送。</source>
+        <translation>A move line the board could read otherwise (a sign, a blank or a long number) was not sent.</translation>
+    </message>
+    <message id="msg.KeyMoveUnbounded">
+        <source>“%1”的命令含有动作，但不是单独的动作行，无法按机器人配置限位；未发送。</source>
+        <translation>The command of “%1” holds a move that is not a move row on its own, so the robot profile cannot bound it; nothing was sent.</translation>
     </message>
     <message id="msg.LinePulseRange">
         <source>脉宽超出 500..2500 的命令未发送。</source>

@@ -1,10 +1,12 @@
 // Command rows come from action files, text imports and the text editor.
 #include "posing/cmdrows.h"
 #include "posing/posemirror.h"
+#include "posing/profilewire.h"
 #include "posing/robotprofile.h"
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
+#include "seams/rowgrammar.h"
 #include "seams/wireline.h"
 
 #include <QString>
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (fault == RowCheck::Fault::ControlCharacter && wire != WireLine::Refusal::ControlCharacter)
         __builtin_trap();
     WireLine::shown(row);
+    // What the list takes is a row of the grammar, and a move row written back reads the same.
+    if (fault == RowCheck::Fault::None && !RowGrammar::isListRow(row))
+        __builtin_trap();
+    if (const auto move = RowGrammar::readMove(row)) {
+        const auto again = RowGrammar::readMove(RowGrammar::writeMove(*move));
+        if (!again || again->pairs.size() != move->pairs.size() || again->timeMs != move->timeMs)
+            __builtin_trap();
+    }
     // Mirroring rewrites only what it can read back: a row it changes still converts.
     static const RobotProfile profile = [] {
         RobotProfile p;
@@ -49,11 +59,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     PoseMirror::References refs{};
     refs.fill(1500);
     refs[1] = 600;
-    for (auto direction : {PoseMirror::Direction::LeftToRight, PoseMirror::Direction::RightToLeft,
-                           PoseMirror::Direction::Swap}) {
+    for (auto direction :
+         {PoseMirror::Direction::LeftToRight, PoseMirror::Direction::RightToLeft, PoseMirror::Direction::Swap}) {
         const QString mirrored = PoseMirror::mirrorRow(row, profile, refs, direction);
-        if (mirrored != row && !CmdRows::unconvertiblePart(mirrored).isNull())
+        if (mirrored != row && (!CmdRows::unconvertiblePart(mirrored).isNull() || !RowGrammar::isListRow(mirrored)))
             __builtin_trap();
+    }
+    // After the profile no width leaves the limits, and a line that begins as a move but is none never passes
+    // the wire check.
+    static const RobotProfile limited = [] {
+        RobotProfile p;
+        RobotProfile::Channel c;
+        c.minimum = 1000;
+        c.maximum = 1800;
+        p.setChannel(1, c);
+        c.reverse = true;
+        c.minimum = 700;
+        c.maximum = 2300;
+        p.setChannel(2, c);
+        return p;
+    }();
+    const QString wireRow = ProfileWire::apply(row, limited, [](int) { return 1400; });
+    if (const auto sent = RowGrammar::readMove(wireRow)) {
+        for (const RowGrammar::Pair &p : sent->pairs) {
+            const RobotProfile::Channel &c = limited.channel(p.channel);
+            if (p.width < c.minimum || p.width > c.maximum)
+                __builtin_trap();
+        }
+    } else if (RowGrammar::looksLikeMove(wireRow) &&
+               WireLine::check(wireRow + QStringLiteral("\r\n")) == WireLine::Refusal::None) {
+        __builtin_trap();
     }
     return 0;
 }

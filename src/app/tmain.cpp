@@ -44,18 +44,18 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -102,7 +102,9 @@ Tmain::~Tmain() {
     delete m_ownSettings;
 }
 
-QString Tmain::versionText() { return QStringLiteral(ZELTRIX_VERSION_TEXT); }
+QString Tmain::versionText() {
+    return QStringLiteral(ZELTRIX_VERSION_TEXT);
+}
 
 void Tmain::poseFromConfig() {
     // The stored layout poses the model before the servo panel exists, so that it builds only the widgets of
@@ -182,8 +184,8 @@ QWidget *Tmain::buildTabs() {
     m_tabs->addTab(tabcmd, QString::fromUtf8("命令列表"));
     m_fileTab = new FileTab;
     m_tabs->addTab(m_fileTab, QString::fromUtf8("文件"));
-    m_cloud = new CloudSession(m_messages,
-                               CloudAccess::load(m_settings->cloudSettings(), QProcessEnvironment::systemEnvironment()), this);
+    m_cloud = new CloudSession(
+        m_messages, CloudAccess::load(m_settings->cloudSettings(), QProcessEnvironment::systemEnvironment()), this);
     // The cloud tab is built when it is first shown (or asked for).
     m_cloudPage = new DeferredTabPage(
         m_tabs, QStringLiteral("Tabyun"), QString::fromUtf8("云存储"),
@@ -222,8 +224,8 @@ void Tmain::buildStatusAndMemos() {
 
 void Tmain::buildUpdater() {
     // The update check: the automatic one after start, the menu's, and the restart after a swap.
-    auto *updater = new UpdateController(m_settings->updateUrl(), versionText(),
-                                         QCoreApplication::applicationFilePath(), this);
+    auto *updater =
+        new UpdateController(m_settings->updateUrl(), versionText(), QCoreApplication::applicationFilePath(), this);
     new UpgradePanel(m_rectangleall, *updater, m_messages, [this](const QString &key) { showMessage(key); });
     connect(this, &Tmain::Timer1Timer, updater, &UpdateController::autoCheck);
     connect(m_menu->MenuUpdate, &QAction::triggered, updater, &UpdateController::MenuUpdateClick);
@@ -442,11 +444,15 @@ void Tmain::connectMenus() {
         if (!m_settings->setServoShowAngle(on))
             showConfigWriteError();
     });
-    for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt})
+    for (FloatingPanel *panel : std::initializer_list<FloatingPanel *>{m_setting, m_ps2, m_nrf24, m_tilt}) {
         connect(panel, &FloatingPanel::writeFailed, this, [this](const QString &message) {
             qWarning("config.ini could not be written: %s", qPrintable(message));
             m_prompt->showtip(PromptKind::Message, message);
         });
+        connect(panel, &FloatingPanel::refused, this, [this](const QString &key, const QString &argument) {
+            m_prompt->showtip(PromptKind::Message, m_messages.GetText(key).arg(argument));
+        });
+    }
     connect(m_menu->Menuexit, &QAction::triggered, this, &Tmain::MenuexitClick);
     connect(m_menu->Menuabout, &QAction::triggered, this, &Tmain::MenuaboutClick);
     connect(m_menu->Menuhelp, &QAction::triggered, this, &Tmain::MenuhelpClick);
@@ -488,7 +494,9 @@ void Tmain::SetLanguage(int lang) {
     applyCaptions(); // also done on LanguageChange; harmless twice, needed when no translator event arrives
 }
 
-void Tmain::applyCaptions() { CaptionApplier::apply(this, m_messages); }
+void Tmain::applyCaptions() {
+    CaptionApplier::apply(this, m_messages);
+}
 
 void Tmain::MenuChineseClick() {
     SetLanguage(Messages::Chinese);
@@ -514,9 +522,13 @@ void Tmain::showConfigWriteError(const QString &extra) {
     m_prompt->showtip(PromptKind::Message, text);
 }
 
-bool Tmain::SendData(const QString &text) { return m_session->sendData(text); }
+bool Tmain::SendData(const QString &text) {
+    return m_session->sendData(text);
+}
 
-void Tmain::setCommandSink(CommandSink *sink) { m_session->setCommandSink(sink); }
+void Tmain::setCommandSink(CommandSink *sink) {
+    m_session->setCommandSink(sink);
+}
 
 void Tmain::showMessage(const QString &key) {
     // "Play finished" is a notice: under quiet notices it goes to the status bar.
@@ -529,7 +541,9 @@ void Tmain::AddLog(const QString &text) {
         m_mlog->appendPlainText(text);
 }
 
-bool Tmain::debugVisible() const { return m_mlog->isVisible(); }
+bool Tmain::debugVisible() const {
+    return m_mlog->isVisible();
+}
 
 void Tmain::TabControl1Click() {
     ++m_debugmode;
@@ -546,7 +560,9 @@ void Tmain::TabControl1Click() {
     }
 }
 
-void Tmain::MenuexitClick() { close(); }
+void Tmain::MenuexitClick() {
+    close();
+}
 
 void Tmain::MenuaboutClick() {
     TfrmAbout about(m_maincaption, this);

@@ -26,7 +26,7 @@ std::optional<ToxDocument::ReadResult> read(CliSession &session, const QString &
     for (const ToxDocument::Table1 &table : doc.tables)
         if (table.hasCmd)
             stored.append(table.cmd);
-    const RowCheck::Refusal refusal = RowCheck::firstFault(stored);
+    const RowCheck::Refusal refusal = RowCheck::firstFault(stored, RowGrammar::Form::Relative);
     if (refusal.refused()) {
         printError(RowCheck::describe(refusal, path, &session.messages()));
         return std::nullopt;

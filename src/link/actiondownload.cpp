@@ -4,6 +4,7 @@
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
+#include "seams/rowgrammar.h"
 #include "seams/wireline.h"
 #include "shell/messages.h"
 
@@ -34,11 +35,17 @@ ActionDownload::Start ActionDownload::btndownClick() {
     if (!m_sink->isOpen())
         return Start::NotConnected;
     for (int i = 0, n = m_rows->rowCount(); i < n; ++i) {
-        const WireLine::Refusal refusal = WireLine::check(m_rows->rowText(i) + Protocol::crlf());
+        const QString row = m_rows->rowText(i);
+        // Only rows of the list go into a group: a board command stored there would run with the group.
+        if (!RowGrammar::isListRow(row)) {
+            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(row, 200);
+            Q_EMIT prompt(PromptKind::Message, text("LineNotARow").arg(WireLine::shown(row)));
+            return Start::RefusedRow;
+        }
+        const WireLine::Refusal refusal = WireLine::check(row + Protocol::crlf());
         if (refusal != WireLine::Refusal::None) {
-            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(m_rows->rowText(i), 200);
-            Q_EMIT prompt(PromptKind::Message,
-                          text(refusal == WireLine::Refusal::ControlCharacter ? "LineControlChar" : "LinePulseRange"));
+            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(row, 200);
+            Q_EMIT prompt(PromptKind::Message, text(WireLine::messageKey(refusal).toLatin1().constData()));
             return Start::RefusedRow;
         }
     }
@@ -76,7 +83,7 @@ bool ActionDownload::ack() {
         setProgress(percent, QString::number(percent) + QLatin1Char('%'));
         // Started before the send: a failed write ends the walk, and the time-out then ends the download.
         m_downchaoshi.start();
-        if (!m_sink->sendData(m_rows->rowText(m_downhang) + Protocol::crlf()))
+        if (!m_sink->sendRow(m_rows->rowText(m_downhang)))
             return false;
     }
     ++m_downhang;

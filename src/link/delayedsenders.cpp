@@ -5,6 +5,7 @@
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
+#include "seams/rowgrammar.h"
 
 DelayedSenders::DelayedSenders(CommandSink *sink, ServoModel *servos, CommandRows *rows, DispatcherView *view,
                                QObject *parent)
@@ -95,8 +96,10 @@ void DelayedSenders::timergridbugTimer() {
     if (m_view && m_view->debugMode())
         Q_EMIT debugCaption(QString::number(r));
     const QString text = m_rows->rowText(r);
+    if (!RowGrammar::isListRow(text))
+        return;                     // never in the list; the sink would refuse it too
     m_rows->applyRowToServos(text); // a Playback change: its pose goes out as the row itself
-    m_sink->sendData(text + Protocol::crlf());
+    m_sink->sendRow(text);
 }
 
 void DelayedSenders::startEditedRowSend(const QString &rowText) {
@@ -117,6 +120,8 @@ void DelayedSenders::rowEditSendTimer() {
         return;
     const QString text = m_editedRow;
     m_editedRow.clear();
+    if (!RowGrammar::isListRow(text))
+        return;
     if (m_rows)
         m_rows->applyRowToServos(text); // a Playback change: its pose goes out as the row itself
     if (m_sink)

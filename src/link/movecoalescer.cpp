@@ -1,6 +1,7 @@
 #include "link/movecoalescer.h"
 
 #include "link/linklog.h"
+#include "seams/rowgrammar.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -10,43 +11,25 @@
 
 namespace {
 
-struct MoveParts {
-    QList<QPair<int, QString>> channels; // channel, pulse text, in line order
-    QString ms;
-};
-
-// "#1P1500#2P1600T100" CR LF; anything else is not a move line.
-std::optional<MoveParts> parseMove(const QString &line) {
+// A move row with pairs and a time, ended by CR LF, no channel twice; anything else is not coalesced.
+std::optional<RowGrammar::Move> parseMove(const QString &line) {
     if (!line.endsWith(QLatin1String("\r\n")))
         return std::nullopt;
-    const QStringView body = QStringView(line).chopped(2);
-    MoveParts parts;
-    qsizetype i = 0;
-    const auto digits = [&](qsizetype from) {
-        qsizetype j = from;
-        while (j < body.size() && body.at(j).isDigit() && body.at(j).unicode() < 128)
-            ++j;
-        return j;
-    };
-    while (i < body.size() && body.at(i) == QLatin1Char('#')) {
-        const qsizetype chEnd = digits(i + 1);
-        if (chEnd == i + 1 || chEnd >= body.size() || body.at(chEnd) != QLatin1Char('P'))
-            return std::nullopt;
-        const qsizetype pwEnd = digits(chEnd + 1);
-        if (pwEnd == chEnd + 1)
-            return std::nullopt;
-        const int ch = body.mid(i + 1, chEnd - i - 1).toInt();
-        for (const auto &c : parts.channels) {
-            if (c.first == ch)
-                return std::nullopt; // a channel twice: leave such a line alone
-        }
-        parts.channels.append({ch, body.mid(chEnd + 1, pwEnd - chEnd - 1).toString()});
-        i = pwEnd;
-    }
-    if (parts.channels.isEmpty() || i >= body.size() || body.at(i) != QLatin1Char('T'))
+    std::optional<RowGrammar::Move> move = RowGrammar::readMove(line);
+    if (!move || move->pairs.isEmpty() || !move->hasTime)
         return std::nullopt;
-    parts.ms = body.mid(i + 1).toString();
-    return parts;
+    for (qsizetype i = 0; i < move->pairs.size(); ++i)
+        for (qsizetype k = 0; k < i; ++k)
+            if (move->pairs[i].channel == move->pairs[k].channel)
+                return std::nullopt; // a channel twice: leave such a line alone
+    return move;
+}
+
+bool names(const RowGrammar::Move &move, int channel) {
+    for (const RowGrammar::Pair &p : move.pairs)
+        if (p.channel == channel)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -160,34 +143,24 @@ std::optional<QString> MoveCoalescer::merge(const QString &earlier, const QStrin
     const auto b = parseMove(later);
     if (!a || !b)
         return std::nullopt;
-    const auto has = [](const MoveParts &p, int ch) {
-        for (const auto &c : p.channels) {
-            if (c.first == ch)
-                return true;
-        }
-        return false;
-    };
     bool covers = true;
-    for (const auto &c : a->channels)
-        covers = covers && has(*b, c.first);
+    for (const RowGrammar::Pair &p : a->pairs)
+        covers = covers && names(*b, p.channel);
     if (covers)
         return later;
-    if (a->ms != b->ms)
+    if (a->timeMs != b->timeMs)
         return std::nullopt;
-    MoveParts out = *a;
-    for (const auto &c : b->channels) {
+    RowGrammar::Move out = *a;
+    for (const RowGrammar::Pair &p : b->pairs) {
         bool replaced = false;
-        for (auto &o : out.channels) {
-            if (o.first == c.first) {
-                o.second = c.second;
+        for (RowGrammar::Pair &o : out.pairs) {
+            if (o.channel == p.channel) {
+                o.width = p.width;
                 replaced = true;
             }
         }
         if (!replaced)
-            out.channels.append(c);
+            out.pairs.append(p);
     }
-    QString text;
-    for (const auto &c : out.channels)
-        text += QLatin1Char('#') + QString::number(c.first) + QLatin1Char('P') + c.second;
-    return text + QLatin1Char('T') + out.ms + QLatin1String("\r\n");
+    return RowGrammar::writeMove(out) + QLatin1String("\r\n");
 }

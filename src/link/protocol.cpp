@@ -1,5 +1,7 @@
 #include "link/protocol.h"
 
+#include "seams/rowgrammar.h"
+
 #include <cmath>
 
 namespace Protocol {
@@ -126,6 +128,23 @@ QString gamepadMap(const QStringList &commands) {
 }
 QString remoteMap(const QStringList &commands) {
     return keyMap(QStringLiteral("#Nrf"), commands);
+}
+
+StoredEntries boundStoredMoves(const QStringList &entries, const std::function<QString(const QString &)> &bound) {
+    StoredEntries out;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
+        if (RowGrammar::isMoveWithPairs(entry)) {
+            out.entries << (bound ? bound(entry) : entry);
+        } else if (RowGrammar::holdsPair(entry)) {
+            out.unbounded = i;
+            out.entries.clear();
+            return out;
+        } else {
+            out.entries << entry;
+        }
+    }
+    return out;
 }
 
 QString tiltAngleField(double value, const QString &boxText) {

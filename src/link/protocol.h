@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The board's wire format: every command line the program sends, every reply pattern it recognises,
 // and the field cutting of the replies. Pure functions of their inputs.
 namespace Protocol {
@@ -43,12 +45,20 @@ QString disableOffline();                                          // "#Disable"
 QString baud(int port, const QString &rate);                       // "#Baud1=" rate / "#Baud2=" rate
 const QStringList &boardBaudRates();
 // Index into boardBaudRates() of the rate a stored value selects (the last rate it contains), or -1.
-int boardBaudIndex(const QString &value);                               // "9600" .. "115200", in matching order
+int boardBaudIndex(const QString &value); // "9600" .. "115200", in matching order
 
 // Gamepad key names in wire order (L_U, L_D, ... R_2), and the remote's "1".."12".
 const QStringList &gamepadKeys();
 QString gamepadMap(const QStringList &commands); // "#PS2#1K" c1 "#2K" c2 ... "#12K" c12
 QString remoteMap(const QStringList &commands);  // "#Nrf#1K" c1 ... "#12K" c12
+// Key maps and the fall command store moves the board runs later by itself, so each entry leaves as the robot
+// must receive it: an entry that is a move row goes as bound(entry) (the robot profile applied); an entry that
+// holds a move pair inside other text cannot be bounded and is refused; any other entry goes as it stands.
+struct StoredEntries {
+    QStringList entries;
+    int unbounded = -1; // index of the first entry refused, -1 when none
+};
+StoredEntries boundStoredMoves(const QStringList &entries, const std::function<QString(const QString &)> &bound);
 
 // Tilt-sensor number forms. value is the number box's value, boxText its own text.
 QString tiltAngleField(double value, const QString &boxText);

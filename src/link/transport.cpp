@@ -286,13 +286,8 @@ bool Transport::sendMove(const QString &line) {
 qint64 Transport::writeNow(const QString &text) {
     // Every line leaves here: one line of printable text, no pulse width outside the servo range.
     if (const WireLine::Refusal refusal = WireLine::check(text); refusal != WireLine::Refusal::None) {
-        const bool control = refusal == WireLine::Refusal::ControlCharacter;
-        qCWarning(lcLink) << (control ? "refused a line holding a control character:"
-                                      : "refused a line with a pulse width outside 500..2500:")
-                          << WireLine::shown(text, 200);
-        Q_EMIT promptRequested(PromptKind::Message,
-                               control ? QStringLiteral("LineControlChar") : QStringLiteral("LinePulseRange"),
-                               QString());
+        qCWarning(lcLink) << "refused a line:" << WireLine::messageKey(refusal) << WireLine::shown(text, 200);
+        Q_EMIT promptRequested(PromptKind::Message, WireLine::messageKey(refusal), QString());
         return -1;
     }
     bool sent = false;

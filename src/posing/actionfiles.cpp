@@ -76,8 +76,8 @@ bool ActionFiles::allConvert(const QString &fileName, const QStringList &rows, b
     return true;
 }
 
-bool ActionFiles::allAccepted(const QString &fileName, const QStringList &rows) {
-    const RowCheck::Refusal refusal = RowCheck::firstFault(rows);
+bool ActionFiles::allAccepted(const QString &fileName, const QStringList &rows, RowGrammar::Form form) {
+    const RowCheck::Refusal refusal = RowCheck::firstFault(rows, form);
     if (!refusal.refused())
         return true;
     qCWarning(lcPosing) << "refused" << fileName << "row" << refusal.row + 1;
@@ -112,7 +112,7 @@ bool ActionFiles::OpenConfig(const QString &aFileName, bool wanzheng) {
     for (const ToxDocument::Table1 &table : doc.tables)
         if (table.hasCmd)
             stored.append(table.cmd);
-    if (!allAccepted(aFileName, stored) || !allConvert(aFileName, stored, false))
+    if (!allAccepted(aFileName, stored, RowGrammar::Form::Relative) || !allConvert(aFileName, stored, false))
         return false;
     stored = QStringList(); // it shares each row's stored text: let each go as its row is converted below
     QStringList rows;
@@ -166,7 +166,7 @@ bool ActionFiles::Opentxt(const QString &aFileName, bool wanzheng) {
     QStringList lines = ToxDocument::textLines(bytes);
     for (QString &line : lines)
         line.remove(QLatin1Char(' '));
-    if (!allAccepted(aFileName, lines))
+    if (!allAccepted(aFileName, lines, wanzheng ? RowGrammar::Form::Absolute : RowGrammar::Form::Relative))
         return false;
     if (wanzheng) {
         m_model.setTexts(lines);
@@ -193,7 +193,8 @@ bool ActionFiles::SaveConfig(const QString &aFileName) {
             refuseRow(aFileName, m_model.rowText(i), i, true);
             return false;
         }
-        rows.append({m_model.rowNumber(i), std::move(stored), easing == Easing::Linear ? QString() : Easings::name(easing)});
+        rows.append(
+            {m_model.rowNumber(i), std::move(stored), easing == Easing::Linear ? QString() : Easings::name(easing)});
     }
     const QByteArray bytes = ToxDocument::write(ServoLayout::ServoXYtoXML(m_channels), rows);
 

@@ -3,6 +3,7 @@
 #include "posing/easing.h"
 #include "posing/motionexport.h"
 #include "posing/motionlist.h"
+#include "seams/rowgrammar.h"
 
 #include <QObject>
 #include <QString>
@@ -110,7 +111,8 @@ private:
     // row that does not.
     bool allConvert(const QString &fileName, const QStringList &rows, bool saving);
     // Whether every row may go into the list (RowCheck); otherwise failed() names the file and the row.
-    bool allAccepted(const QString &fileName, const QStringList &rows);
+    bool allAccepted(const QString &fileName, const QStringList &rows,
+                     RowGrammar::Form form = RowGrammar::Form::Absolute);
     void refuseRow(const QString &fileName, const QString &row, int index, bool saving); // failed() for it
     void setFileName(const QString &name);
     void setCaption(const QString &caption);

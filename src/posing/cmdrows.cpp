@@ -2,6 +2,7 @@
 
 #include "posing/servomodel.h"
 #include "posing/servoreferencetable.h"
+#include "seams/rowgrammar.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
@@ -93,7 +94,11 @@ bool containsWord(QStringView row, const char (&word)[4]) {
 } // namespace
 
 bool isMp3OrLedRow(const QString &row) {
-    return containsWord(row, "MP3") || containsWord(row, "LED");
+    // Cheap first: most rows of a long list hold neither word.
+    if (!containsWord(row, "MP3") && !containsWord(row, "LED"))
+        return false;
+    const RowGrammar::Kind kind = RowGrammar::kind(row);
+    return kind == RowGrammar::Kind::Mp3Play || kind == RowGrammar::Kind::Mp3Pause || kind == RowGrammar::Kind::Led;
 }
 
 QString mp3PlayRow(const QString &soundNumber) {
@@ -121,7 +126,7 @@ bool acceptsTypedChar(QChar c) {
 }
 
 bool soundNumberValid(const QString &text) {
-    return text.trimmed().size() == 4;
+    return RowGrammar::kind(mp3PlayRow(text.trimmed())) == RowGrammar::Kind::Mp3Play;
 }
 
 namespace {
@@ -196,7 +201,8 @@ QString unconvertible(const ReadRow &read) {
 bool passesUnchanged(const QString &row, const ReadRow &read) {
     // MP3 and LED rows, and a row without a single pair (a time alone, a typed command such as "#STOP") are
     // not move rows: nothing to convert.
-    return isMp3OrLedRow(row) || read.pairs.isEmpty();
+    // (A text that is no row at all passes too: the check where rows come in names it.)
+    return containsWord(row, "MP3") || containsWord(row, "LED") || read.pairs.isEmpty();
 }
 
 // A row being written: on the stack, copied once into a string of its exact size (the list keeps it).
@@ -263,50 +269,27 @@ QString unconvertiblePart(const QString &row) {
 }
 
 QString CmdtoXD(const QString &row, const ServoModel &channels, bool *ok) {
-    return convertRow(row, [&](int n) { return -qint64(channels.reference(n)); }, ok);
+    return convertRow(
+        row, [&](int n) { return -qint64(channels.reference(n)); }, ok);
 }
 
 QString XDtocmd(bool setxd, const QString &row, const ServoModel &channels, const ServoReferenceTable &servocankao,
                 bool *ok) {
-    return convertRow(row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
+    return convertRow(
+        row, [&](int n) { return qint64(setxd ? servocankao.at(n) : channels.reference(n)); }, ok);
 }
 
 std::optional<RowPose> readRowPose(const QString &row) {
-    if (isMp3OrLedRow(row) || !row.contains(QLatin1Char('P')) || !row.contains(QLatin1Char('#')))
+    const std::optional<RowGrammar::Move> move = RowGrammar::readMove(row);
+    if (!move || move->pairs.isEmpty())
         return std::nullopt;
-    // Read in place, a character at a time: the motion view reads every row of a long list on each change,
-    // and the parts between the marks are a few characters long.
-    const auto find = [](QStringView text, char16_t c) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == c)
-                return i;
-        return qsizetype(-1);
-    };
     RowPose pose;
-    QStringView rest(row);
-    const qsizetype t = rest.indexOf(QLatin1Char('T'));
-    if (t >= 0) {
-        pose.time = row.mid(t + 1);
-        rest = rest.left(t);
-    }
-    pose.pulses.reserve(qMin<qsizetype>(32, rest.size() / 4));
-    while (true) {
-        const qsizetype hash = find(rest, u'#');
-        if (hash < 0)
-            break;
-        rest = rest.mid(hash + 1);
-        const qsizetype p = find(rest, u'P');
-        if (p < 0)
-            break;
-        const QStringView channelText = rest.left(p);
-        rest = rest.mid(p + 1);
-        const qsizetype next = find(rest, u'#');
-        const QStringView pulseText = next >= 0 ? rest.left(next) : rest.left(10);
-        const auto channel = parseIntegerView(channelText);
-        const auto pulse = parseIntegerView(pulseText);
-        // A pulse text that is not a number leaves that channel where it is.
-        if (channel && pulse && ServoReferenceTable::valid(*channel))
-            pose.pulses.append({*channel, *pulse});
+    pose.pulses.reserve(move->pairs.size());
+    for (const RowGrammar::Pair &p : move->pairs)
+        pose.pulses.append({p.channel, p.width});
+    if (move->hasTime) { // the time as written ("0500" stays so in the time box)
+        QStringView time = QStringView(row).mid(row.indexOf(QLatin1Char('T')) + 1);
+        pose.time = (time.endsWith(u"\r\n") ? time.chopped(2) : time).toString();
     }
     return pose;
 }
@@ -403,8 +386,8 @@ QString compactRow(const QString &row, const std::function<QString(int)> &label)
         if (!compact.isEmpty())
             compact += QStringLiteral(" \u00B7 ");
         const QString name = label ? label(channel) : QString();
-        compact += (name.isEmpty() ? QStringLiteral("S%1").arg(channel) : name) + QLatin1Char(' ') +
-                   QString::number(pulse);
+        compact +=
+            (name.isEmpty() ? QStringLiteral("S%1").arg(channel) : name) + QLatin1Char(' ') + QString::number(pulse);
     }
     if (pose->time) {
         const std::optional<int> ms = rowTime(row);

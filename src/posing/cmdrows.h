@@ -54,10 +54,10 @@ QString CmdtoXD(const QString &row, const ServoModel &channels, bool *ok = nullp
 QString XDtocmd(bool setxd, const QString &row, const ServoModel &channels, const ServoReferenceTable &servocankao,
                 bool *ok = nullptr);
 
-// The pose a row click reads from a move row: "#" channel "P" pulse pairs before the first "T" (channels 1..32
-// with a whole-number pulse, in order) and the text after that "T". Nothing for MP3/LED rows and rows without pairs.
+// The pose a row click reads from a move row of the row grammar (seams/rowgrammar.h): its pairs in order and its
+// time ("" for a "T" with no digits). Nothing for MP3/LED rows, rows without pairs and texts that are no move row.
 struct RowPose {
-    QVector<QPair<int, int>> pulses; // channel, pulse width as written
+    QVector<QPair<int, int>> pulses; // channel, pulse width
     std::optional<QString> time;
 };
 std::optional<RowPose> readRowPose(const QString &row);

@@ -7,6 +7,7 @@
 #include "posing/rowcheck.h"
 #include "posing/servomodel.h"
 #include "seams/commandsink.h"
+#include "seams/rowgrammar.h"
 #include "seams/wireline.h"
 #include "shell/messages.h"
 
@@ -28,6 +29,20 @@ bool CommandEditor::sendLine(const QString &text) {
     const bool ok = m_sink->sendData(text + QStringLiteral("\r\n"));
     if (!ok)
         qCWarning(lcPosing) << "could not send" << text;
+    return ok;
+}
+
+bool CommandEditor::sendRow(const QString &row) {
+    if (!linkOpen())
+        return false;
+    if (!RowGrammar::isListRow(row)) {
+        Q_EMIT refused(sourceText(QStringLiteral("LineNotARow")).arg(WireLine::shown(row)));
+        qCWarning(lcPosing) << "not a list row, not sent" << WireLine::shown(row, 200);
+        return false;
+    }
+    const bool ok = m_sink->sendRow(row);
+    if (!ok)
+        qCWarning(lcPosing) << "row not sent" << WireLine::shown(row, 200);
     return ok;
 }
 

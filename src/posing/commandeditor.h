@@ -37,6 +37,8 @@ public:
     bool linkOpen() const;
     // Sends one command line (CR LF appended); false when no link is open or the write failed.
     bool sendLine(const QString &text);
+    // A list row (or a played sub-row): refused unless it is a row of the list's grammar.
+    bool sendRow(const QString &row);
 
     // The time box Edittime; the key filter is CmdRows::acceptsTypedChar. Add, Insert and Change refuse a
     // time text holding a control character or a number outside 0..RowCheck::MaxMoveTimeMs (refused()).

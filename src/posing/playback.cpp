@@ -180,7 +180,7 @@ void Playback::TMplayTimer() {
         const QString line = withoutChannels(leadInLine(row, m_wrapped ? &end : nullptr), m_leftAlone);
         if (!line.isEmpty()) {
             m_editor.applyRowToServos(line);
-            if (!m_editor.sendLine(line)) {
+            if (!m_editor.sendRow(line)) {
                 qCWarning(lcPosing) << "playback stopped: the lead-in to row" << row + 1 << "was not sent";
                 stop();
                 return;
@@ -205,7 +205,7 @@ void Playback::TMplayTimer() {
         model.setSelectedRow(row);
         if (!line.isEmpty())
             m_editor.applyRowToServos(line);
-        if (!line.isEmpty() && !m_editor.sendLine(line)) {
+        if (!line.isEmpty() && !m_editor.sendRow(line)) {
             // The link would not take it (a refused line, a failed write): the run ends here.
             qCWarning(lcPosing) << "playback stopped: row" << row + 1 << "was not sent";
             stop();

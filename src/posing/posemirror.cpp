@@ -2,6 +2,7 @@
 
 #include "posing/cmdrows.h"
 #include "posing/servoreferencetable.h"
+#include "seams/rowgrammar.h"
 
 #include <QHash>
 #include <QMap>
@@ -64,73 +65,17 @@ QString moveLine(const ServoModel &channels, const QList<int> &touched, const QS
     return line + QLatin1Char('T') + time;
 }
 
-namespace {
-
-struct Part {
-    QString channelText;
-    QString valueText;
-    int channel = 0; // 0: not a channel of 1..32 (a channel 0 pair is kept as written)
-    int value = 0;
-};
-
-struct Move {
-    QString prefix; // anything before the first "#"
-    QList<Part> parts;
-    bool hasTime = false;
-    QString time;
-};
-
-// The "#" n "P" value pairs up to the "T" that starts the time, as CmdRows reads them.
-Move readMove(const QString &row) {
-    Move m;
-    qsizetype pos = row.indexOf(QLatin1Char('#'));
-    m.prefix = row.left(pos);
-    while (pos < row.size() && row.at(pos) == QLatin1Char('#')) {
-        qsizetype end = pos + 1;
-        while (end < row.size() && row.at(end) != QLatin1Char('#') && row.at(end) != QLatin1Char('T'))
-            ++end;
-        const QString segment = row.mid(pos + 1, end - pos - 1);
-        const qsizetype p = segment.indexOf(QLatin1Char('P'));
-        Part part{segment.left(p), segment.mid(p + 1)};
-        const auto channel = CmdRows::parseInteger(part.channelText);
-        const auto value = CmdRows::parseInteger(part.valueText);
-        if (channel && value && ServoModel::valid(*channel)) {
-            part.channel = *channel;
-            part.value = *value;
-        }
-        m.parts.append(part);
-        pos = end;
-    }
-    if (pos < row.size()) {
-        m.hasTime = true;
-        m.time = row.mid(pos + 1);
-    }
-    return m;
-}
-
-QString pairText(int channel, int value) {
-    return QStringLiteral("#%1P%2").arg(channel).arg(value);
-}
-
-} // namespace
-
 QString mirrorRow(const QString &row, const RobotProfile &profile, const References &references, Direction direction) {
-    // Rows that are not plain moves, or hold a part no reference applies to, are not touched.
-    if (row.isEmpty() || CmdRows::isMp3OrLedRow(row) || !row.contains(QLatin1Char('#')) ||
-        !CmdRows::unconvertiblePart(row).isNull())
+    // Only move rows of the row grammar are mirrored; any other row is not touched.
+    const std::optional<RowGrammar::Move> move = RowGrammar::readMove(row);
+    if (!move || move->pairs.isEmpty())
         return row;
-    const Move move = readMove(row);
     QHash<int, int> value; // the row's pulse width per channel; a channel written twice moves to the last
     QHash<int, int> last;  // index of a channel's last pair
-    for (int i = 0; i < move.parts.size(); ++i) {
-        const Part &part = move.parts.at(i);
-        if (part.channel == 0)
-            continue;
-        value.insert(part.channel, part.value);
-        last.insert(part.channel, i);
+    for (int i = 0; i < move->pairs.size(); ++i) {
+        value.insert(move->pairs[i].channel, move->pairs[i].width);
+        last.insert(move->pairs[i].channel, i);
     }
-    if (value.isEmpty())
-        return row;
 
     const auto mirrored = [&](int from, int to, int sign) {
         const RobotProfile::Channel &c = profile.channel(to);
@@ -172,23 +117,23 @@ QString mirrorRow(const QString &row, const RobotProfile &profile, const Referen
     if (set.isEmpty() && rename.isEmpty() && added.isEmpty())
         return row;
 
-    QString out = move.prefix;
-    for (int i = 0; i < move.parts.size(); ++i) {
-        const Part &part = move.parts.at(i);
-        if (part.channel != 0 && rename.contains(part.channel)) {
-            const auto [partner, v] = rename.value(part.channel);
-            out += pairText(partner, v);
-        } else if (part.channel != 0 && set.contains(part.channel)) {
-            out += pairText(part.channel, set.value(part.channel));
+    RowGrammar::Move out;
+    out.hasTime = move->hasTime;
+    out.timeMs = move->timeMs;
+    for (int i = 0; i < move->pairs.size(); ++i) {
+        const RowGrammar::Pair &pair = move->pairs[i];
+        if (rename.contains(pair.channel)) {
+            const auto [partner, v] = rename.value(pair.channel);
+            out.pairs.append({partner, v});
+        } else if (set.contains(pair.channel)) {
+            out.pairs.append({pair.channel, set.value(pair.channel)});
         } else {
-            out += QLatin1Char('#') + part.channelText + QLatin1Char('P') + part.valueText;
+            out.pairs.append(pair);
         }
         for (const auto &[channel, v] : added.value(i))
-            out += pairText(channel, v);
+            out.pairs.append({channel, v});
     }
-    if (move.hasTime)
-        out += QLatin1Char('T') + move.time;
-    return out;
+    return RowGrammar::writeMove(out);
 }
 
 } // namespace PoseMirror

@@ -1,65 +1,40 @@
 #include "posing/profilewire.h"
 
 #include "posing/robotprofile.h"
+#include "seams/rowgrammar.h"
 
 #include <algorithm>
 
 namespace ProfileWire {
 
-namespace {
-bool isDigit(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-} // namespace
-
 bool isMoveLine(QStringView line) {
-    return line.size() >= 2 && line[0] == u'#' && isDigit(line[1]);
+    return RowGrammar::looksLikeMove(line);
+}
+
+int wireWidth(const RobotProfile &profile, int channel, int width, int reference, Clamp *clamp) {
+    const RobotProfile::Channel &c = profile.channel(channel);
+    const qint64 asked = c.reverse ? 2 * qint64(reference) - width : qint64(width);
+    const int sent = int(std::clamp<qint64>(asked, c.minimum, c.maximum));
+    if (clamp)
+        *clamp = {channel, int(std::clamp<qint64>(asked, -99999, 99999)), sent};
+    return sent;
 }
 
 QString apply(const QString &line, const RobotProfile &profile, const Reference &reference, QList<Clamp> *clamps) {
     if (!isMoveLine(line) || profile.isDefault())
         return line;
-    QString out;
-    out.reserve(line.size() + 8);
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i < n) {
-        // "#" digits "P" digits: a channel and its width; anything else is copied as it stands.
-        if (line[i] != u'#') {
-            out += line[i++];
-            continue;
-        }
-        qsizetype k = i + 1;
-        int channel = 0;
-        while (k < n && isDigit(line[k]) && channel <= RobotProfile::Count)
-            channel = channel * 10 + (line[k++].unicode() - u'0');
-        if (k == i + 1 || k >= n || line[k] != u'P' || !RobotProfile::valid(channel)) {
-            out += line[i++];
-            continue;
-        }
-        qsizetype d = k + 1;
-        qint64 width = 0;
-        // Every digit is consumed; the value stops growing once it is far beyond any servo.
-        for (; d < n && isDigit(line[d]); ++d) {
-            if (width < 100000)
-                width = width * 10 + (line[d].unicode() - u'0');
-        }
-        if (d == k + 1) {
-            out += line[i++];
-            continue;
-        }
-        const RobotProfile::Channel &c = profile.channel(channel);
-        qint64 asked = width;
-        if (c.reverse) {
-            const int ref = reference ? reference(channel) : 1500;
-            asked = 2 * qint64(ref) - width;
-        }
-        const int sent = int(std::clamp<qint64>(asked, c.minimum, c.maximum));
-        if (sent != asked && clamps)
-            clamps->append({channel, int(std::clamp<qint64>(asked, -99999, 99999)), sent});
-        out += QStringLiteral("#%1P%2").arg(channel).arg(sent);
-        i = d;
+    std::optional<RowGrammar::Move> move = RowGrammar::readMove(line);
+    if (!move)
+        return line;
+    for (RowGrammar::Pair &p : move->pairs) {
+        Clamp clamp;
+        p.width = wireWidth(profile, p.channel, p.width, reference ? reference(p.channel) : PulseRange::Centre, &clamp);
+        if (clamp.asked != clamp.sent && clamps)
+            clamps->append(clamp);
     }
+    QString out = RowGrammar::writeMove(*move);
+    if (line.endsWith(QLatin1String("\r\n")))
+        out += QLatin1String("\r\n");
     return out;
 }
 

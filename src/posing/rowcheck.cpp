@@ -1,5 +1,6 @@
 #include "posing/rowcheck.h"
 
+#include "seams/rowgrammar.h"
 #include "seams/wireline.h"
 #include "shell/messages.h"
 
@@ -33,16 +34,20 @@ Fault timeFault(const QString &timeText) {
     return (negative && value != 0) || value > MaxMoveTimeMs ? Fault::MoveTime : Fault::None;
 }
 
-Fault fault(const QString &row) {
+Fault fault(const QString &row, RowGrammar::Form form) {
     if (WireLine::controlCharAt(row) >= 0)
         return Fault::ControlCharacter;
+    if (RowGrammar::kind(row, form) != RowGrammar::Kind::NotARow)
+        return Fault::None;
     const qsizetype t = row.indexOf(QLatin1Char('T'));
-    return t >= 0 ? timeFault(row.mid(t + 1)) : Fault::None;
+    if (t >= 0 && timeFault(row.mid(t + 1)) == Fault::MoveTime)
+        return Fault::MoveTime;
+    return Fault::NotARow;
 }
 
-Refusal firstFault(const QStringList &rows) {
+Refusal firstFault(const QStringList &rows, RowGrammar::Form form) {
     for (int i = 0; i < rows.size(); ++i)
-        if (const Fault f = fault(rows.at(i)); f != Fault::None)
+        if (const Fault f = fault(rows.at(i), form); f != Fault::None)
             return {i, f, rows.at(i)};
     return {};
 }
@@ -51,6 +56,8 @@ QString describe(const Refusal &refusal, const QString &where, const Messages *m
     const QString shown = WireLine::shown(refusal.text);
     if (refusal.fault == Fault::ControlCharacter)
         return text(messages, QStringLiteral("RowControlChar")).arg(where).arg(refusal.row + 1).arg(shown);
+    if (refusal.fault == Fault::NotARow)
+        return text(messages, QStringLiteral("RowNotARow")).arg(where).arg(refusal.row + 1).arg(shown);
     return text(messages, QStringLiteral("RowMoveTime")).arg(where).arg(refusal.row + 1).arg(MaxMoveTimeMs).arg(shown);
 }
 

@@ -72,10 +72,7 @@ std::optional<int> SentPose::sentWidth(int channel) const {
 }
 
 int SentPose::wireWidth(int channel) const {
-    // The single-channel move as the profile turns and holds it.
-    const QString wire = m_servos.toWire(QStringLiteral("#%1P%2T0").arg(channel).arg(m_servos.pulse(channel)));
-    const std::optional<CmdRows::RowPose> pose = CmdRows::readRowPose(wire);
-    return pose && !pose->pulses.isEmpty() ? pose->pulses.first().second : m_servos.pulse(channel);
+    return m_servos.wireWidth(channel, m_servos.pulse(channel));
 }
 
 bool SentPose::isUnsent(int channel) const {

@@ -166,6 +166,13 @@ void ServoModel::setProfile(const RobotProfile &profile) {
     Q_EMIT profileChanged();
 }
 
+int ServoModel::wireWidth(int channel, int width) const {
+    if (!valid(channel) || m_profile.isDefault())
+        return width;
+    return ProfileWire::wireWidth(m_profile, channel, width, reference(channel));
+}
+
 QString ServoModel::toWire(const QString &line, QList<ProfileWire::Clamp> *clamps) const {
-    return ProfileWire::apply(line, m_profile, [this](int channel) { return reference(channel); }, clamps);
+    return ProfileWire::apply(
+        line, m_profile, [this](int channel) { return reference(channel); }, clamps);
 }

@@ -74,6 +74,8 @@ public:
     // The line as it goes to the board under the profile (reversed channels turned, widths held inside the
     // limits); the clamps made are appended to *clamps.
     QString toWire(const QString &line, QList<ProfileWire::Clamp> *clamps = nullptr) const;
+    // The width the robot receives when the channel is asked for width: toWire's rule for one channel.
+    int wireWidth(int channel, int width) const;
 
     // The plain grid of the reset layout and the default colours.
     static QPoint gridPosition(int channel);

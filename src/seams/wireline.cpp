@@ -1,6 +1,7 @@
 #include "seams/wireline.h"
 
 #include "seams/pulserange.h"
+#include "seams/rowgrammar.h"
 
 namespace WireLine {
 
@@ -12,8 +13,9 @@ bool isDigit(char16_t u) {
     return u >= u'0' && u <= u'9';
 }
 
-// Every "#" digits "P" digits group, wherever it stands (a move row, or a move inside a key-map command).
-bool pulsesInRange(QStringView text) {
+// A move stored inside another command: every "#" digits "P" group, wherever it stands, has a plain width
+// of at most four digits inside the servo range.
+Refusal embeddedPulses(QStringView text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] != u'#')
@@ -24,24 +26,32 @@ bool pulsesInRange(QStringView text) {
         if (k == i + 1 || k >= n || text[k] != u'P')
             continue;
         ++k;
-        while (k < n && text[k] == u' ')
-            ++k;
-        if (k < n && (text[k] == u'+' || text[k] == u'-'))
-            ++k;
+        if (k < n && (text[k] == u'+' || text[k] == u'-' || text[k] == u' '))
+            return Refusal::MalformedMove;
         const qsizetype digits = k;
         qint64 value = 0;
         while (k < n && isDigit(text[k].unicode())) {
-            if (value <= PulseRange::Max)
-                value = value * 10 + (text[k].unicode() - u'0');
+            if (k - digits >= RowGrammar::MaxWidthDigits)
+                return Refusal::MalformedMove;
+            value = value * 10 + (text[k].unicode() - u'0');
             ++k;
         }
         if (k == digits)
             continue; // not a number: no pulse width the board could take
-        const bool negative = text[digits - 1] == u'-';
-        if (negative || value < PulseRange::Min || value > PulseRange::Max)
-            return false;
+        if (value < PulseRange::Min || value > PulseRange::Max)
+            return Refusal::PulseOutOfRange;
     }
-    return true;
+    return Refusal::None;
+}
+
+Refusal movePulses(QStringView line) {
+    const std::optional<RowGrammar::Move> move = RowGrammar::readMove(line);
+    if (!move)
+        return Refusal::MalformedMove;
+    for (const RowGrammar::Pair &p : move->pairs)
+        if (p.width < PulseRange::Min || p.width > PulseRange::Max)
+            return Refusal::PulseOutOfRange;
+    return Refusal::None;
 }
 } // namespace
 
@@ -56,9 +66,21 @@ Refusal check(QStringView text) {
     const QStringView line = text.endsWith(u"\r\n") ? text.chopped(2) : text;
     if (controlCharAt(line) >= 0)
         return Refusal::ControlCharacter;
-    if (!pulsesInRange(line))
-        return Refusal::PulseOutOfRange;
-    return Refusal::None;
+    return RowGrammar::looksLikeMove(line) ? movePulses(line) : embeddedPulses(line);
+}
+
+QString messageKey(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::ControlCharacter:
+        return QStringLiteral("LineControlChar");
+    case Refusal::PulseOutOfRange:
+        return QStringLiteral("LinePulseRange");
+    case Refusal::MalformedMove:
+        return QStringLiteral("LineMalformedMove");
+    }
+    return QString();
 }
 
 QString shown(QStringView text, int max) {

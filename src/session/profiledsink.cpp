@@ -10,6 +10,10 @@ bool ProfiledSink::sendData(const QString &text) {
     return sent;
 }
 
+QString ProfiledSink::toWire(const QString &move) const {
+    return m_servos.toWire(move);
+}
+
 bool ProfiledSink::sendMove(const QString &line) {
     const QString wire = m_servos.toWire(line);
     const bool sent = m_inner->sendMove(wire);

@@ -23,6 +23,7 @@ public:
     bool isOpen() const override { return m_inner->isOpen(); }
     bool sendMove(const QString &line) override;
     bool wireBusy() const override { return m_inner->wireBusy(); }
+    QString toWire(const QString &move) const override;
 
 private:
     const ServoModel &m_servos;

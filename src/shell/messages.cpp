@@ -53,7 +53,9 @@ const char *const kExtraKeys[] = {
     "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
     "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand",
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
-    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"
+    "ProfileColMaxSpeed", "ProfileMaxSpeedTip",
+    // Rows that are not rows of the list: refused where they come in and at the sink.
+    "RowNotARow", "LineNotARow", "LineMalformedMove", "KeyMoveUnbounded"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

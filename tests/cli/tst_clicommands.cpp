@@ -424,6 +424,34 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("Play Finish"), r.err.constData());
     }
 
+    // A file whose rows hold board commands is refused before anything reaches the board: play and download
+    // both fail, and the board's store is as it was.
+    void boardCommandRowsRefused_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("row");
+        for (const char *command : {"play", "download"}) {
+            QTest::addRow("%s, #Format", command) << command << QByteArray("#Format");
+            QTest::addRow("%s, #FDel", command) << command << QByteArray("#FDel-0.txt");
+            QTest::addRow("%s, #Down", command) << command << QByteArray("#Down");
+            QTest::addRow("%s, signed width", command) << command << QByteArray("#1P+2500T100");
+        }
+    }
+    void boardCommandRowsRefused() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, row);
+        Fixture f;
+        QVERIFY(f.start());
+        const QString txt = f.dir.filePath("commands.txt");
+        writeFile(txt, "#1P1000T10\r\n" + row + "\r\n#1P1200T10\r\n");
+        const Result r = f.cli("tcp", {command, txt});
+        QVERIFY2(r.exitCode != 0, r.err.constData());
+        QVERIFY2(r.err.contains(row), r.err.constData());
+        QCOMPARE(f.traced(), QByteArray());
+        const Result files = f.cli("tcp", {"files"});
+        CHECK_EXIT(files, 0);
+        QVERIFY2(files.out.contains("0.txt"), files.out.constData());
+    }
+
     // Ctrl-C ends a loop cleanly (status 0) and cuts a single run short (status 1); either way between rows.
     void playInterrupted_data() {
         QTest::addColumn<bool>("loop");

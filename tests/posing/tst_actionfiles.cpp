@@ -130,20 +130,30 @@ private Q_SLOTS:
     }
 
     void rowsTypedByHandSurvive() {
+        // Rows of an older list that are no rows now (typed by hand): saved as they are, in ASCII, and refused
+        // with the row named when the file is opened again.
         Fixture f;
-        const QStringList rows{"#STOP", "a<b>&c", "#5P900T3'\"#6P800T4", QString::fromUtf8("#1P1500T1000 左")};
+        const QStringList rows{"#1P1500T1000", "#STOP", "a<b>&c", "#5P900T3'\"#6P800T4",
+                               QString::fromUtf8("#1P1500T1000 左")};
         for (const QString &r : rows)
             f.model.AddCmd(r);
         QVERIFY(f.files.SaveConfig(path("typed.tox")));
         for (const char c : readRaw(path("typed.tox")))
             QVERIFY(uchar(c) < 0x80); // ASCII whatever the rows hold
         Fixture g;
-        QVERIFY(g.files.OpenConfig(path("typed.tox"), true));
-        QCOMPARE(g.model.count(), 4);
-        QCOMPARE(g.model.rowText(0), rows[0]);
-        QCOMPARE(g.model.rowText(1), rows[1]);
-        QCOMPARE(g.model.rowText(2), rows[2]);
-        QCOMPARE(g.model.rowText(3), rows[3]);
+        QVERIFY(!g.files.OpenConfig(path("typed.tox"), true));
+        QCOMPARE(g.failures.count(), 1);
+        QVERIFY2(g.failures.at(0).at(0).toString().contains(" 2 #STOP"), qPrintable(g.failures.at(0).at(0).toString()));
+        QVERIFY(g.model.isEmpty());
+        // Sound names holding the characters XML escapes come back as they were.
+        Fixture m;
+        const QStringList sounds{"#MP3=<&'\"", "#MP3=a>b&", "#1P1500T1000"};
+        for (const QString &r : sounds)
+            m.model.AddCmd(r);
+        QVERIFY(m.files.SaveConfig(path("sounds.tox")));
+        Fixture n;
+        QVERIFY(n.files.OpenConfig(path("sounds.tox"), true));
+        QCOMPARE(n.model.texts(), sounds);
 
         // A row holding a line break (a list of an older version) is written as character references, but
         // opening the file refuses it: played or downloaded it would be two commands.
@@ -173,12 +183,14 @@ private Q_SLOTS:
                                           "<Table1><ID>01</ID><Cmd>#MP3=0002</Cmd></Table1>");
         writeRaw(path(name), bytes);
         Fixture f;
-        QVERIFY(f.files.OpenConfig(path(name), true));
+        // Any other name is read as rows, one per line: an XML document's lines are no rows.
+        QCOMPARE(f.files.OpenConfig(path(name), true), isDocument);
         if (isDocument) {
             QCOMPARE(f.model.texts(), QStringList{"#MP3=0002"});
             QCOMPARE(f.files.FFileName(), path(name));
         } else {
-            QCOMPARE(f.model.count(), 2); // the raw lines
+            QCOMPARE(f.failures.count(), 1);
+            QVERIFY(f.model.isEmpty());
             QVERIFY(f.files.FFileName().isEmpty());
             QCOMPARE(f.files.caption(), QString("ZELTRIX V1.0.0.1"));
         }
@@ -320,8 +332,9 @@ private Q_SLOTS:
         if (rows.isEmpty()) {
             QVERIFY(!opened);
             QCOMPARE(f.failures.count(), 1);
-            QVERIFY2(f.failures.at(0).at(0).toString().contains("cannot be converted"),
-                     qPrintable(f.failures.at(0).at(0).toString()));
+            // Refused as no row of the relative form, or as a row that cannot be converted.
+            const QString failure = f.failures.at(0).at(0).toString();
+            QVERIFY2(failure.contains("cannot be converted") || failure.startsWith("RowNotARow"), qPrintable(failure));
             QCOMPARE(f.model.texts(), QStringList{"#1P1234T100"});
             QCOMPARE(f.ch.pulse(1), 1500); // the layout was not applied either
         } else {

@@ -164,9 +164,12 @@ private Q_SLOTS:
         QTest::newRow("led") << "#LED-L1#LED-R0" << 1500 << 1500 << false << "";
         QTest::newRow("no P") << "#1T100" << 1500 << 1500 << false << "";
         QTest::newRow("no #") << "1P1000T100" << 1500 << 1500 << false << "";
-        QTest::newRow("pulse not a number") << "#1Pxx#2P1000T7" << 1500 << 1000 << true << "7";
-        QTest::newRow("channel outside 1..32") << "#33P1000#0P1000#1P600T7" << 600 << 1500 << true << "7";
-        QTest::newRow("pulse from 10 characters") << "#2P00000009001T" << 1500 << 900 << true << "";
+        // Texts the row grammar does not read as a move move nothing.
+        QTest::newRow("pulse not a number") << "#1Pxx#2P1000T7" << 1500 << 1500 << false << "";
+        QTest::newRow("channel outside 1..32") << "#33P1000#0P1000#1P600T7" << 1500 << 1500 << false << "";
+        QTest::newRow("long pulse") << "#2P00000009001T" << 1500 << 1500 << false << "";
+        QTest::newRow("signed pulse") << "#1P+2000T7" << 1500 << 1500 << false << "";
+        QTest::newRow("leading zero pulse") << "#2P0900T" << 1500 << 900 << true << "";
     }
     void cmdtoServoPosition() {
         QFETCH(QString, row);
@@ -225,7 +228,7 @@ private Q_SLOTS:
         QTest::newRow("move row") << "#1P1500#2P900T1000" << true << "#1P1500#2P900T250" << 1000;
         QTest::newRow("leading zero") << "#1P1500T0500" << true << "#1P1500T250" << 500;
         QTest::newRow("no time") << "#1P1500" << true << "#1P1500T250" << 700;
-        QTest::newRow("time not a number") << "#1P1500T1s" << true << "#1P1500T250" << 700;
+        QTest::newRow("time not a number") << "#1P1500T1s" << false << "" << 700;
         QTest::newRow("mp3 play") << "#MP3=0001" << false << "" << 1000;
         QTest::newRow("mp3 pause") << "#MP3-Pause" << false << "" << 1000;
         QTest::newRow("led") << "#LED-L1#LED-R0" << false << "" << 700;
@@ -253,7 +256,7 @@ private Q_SLOTS:
         QTest::newRow("added, no time") << "#1P1500" << 2 << "#1P1500#2P1234";
         QTest::newRow("named twice: both") << "#1P1000#1P2000T100" << 1 << "#1P1234#1P1234T100";
         QTest::newRow("time as written") << "#1P1500T0500" << 1 << "#1P1234T0500";
-        QTest::newRow("blank before the value") << "#1P 1500T100" << 1 << "#1P1234T100";
+        QTest::newRow("blank before the value: no move row") << "#1P 1500T100" << 1 << "#1P 1500T100";
         QTest::newRow("mp3") << "#MP3=0001" << 1 << "#MP3=0001";
         QTest::newRow("led") << "#LED-L1#LED-R0" << 1 << "#LED-L1#LED-R0";
         QTest::newRow("no pairs") << "#STOP" << 1 << "#STOP";

@@ -1,6 +1,9 @@
 // Rows that would put more than one command, or a wild pulse width, on the wire: every way a row comes into
 // the list refuses them with a message naming where they came from, and the transport writes none of them
 // to a real peer on 127.0.0.1 even when one is in the list already.
+#include "link/actiondownload.h"
+#include "link/delayedsenders.h"
+#include "link/receivedispatcher.h"
 #include "link/transport.h"
 #include "posing/actionfiles.h"
 #include "posing/commandeditor.h"
@@ -67,7 +70,7 @@ private Q_SLOTS:
         QTest::newRow("without CR LF") << "#1P2500T0" << R::None;
         QTest::newRow("other commands") << "#PS2#1K#0GC1#2K#3GC1\r\n" << R::None;
         QTest::newRow("LED, MP3, settings") << "#LED-L1#LED-R0#MP3=0001#Mpu.1.+005.-012.05.#0GC1\r\n" << R::None;
-        QTest::newRow("pulse not a number") << "#1Pxx#2P\r\n" << R::None;
+        QTest::newRow("pulse not a number") << "#1Pxx#2P\r\n" << R::MalformedMove;
         QTest::newRow("CR LF inside") << "#1P100T1000\r\n#Format\r\n" << R::ControlCharacter;
         QTest::newRow("LF inside") << "#1P1500T1000\n#Format\r\n" << R::ControlCharacter;
         QTest::newRow("CR inside") << "#1P1500T1000\r#Format" << R::ControlCharacter;
@@ -81,9 +84,10 @@ private Q_SLOTS:
         QTest::newRow("pulse 9000") << "#1P9000T1000\r\n" << R::PulseOutOfRange;
         QTest::newRow("pulse 499") << "#1P1500#2P499T1000\r\n" << R::PulseOutOfRange;
         QTest::newRow("pulse 2501") << "#2P2501\r\n" << R::PulseOutOfRange;
-        QTest::newRow("pulse negative") << "#3P-1500T100\r\n" << R::PulseOutOfRange;
-        QTest::newRow("pulse overflows") << "#3P99999999999999999999T100\r\n" << R::PulseOutOfRange;
-        QTest::newRow("pulse with leading zeros") << "#2P00000009001T5\r\n" << R::PulseOutOfRange;
+        QTest::newRow("pulse negative") << "#3P-1500T100\r\n" << R::MalformedMove;
+        QTest::newRow("pulse signed") << "#1P+2500T100\r\n" << R::MalformedMove;
+        QTest::newRow("pulse overflows") << "#3P99999999999999999999T100\r\n" << R::MalformedMove;
+        QTest::newRow("pulse with leading zeros") << "#2P00000009001T5\r\n" << R::MalformedMove;
         QTest::newRow("move inside a key map") << "#PS2#1K#1P9000T100#2K#0GC1\r\n" << R::PulseOutOfRange;
     }
     void wireLine() {
@@ -128,7 +132,7 @@ private Q_SLOTS:
         QTest::newRow("largest") << "#1P1500T65535" << F::None;
         QTest::newRow("zero") << "#1P1500T0" << F::None;
         QTest::newRow("leading zero") << "#1P1500T0500" << F::None;
-        QTest::newRow("not a number") << "#1P1500Tabc" << F::None;
+        QTest::newRow("not a number") << "#1P1500Tabc" << F::NotARow;
         QTest::newRow("no time") << "#LED-L1#LED-R0" << F::None;
         QTest::newRow("one above") << "#1P1500T65536" << F::MoveTime;
         QTest::newRow("near 2^31") << "#1P1500T2147483000" << F::MoveTime;
@@ -163,13 +167,21 @@ private Q_SLOTS:
             for (const auto &[name, bad] : rows)
                 QTest::addRow("%s, %s", where, name) << s << bad;
         };
-        add(".tox", Source::ToxFile, inside + times);
-        add(".txt opened", Source::TextOpened, inLine + times);
-        add(".txt import", Source::ImportComplete, inLine + times);
-        add(".txt relative import", Source::ImportRelative, inLine + times);
-        add("editor", Source::Editor, inLine + times);
-        add("clipboard", Source::Clipboard, inside + inLine + times);
-        add("read back", Source::ReadBack, inside + inLine + times);
+        // Board commands that are no list rows, and moves the board could read otherwise.
+        const QList<QPair<const char *, QString>> commands{
+            {"#Format", "#Format"},       {"#FDel", "#FDel-7.txt"},        {"#Down", "#Down"},
+            {"#Baud1", "#Baud1=9600"},     {"#Enable", "#Enable#3GC1"},     {"#PS2", "#PS2#1K#1P2500T500"},
+            {"group run", "#3GC1"},        {"#STOP", "#STOP"},              {"after a move", "#1P1500T100#Format"}};
+        // (A text import drops every blank from its lines first, and relative rows may carry a sign.)
+        const QList<QPair<const char *, QString>> absoluteOnly{{"signed width", "#1P+2500T100"}};
+        const QList<QPair<const char *, QString>> blank{{"blank in a move", "#1P 2500T100"}};
+        add(".tox", Source::ToxFile, inside + times + commands);
+        add(".txt opened", Source::TextOpened, inLine + times + commands + absoluteOnly + blank);
+        add(".txt import", Source::ImportComplete, inLine + times + commands + absoluteOnly);
+        add(".txt relative import", Source::ImportRelative, inLine + times + commands);
+        add("editor", Source::Editor, inLine + times + commands + absoluteOnly + blank);
+        add("clipboard", Source::Clipboard, inside + inLine + times + commands + absoluteOnly + blank);
+        add("read back", Source::ReadBack, inside + inLine + times + commands + absoluteOnly + blank);
     }
     void rowsComingIn() {
         QFETCH(Source, source);
@@ -276,8 +288,6 @@ private Q_SLOTS:
     void listOnTheWire_data() {
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QString>("key");
-        QTest::newRow("CR LF") << "#1P100T1\r\n#Format"
-                               << "LineControlChar";
         QTest::newRow("pulse 9000") << "#1P9000T1"
                                     << "LinePulseRange";
     }
@@ -297,6 +307,41 @@ private Q_SLOTS:
         QCOMPARE(prompts.count(), 1);
         QCOMPARE(prompts.at(0).at(1).toString(), key);
         QTRY_COMPARE(peer.received, QByteArray("#1P1500T1\r\n"));
+        QVERIFY(session.sendData("#1P1700T1\r\n")); // the link itself goes on
+        QTRY_COMPARE(peer.received, QByteArray("#1P1500T1\r\n#1P1700T1\r\n"));
+    }
+
+    // A board command put into the list by code (past every check where rows come in) still never reaches a
+    // real peer on a list path: a click sends nothing, playback ends before it with a message, and a download
+    // refuses to start, so not even "#Down" goes out.
+    void boardCommandRowsStayOffTheWire_data() {
+        QTest::addColumn<QString>("bad");
+        QTest::newRow("#Format") << "#Format";
+        QTest::newRow("#Down") << "#Down";
+        QTest::newRow("#FDel") << "#FDel-7.txt";
+        QTest::newRow("#Enable") << "#Enable#3GC1";
+        QTest::newRow("signed width") << "#1P+2500T1";
+        QTest::newRow("CR LF") << "#1P100T1\r\n#Format";
+    }
+    void boardCommandRowsStayOffTheWire() {
+        QFETCH(QString, bad);
+        RecordingPeer peer;
+        QVERIFY(peer.listen());
+        SessionRig rig(SessionRig::OverTransport);
+        BoardSession &session = *rig.session;
+        QSignalSpy refused(&session.editor(), &CommandEditor::refused);
+        session.transport().setTcpAddress("127.0.0.1", peer.port());
+        QVERIFY(session.transport().tcpConnect());
+        session.model().setTexts({"#1P1500T1", bad, "#1P1600T1"});
+
+        session.model().setSelectedRow(1);
+        session.senders().timergridbugTimer(); // a click's delayed send
+        QCOMPARE(session.dispatcher().download()->btndownClick(), ActionDownload::Start::RefusedRow);
+
+        session.playback().btnplayClick();
+        QTRY_VERIFY(!session.playback().isRunning());
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(refused.at(0).at(0).toString().contains(WireLine::shown(bad)));
         QVERIFY(session.sendData("#1P1700T1\r\n")); // the link itself goes on
         QTRY_COMPARE(peer.received, QByteArray("#1P1500T1\r\n#1P1700T1\r\n"));
     }

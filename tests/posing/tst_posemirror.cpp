@@ -111,11 +111,13 @@ private Q_SLOTS:
                                                      << "#21P1600#12P1450";
         QTest::newRow("held inside 500..2500") << hips << QStringList{"12=2400"} << LR << "#21P500T10"
                                                << "#21P500#12P2500T10";
-        QTest::newRow("other channels and the time as written")
-            << hips << QStringList{} << LR << "#1P+1500#21P1600T0500"
-            << "#1P+1500#21P1600#12P1400T0500";
-        QTest::newRow("channel 0 kept") << hips << QStringList{} << LR << "#0P1500#21P1600T5"
-                                        << "#0P1500#21P1600#12P1400T5";
+        QTest::newRow("other channels as written, the time read")
+            << hips << QStringList{} << LR << "#1P1500#21P1600T0500" << "#1P1500#21P1600#12P1400T500";
+        // Texts the row grammar does not read as a move are not touched.
+        QTest::newRow("signed width: not a move row") << hips << QStringList{} << LR << "#1P+1500#21P1600T0500"
+                                                      << "#1P+1500#21P1600T0500";
+        QTest::newRow("channel 0: not a move row") << hips << QStringList{} << LR << "#0P1500#21P1600T5"
+                                                   << "#0P1500#21P1600T5";
         QTest::newRow("two pairs") << hips + " 1>2 2>1" << QStringList{} << LR << "#1P1600#21P1600T500"
                                    << "#1P1600#2P1400#21P1600#12P1400T500";
         QTest::newRow("a channel written twice mirrors its last value")

@@ -158,7 +158,9 @@ void SettingPanel::setbtnokClick() {
     hide();
 }
 
-void SettingPanel::Button3Click() { hide(); }
+void SettingPanel::Button3Click() {
+    hide();
+}
 
 // ---- gamepad panel --------------------------------------------------------------------------------------------
 
@@ -167,7 +169,7 @@ Ps2Panel::Ps2Panel(QWidget *window, AppSettings &settings, CommandSink &sink)
     setupPanel(this, "ps2_set", QSize(585, 457), QColor(0xd8, 0xbf, 0xd8));
     // Each box under the name of its key, laid out as on the pad: shoulder keys in the top row, the left cross
     // and the right keys below; the picture of the pad under them.
-    static const QPoint places[12] = {{112, 130}, {112, 250}, {20, 190}, {205, 190}, {120, 30}, {20, 30},
+    static const QPoint places[12] = {{112, 130}, {112, 250}, {20, 190},  {205, 190}, {120, 30}, {20, 30},
                                       {400, 130}, {400, 250}, {305, 190}, {490, 190}, {375, 30}, {475, 30}};
     static const char *const keyNames[12] = {"L \u2191", "L \u2193", "L \u2190", "L \u2192", "L1", "L2",
                                              "R \u2191", "R \u2193", "R \u2190", "R \u2192", "R1", "R2"};
@@ -199,7 +201,9 @@ void Ps2Panel::setKeyTexts(const QStringList &texts) {
         m_keys[i]->setText(texts[i]);
 }
 
-QString Ps2Panel::mapCommand(const QStringList &keys) { return Protocol::gamepadMap(keys); }
+QString Ps2Panel::mapCommand(const QStringList &keys) {
+    return Protocol::gamepadMap(keys);
+}
 
 void Ps2Panel::Menups2Click() {
     const QPoint at(24, 112);
@@ -210,10 +214,18 @@ void Ps2Panel::ps2btnokClick() {
     const QStringList keys = keyTexts();
     if (!kept(m_settings, m_settings.setGamepadKeys(keys)))
         return;
-    m_sink.sendData(mapCommand(keys)); // stays open until the board confirms
+    const Protocol::StoredEntries stored =
+        Protocol::boundStoredMoves(keys, [this](const QString &move) { return m_sink.toWire(move); });
+    if (stored.unbounded >= 0) {
+        Q_EMIT refused(QStringLiteral("KeyMoveUnbounded"), m_keys[stored.unbounded]->toolTip());
+        return;
+    }
+    m_sink.sendData(mapCommand(stored.entries)); // stays open until the board confirms
 }
 
-void Ps2Panel::Button2Click() { hide(); }
+void Ps2Panel::Button2Click() {
+    hide();
+}
 
 void Ps2Panel::paintEvent(QPaintEvent *e) {
     QFrame::paintEvent(e);
@@ -242,9 +254,13 @@ Nrf24Panel::Nrf24Panel(QWidget *window, AppSettings &settings, CommandSink &sink
     connect(close, &QPushButton::clicked, this, &Nrf24Panel::Button9Click);
 }
 
-QString Nrf24Panel::mapCommand(const QStringList &keys) { return Protocol::remoteMap(keys); }
+QString Nrf24Panel::mapCommand(const QStringList &keys) {
+    return Protocol::remoteMap(keys);
+}
 
-void Nrf24Panel::Menunrf24l01Click() { bringToFront(); }
+void Nrf24Panel::Menunrf24l01Click() {
+    bringToFront();
+}
 
 void Nrf24Panel::changeEvent(QEvent *event) {
     // Button8 is outside the caption table: it follows the language itself.
@@ -259,10 +275,18 @@ void Nrf24Panel::Button8Click() {
         keys << m_keys[i]->text();
     if (!kept(m_settings, m_settings.setRemoteKeys(keys)))
         return;
-    m_sink.sendData(mapCommand(keys));
+    const Protocol::StoredEntries stored =
+        Protocol::boundStoredMoves(keys, [this](const QString &move) { return m_sink.toWire(move); });
+    if (stored.unbounded >= 0) {
+        Q_EMIT refused(QStringLiteral("KeyMoveUnbounded"), QStringLiteral("Nrf24L01 %1").arg(stored.unbounded + 1));
+        return;
+    }
+    m_sink.sendData(mapCommand(stored.entries));
 }
 
-void Nrf24Panel::Button9Click() { hide(); }
+void Nrf24Panel::Button9Click() {
+    hide();
+}
 
 // ---- tilt-sensor panel ----------------------------------------------------------------------------------------
 
@@ -325,7 +349,9 @@ void TiltPanel::setAttitude(const QString &pitch, const QString &roll, const QSt
     LabelYaw->setText(yaw);
 }
 
-void TiltPanel::Menumpu6050Click() { bringToFront(); }
+void TiltPanel::Menumpu6050Click() {
+    bringToFront();
+}
 
 void TiltPanel::Button7Click() {
     Labelp->setText(LabelPitch->text());
@@ -333,8 +359,14 @@ void TiltPanel::Button7Click() {
     Labelw->setText(Labelwu->text());
     if (!kept(m_settings, m_settings.setTiltLimits(Labelp->text(), Labelr->text(), Labelw->text())))
         return;
-    m_sink.sendData(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(), LabelRoll->text(),
-                                  Labelwu->text(), Edit1ag->text()));
+    const Protocol::StoredEntries stored =
+        Protocol::boundStoredMoves({Edit1ag->text()}, [this](const QString &move) { return m_sink.toWire(move); });
+    if (stored.unbounded >= 0) {
+        Q_EMIT refused(QStringLiteral("KeyMoveUnbounded"), QStringLiteral("MPU6050"));
+        return;
+    }
+    m_sink.sendData(Protocol::tiltSettings(LabelPitch->value(), LabelPitch->text(), LabelRoll->value(),
+                                           LabelRoll->text(), Labelwu->text(), stored.entries.value(0)));
     if (m_setting)
         m_setting->hide();
 }
@@ -345,7 +377,9 @@ void TiltPanel::Button5Click() {
     CheckBoxshowmpu->setChecked(false); // when it was on, its handler sends the stop a second time
 }
 
-void TiltPanel::Button6Click() { Button5Click(); }
+void TiltPanel::Button6Click() {
+    Button5Click();
+}
 
 void TiltPanel::CheckBoxshowmpuChange() {
     m_sink.sendData(CheckBoxshowmpu->isChecked() ? Protocol::tiltStreamStart() : Protocol::tiltStreamStop());

@@ -23,6 +23,8 @@ public:
 Q_SIGNALS:
     // A settings write failed; message says which file and why. The handler that wrote has stopped.
     void writeFailed(const QString &message);
+    // A command was not sent: messageKey names why, argument fills its %1 (a key's name).
+    void refused(const QString &messageKey, const QString &argument);
 
 protected:
     // The answer of a settings setter: on failure emits writeFailed with the settings' reason and answers false.
