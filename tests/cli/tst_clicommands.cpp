@@ -114,11 +114,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("servoSet"); // empty: no config.ini
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("download, standard layout") << "download" << QByteArray() << QByteArray("#2P1600T100\n#2P1300\n");
-        QTest::newRow("download, stored layout") << "download" << QByteArray("#2SV1X5Y5P1450D50")
-                                                 << QByteArray("#2P1500T100\n#2P1200\n");
-        QTest::newRow("play, stored layout") << "play" << QByteArray("#2SV1X5Y5P1450D50")
-                                             << QByteArray("#2P1500T100\n#2P1200\n");
+        QTest::newRow("download, standard layout")
+            << "download" << QByteArray() << QByteArray("#2P1600T100\n#2P1300\n");
+        QTest::newRow("download, stored layout")
+            << "download" << QByteArray("#2SV1X5Y5P1450D50") << QByteArray("#2P1500T100\n#2P1200\n");
+        QTest::newRow("play, stored layout")
+            << "play" << QByteArray("#2SV1X5Y5P1450D50") << QByteArray("#2P1500T100\n#2P1200\n");
     }
     void referenceWithoutFileLayout() {
         QFETCH(QString, command);
@@ -265,9 +266,9 @@ private Q_SLOTS:
             QTest::addRow("files inside the tilt stream, %s", how)
                 << QStringList{"files"} << QByteArray("MPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\nAGF\r\n") << 0
                 << QByteArray("0.txt\t9\n");
-            QTest::addRow("format after AGF, %s", how) << QStringList{"format", "--yes"}
-                                                       << QByteArray("AGF\r\nFormat+Start\r\nFormat+OK\r\n") << 0
-                                                       << QByteArray();
+            QTest::addRow("format after AGF, %s", how)
+                << QStringList{"format", "--yes"} << QByteArray("AGF\r\nFormat+Start\r\nFormat+OK\r\n") << 0
+                << QByteArray();
             QTest::addRow("read with empty lines, %s", how)
                 << QStringList{"read", "2.txt"} << QByteArray("\r\n#Start\r\nX\r\n\r\nY\r\n#End\r\nAGF\r\n") << 0
                 << QByteArray("X\nY\n");
@@ -491,7 +492,8 @@ private Q_SLOTS:
         QTest::newRow("tcp refused") << QStringList{"--tcp", "127.0.0.1:1", "--lang", "en", "files"}
                                      << QByteArray("TCP Connect Failed");
         QTest::newRow("no device") << QStringList{"--serial", "/dev/zeltrix-none", "--lang", "en", "files"}
-                                   << QByteArray("Cannot open serial port /dev/zeltrix-none: No such file or directory");
+                                   << QByteArray(
+                                          "Cannot open serial port /dev/zeltrix-none: No such file or directory");
         QTest::newRow("port name") << QStringList{"--serial", "ttyZELTRIXNONE", "--lang", "en", "files"}
                                    << QByteArray("Cannot open serial port ttyZELTRIXNONE: No such file or directory");
     }

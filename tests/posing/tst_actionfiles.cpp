@@ -313,10 +313,10 @@ private Q_SLOTS:
                                         << document("", layout + "<Table1><Cmd>#1P5T5</Cmd></Table1>"
                                                                  "<Table1><Cmd>#40P5T5</Cmd></Table1>")
                                         << true << QStringList();
-        QTest::newRow("txt line without T") << "d.txt" << QByteArray("#1P100\r\n#2P-100 T20\r\n") << false
-                                            << QStringList{"#1P1500", "#2P1400T20"};
-        QTest::newRow("txt value not a number") << "e.txt" << QByteArray("#1P100T5\r\n#1Pxx\r\n") << false
-                                                << QStringList();
+        QTest::newRow("txt line without T")
+            << "d.txt" << QByteArray("#1P100\r\n#2P-100 T20\r\n") << false << QStringList{"#1P1500", "#2P1400T20"};
+        QTest::newRow("txt value not a number")
+            << "e.txt" << QByteArray("#1P100T5\r\n#1Pxx\r\n") << false << QStringList();
     }
     void relativeRowsOpened() {
         QFETCH(QString, name);

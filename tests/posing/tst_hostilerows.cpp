@@ -33,7 +33,6 @@ Q_DECLARE_METATYPE(RowCheck::Fault)
 
 namespace {
 
-
 // Where a hostile row comes in.
 enum class Source { ToxFile, TextOpened, ImportComplete, ImportRelative, Editor, Clipboard, ReadBack };
 
@@ -169,9 +168,9 @@ private Q_SLOTS:
         };
         // Board commands that are no list rows, and moves the board could read otherwise.
         const QList<QPair<const char *, QString>> commands{
-            {"#Format", "#Format"},       {"#FDel", "#FDel-7.txt"},        {"#Down", "#Down"},
-            {"#Baud1", "#Baud1=9600"},     {"#Enable", "#Enable#3GC1"},     {"#PS2", "#PS2#1K#1P2500T500"},
-            {"group run", "#3GC1"},        {"#STOP", "#STOP"},              {"after a move", "#1P1500T100#Format"}};
+            {"#Format", "#Format"},    {"#FDel", "#FDel-7.txt"},    {"#Down", "#Down"},
+            {"#Baud1", "#Baud1=9600"}, {"#Enable", "#Enable#3GC1"}, {"#PS2", "#PS2#1K#1P2500T500"},
+            {"group run", "#3GC1"},    {"#STOP", "#STOP"},          {"after a move", "#1P1500T100#Format"}};
         // (A text import drops every blank from its lines first, and relative rows may carry a sign.)
         const QList<QPair<const char *, QString>> absoluteOnly{{"signed width", "#1P+2500T100"}};
         const QList<QPair<const char *, QString>> blank{{"blank in a move", "#1P 2500T100"}};

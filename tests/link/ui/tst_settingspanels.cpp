@@ -1,16 +1,19 @@
 #include "link/ui/settingspanels.h"
+#include "posing/robotprofile.h"
+#include "posing/servomodel.h"
 #include "session/appsettings.h"
+#include "session/profiledsink.h"
 #include "shell/profilefile.h"
 #include "support/recordingsink.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QSignalSpy>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,10 +42,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<bool>("staysChecked");
-        QTest::newRow("port 1 9600") << "rau1_9600" << "#Baud1=9600\r\n" << false;
-        QTest::newRow("port 1 115200") << "rau1_115200" << "#Baud1=115200\r\n" << true;
-        QTest::newRow("port 2 9600") << "rau2_9600" << "#Baud2=9600\r\n" << true;
-        QTest::newRow("port 2 38400") << "rau2_38400" << "#Baud2=38400\r\n" << true;
+        QTest::newRow("port 1 9600") << "rau1_9600"
+                                     << "#Baud1=9600\r\n"
+                                     << false;
+        QTest::newRow("port 1 115200") << "rau1_115200"
+                                       << "#Baud1=115200\r\n"
+                                       << true;
+        QTest::newRow("port 2 9600") << "rau2_9600"
+                                     << "#Baud2=9600\r\n"
+                                     << true;
+        QTest::newRow("port 2 38400") << "rau2_38400"
+                                      << "#Baud2=38400\r\n"
+                                      << true;
     }
     void baudClicks() {
         QFETCH(QString, button);
@@ -91,6 +102,86 @@ private Q_SLOTS:
         QVERIFY(panel->isVisible()); // closed by the board's confirmation, not by OK
     }
 
+    // Key maps and the fall command store moves the board runs by itself later: they leave as the robot profile
+    // bounds them (S1 at most 1800, S2 reversed), and a move hidden inside other text is refused with the key named.
+    void storedMovesBounded_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("sentPart"); // empty: nothing sent
+        QTest::newRow("gamepad, move") << "ps2"
+                                       << "#1P2500#2P500T500"
+                                       << "#1K#1P1800#2P2500T500#2K";
+        QTest::newRow("gamepad, group run") << "ps2"
+                                            << "#3GC1"
+                                            << "#1K#3GC1#2K";
+        QTest::newRow("gamepad, move after a run") << "ps2"
+                                                   << "#0GC1#1P2500T500"
+                                                   << "";
+        QTest::newRow("gamepad, signed move") << "ps2"
+                                              << "#1P+2500T500"
+                                              << "";
+        QTest::newRow("remote, move") << "nrf"
+                                      << "#1P2500T100"
+                                      << "#1K#1P1800T100#2K";
+        QTest::newRow("remote, move after a run") << "nrf"
+                                                  << "#0GC1#1P2500T500"
+                                                  << "";
+        QTest::newRow("fall command, move") << "tilt"
+                                            << "#2P500T300"
+                                            << ".#2P2500T300\r\n";
+        QTest::newRow("fall command, move after a run") << "tilt"
+                                                        << "#0GC1#2P500T300"
+                                                        << "";
+    }
+    void storedMovesBounded() {
+        QFETCH(QString, panel);
+        QFETCH(QString, entry);
+        QFETCH(QString, sentPart);
+        ServoModel servos;
+        RobotProfile profile;
+        RobotProfile::Channel c;
+        c.maximum = 1800;
+        profile.setChannel(1, c);
+        c = RobotProfile::Channel();
+        c.reverse = true;
+        profile.setChannel(2, c);
+        servos.setProfile(profile);
+        ProfiledSink sink(servos, &m_link);
+        FloatingPanel *shown = nullptr;
+        if (panel == "ps2") {
+            auto *p = new Ps2Panel(m_window.get(), *m_config, sink);
+            QStringList keys(12, "#0GC1");
+            keys[0] = entry;
+            p->setKeyTexts(keys);
+            shown = p;
+        } else if (panel == "nrf") {
+            auto *p = new Nrf24Panel(m_window.get(), *m_config, sink);
+            p->key(0)->setText(entry);
+            shown = p;
+        } else {
+            auto *p = new TiltPanel(m_window.get(), *m_config, sink, nullptr);
+            p->Edit1ag->setText(entry);
+            shown = p;
+        }
+        QSignalSpy refused(shown, &FloatingPanel::refused);
+        if (auto *p = qobject_cast<Ps2Panel *>(shown))
+            p->ps2btnokClick();
+        else if (auto *n = qobject_cast<Nrf24Panel *>(shown))
+            n->Button8Click();
+        else
+            qobject_cast<TiltPanel *>(shown)->Button7Click();
+        if (sentPart.isEmpty()) {
+            QVERIFY(m_sent.isEmpty());
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toString(), QString("KeyMoveUnbounded"));
+            QVERIFY(!refused.at(0).at(1).toString().isEmpty());
+        } else {
+            QCOMPARE(m_sent.size(), 1);
+            QVERIFY2(m_sent.at(0).contains(sentPart), qPrintable(m_sent.at(0)));
+            QVERIFY(refused.isEmpty());
+        }
+    }
+
     void remoteMap() {
         auto *panel = new Nrf24Panel(m_window.get(), *m_config, sender());
         panel->key(0)->setText("#1GC1");
@@ -136,11 +227,16 @@ private Q_SLOTS:
     void clickBringsPanelToFront_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("control"); // empty: the panel's own frame
-        QTest::newRow("tilt frame") << "qingjiaosetting" << "";
-        QTest::newRow("tilt control") << "qingjiaosetting" << "Edit1ag";
-        QTest::newRow("remote control") << "Rectanglenrf24" << "nrfkey5";
-        QTest::newRow("gamepad control") << "ps2_set" << "PS2_R_1";
-        QTest::newRow("settings frame") << "setting" << "";
+        QTest::newRow("tilt frame") << "qingjiaosetting"
+                                    << "";
+        QTest::newRow("tilt control") << "qingjiaosetting"
+                                      << "Edit1ag";
+        QTest::newRow("remote control") << "Rectanglenrf24"
+                                        << "nrfkey5";
+        QTest::newRow("gamepad control") << "ps2_set"
+                                         << "PS2_R_1";
+        QTest::newRow("settings frame") << "setting"
+                                        << "";
     }
     void clickBringsPanelToFront() {
         QFETCH(QString, panel);
