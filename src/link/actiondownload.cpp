@@ -36,16 +36,16 @@ ActionDownload::Start ActionDownload::btndownClick() {
         return Start::NotConnected;
     for (int i = 0, n = m_rows->rowCount(); i < n; ++i) {
         const QString row = m_rows->rowText(i);
-        // Only rows of the list go into a group: a board command stored there would run with the group.
-        if (!RowGrammar::isListRow(row)) {
-            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(row, 200);
-            Q_EMIT prompt(PromptKind::Message, text("LineNotARow").arg(WireLine::shown(row)));
-            return Start::RefusedRow;
-        }
         const WireLine::Refusal refusal = WireLine::check(row + Protocol::crlf());
         if (refusal != WireLine::Refusal::None) {
             qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(row, 200);
             Q_EMIT prompt(PromptKind::Message, text(WireLine::messageKey(refusal).toLatin1().constData()));
+            return Start::RefusedRow;
+        }
+        // Only rows of the list go into a group: a board command stored there would run with the group.
+        if (!RowGrammar::isListRow(row)) {
+            qCWarning(lcLink) << "download refused at line" << i + 1 << WireLine::shown(row, 200);
+            Q_EMIT prompt(PromptKind::Message, text("LineNotARow").arg(WireLine::shown(row)));
             return Start::RefusedRow;
         }
     }

@@ -259,8 +259,9 @@ bool CommandEditor::Button4Click(const QString &memoText) {
     QStringList rows;
     const QStringList lines = memoText.split(lineEnd);
     for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.trimmed().isEmpty())
+        // Blanks around a line go (a row holds none); a blank line is no row.
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
             continue;
         if (const RowCheck::Fault fault = RowCheck::fault(line); fault != RowCheck::Fault::None) {
             // Named by its line in the memo, where the user finds it.

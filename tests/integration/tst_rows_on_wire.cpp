@@ -2,6 +2,7 @@
 // STOP ends Play and Cycle Play (no row after "#STOP"), a row holding CR LF never becomes a second command, a
 // reference pose of 9000 in a file never reaches the wire, and rows read back with a control character are
 // not loaded into the list.
+#include "seams/wireline.h"
 #include "windowboard.h"
 
 #include "app/posingworkbench.h"
@@ -141,7 +142,8 @@ private Q_SLOTS:
         model().setTexts(rows);
         tab()->btnplay->click();
         QTRY_VERIFY_WITH_TIMEOUT(!playback().isRunning(), 5000);
-        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("LineControlChar"));
+        // Playback's own guard: no row of the list's grammar, so it never reaches the wire.
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("LineNotARow").arg(WireLine::shown(rows.at(1))));
         m_window->prompt()->closeshowtip();
 
         ActionDownload *download = m_window->session()->dispatcher().download();

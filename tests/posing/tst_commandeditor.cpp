@@ -160,11 +160,11 @@ private Q_SLOTS:
         QCOMPARE(f.editor.editorText(), QString("#1P1001T10\n#1P1002T10"));
         QString memo = "  \n#1P1T1\n\n\t\n #2P2T2 \r\n";
         for (int i = 3; i <= 120; ++i)
-            memo += QStringLiteral("#%1\n").arg(i);
-        f.editor.Button4Click(memo);
+            memo += QStringLiteral("#%1P1500\n").arg(i % 32 + 1);
+        QVERIFY(f.editor.Button4Click(memo));
         QCOMPARE(f.model.count(), 120);
         QCOMPARE(f.model.rowText(0), QString("#1P1T1"));
-        QCOMPARE(f.model.rowText(1), QString(" #2P2T2 ")); // kept as typed
+        QCOMPARE(f.model.rowText(1), QString("#2P2T2")); // the blanks around it dropped
         QCOMPARE(f.model.rowNumber(119), QString("120"));
     }
 
@@ -259,8 +259,8 @@ private Q_SLOTS:
         Fixture f;
         f.model.setTexts(rows);
         QSignalSpy refused(&f.editor, &CommandEditor::refused);
-        const bool taken = column == CommandListModel::ColumnTime ? f.editor.setRowTime(row, typed)
-                                                                  : f.editor.setRowStart(row, typed);
+        const bool taken =
+            column == CommandListModel::ColumnTime ? f.editor.setRowTime(row, typed) : f.editor.setRowStart(row, typed);
         QCOMPARE(taken, !after.isEmpty());
         QCOMPARE(f.model.texts(), after.isEmpty() ? rows : after);
         QCOMPARE(refused.count(), after.isEmpty() ? 1 : 0);

@@ -156,14 +156,15 @@ private Q_SLOTS:
         QCOMPARE(rows.lines(), (QStringList{"#1P2500T100"})); // no start any more
     }
 
-    // A 50-minute eased row at a 13 ms step: at most MaxSubRowsPerRow sub-rows, wider steps, the row's
+    // The longest eased row (65535 ms) at a 10 or 13 ms step: at most MaxSubRowsPerRow sub-rows, wider steps, the row's
     // whole time, the row's own end.
     void longRowsGetWiderSteps_data() {
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("count");
-        QTest::newRow("50 minutes at 13 ms") << "#2P700T3010001" << 13 << EaseExpand::MaxSubRowsPerRow;
-        QTest::newRow("near 2^31 at 10 ms") << "#2P700T2147483000" << 10 << EaseExpand::MaxSubRowsPerRow;
+        // At most MaxSubRowsPerRow: steps of 66 ms give 993.
+        QTest::newRow("longest row at 13 ms") << "#2P700T65535" << 13 << 993;
+        QTest::newRow("longest row at 10 ms") << "#2P700T65535" << 10 << 993;
         QTest::newRow("just at the limit") << "#2P700T13000" << 13 << 1000;
         QTest::newRow("just above the limit: 14 ms steps") << "#2P700T13001" << 13 << 929;
         QTest::newRow("short row keeps its step") << "#2P700T1300" << 13 << 100;

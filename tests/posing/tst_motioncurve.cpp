@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("value");
         QStringList rows;
         for (int i = 0; i < 192; ++i)
-            rows << (i == 10 ? QStringLiteral("#1P1010#3P1200T10")
+            rows << (i == 10    ? QStringLiteral("#1P1010#3P1200T10")
                      : i == 150 ? QStringLiteral("#3P1800T10")
                                 : QStringLiteral("#1P%1T10").arg(1000 + i));
         const QStringList twice{"#1P1000T100", "#1P1500#1P2000T100"};
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(int, pulse);
         QStringList rows;
         for (int i = 0; i < 200; ++i)
-            rows << (i == 10 ? QStringLiteral("#1P1010#3P1200T10")
+            rows << (i == 10    ? QStringLiteral("#1P1010#3P1200T10")
                      : i == 150 ? QStringLiteral("#1P1100#3P1800T10")
                                 : QStringLiteral("#1P%1T10").arg(1000 + i));
         QVector<Easing> easings(rows.size(), Easing::Linear);
@@ -167,10 +167,15 @@ private Q_SLOTS:
     void hugeTimes_data() {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("three rows near 2^31")
-            << QStringList{"#1P1500T2147483000", "#1P2500T2147483000", "#1P600T2147483000"} << qint64(3) * 2147483000;
-        QTest::newRow("largest int and more")
-            << QStringList{"#1P1500T2147483647", "#1P2500T2147483647", "#1P500T1"} << qint64(2) * 2147483647 + 1;
+        // A row takes at most 65535 ms: a list passes 2^31 ms from 32,769 such rows on.
+        const auto longList = [](int count, const QString &last) {
+            QStringList rows;
+            for (int i = 0; i < count - 1; ++i)
+                rows << (i % 2 ? "#1P2500T65535" : "#1P1500T65535");
+            return rows << last;
+        };
+        QTest::newRow("just past 2^31") << longList(32769, "#1P600T65535") << qint64(32769) * 65535;
+        QTest::newRow("past 2^31, a short last row") << longList(33000, "#1P500T1") << qint64(32999) * 65535 + 1;
     }
     void hugeTimes() {
         QFETCH(QStringList, rows);

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::newRow("led first keeps 1 ms") << QStringList{"#LED-L1#LED-R1", "#1P1500T100"} << QList<int>{1, 105};
         QTest::newRow("mp3 then led") << QStringList{"#1P1500T300", "#MP3=0001", "#LED-L0#LED-R0", "#MP3-Pause"}
                                       << QList<int>{305, 1000, 1000, 1000};
-        QTest::newRow("time not a number") << QStringList{"#1P1500T40", "#1P1600Tabc"} << QList<int>{45, 45};
+        QTest::newRow("wait without a time") << QStringList{"#1P1500T40", "T"} << QList<int>{45, 45};
     }
     void intervals() {
         QFETCH(QStringList, rows);

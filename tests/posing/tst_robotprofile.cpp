@@ -42,25 +42,25 @@ private Q_SLOTS:
         QTest::newRow("all keys") << QByteArray("[S3]\r\nName=Knee\r\nMin=900\r\nMax=2100\r\nReverse=1\r\nMirror=7\r\n"
                                                 "MirrorSign=1\r\n")
                                   << 3 << "Knee" << 900 << 2100 << true << 7 << 1 << 0;
-        QTest::newRow("missing keys take defaults") << QByteArray("[S3]\nName=Knee\n") << 3 << "Knee" << 500 << 2500
-                                                    << false << 0 << -1 << 0;
+        QTest::newRow("missing keys take defaults")
+            << QByteArray("[S3]\nName=Knee\n") << 3 << "Knee" << 500 << 2500 << false << 0 << -1 << 0;
         QTest::newRow("missing section") << QByteArray("[S3]\nName=Knee\n") << 4 << "" << 500 << 2500 << false << 0
                                          << -1 << 0;
-        QTest::newRow("bad number keeps the default") << QByteArray("[S1]\nMin=abc\nMax=1800\n") << 1 << "" << 500
-                                                      << 1800 << false << 0 << -1 << 1;
-        QTest::newRow("limits outside the servo range") << QByteArray("[S1]\nMin=100\nMax=9000\n") << 1 << "" << 500
-                                                        << 2500 << false << 0 << -1 << 1;
-        QTest::newRow("min above max swapped") << QByteArray("[S1]\nMin=2000\nMax=1000\n") << 1 << "" << 1000 << 2000
-                                               << false << 0 << -1 << 1;
-        QTest::newRow("self or wild partner is none") << QByteArray("[S5]\nMirror=5\n[S6]\nMirror=40\n") << 6 << ""
-                                                      << 500 << 2500 << false << 0 << -1 << 0;
-        QTest::newRow("Chinese name, lower-case keys") << QByteArray("[s2]\nname=左膝\nmin=800\n") << 2
-                                                       << QString::fromUtf8("左膝") << 800 << 2500 << false << 0 << -1
-                                                       << 0;
-        QTest::newRow("control character in the name dropped") << QByteArray("[S2]\nName=Kn\x1b[2Jee\n") << 2 << ""
-                                                               << 500 << 2500 << false << 0 << -1 << 0;
-        QTest::newRow("channel outside 1..32 reported") << QByteArray("[S33]\nMin=900\n[Robot]\n") << 1 << "" << 500
-                                                        << 2500 << false << 0 << -1 << 2;
+        QTest::newRow("bad number keeps the default")
+            << QByteArray("[S1]\nMin=abc\nMax=1800\n") << 1 << "" << 500 << 1800 << false << 0 << -1 << 1;
+        QTest::newRow("limits outside the servo range")
+            << QByteArray("[S1]\nMin=100\nMax=9000\n") << 1 << "" << 500 << 2500 << false << 0 << -1 << 1;
+        QTest::newRow("min above max swapped")
+            << QByteArray("[S1]\nMin=2000\nMax=1000\n") << 1 << "" << 1000 << 2000 << false << 0 << -1 << 1;
+        QTest::newRow("self or wild partner is none")
+            << QByteArray("[S5]\nMirror=5\n[S6]\nMirror=40\n") << 6 << "" << 500 << 2500 << false << 0 << -1 << 0;
+        QTest::newRow("Chinese name, lower-case keys")
+            << QByteArray("[s2]\nname=左膝\nmin=800\n") << 2 << QString::fromUtf8("左膝") << 800 << 2500 << false << 0
+            << -1 << 0;
+        QTest::newRow("control character in the name dropped")
+            << QByteArray("[S2]\nName=Kn\x1b[2Jee\n") << 2 << "" << 500 << 2500 << false << 0 << -1 << 0;
+        QTest::newRow("channel outside 1..32 reported")
+            << QByteArray("[S33]\nMin=900\n[Robot]\n") << 1 << "" << 500 << 2500 << false << 0 << -1 << 2;
         QTest::newRow("not a profile") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16) << 1 << "" << 500 << 2500
                                        << false << 0 << -1 << 0;
     }
@@ -115,8 +115,8 @@ private Q_SLOTS:
         QTest::newRow("zero: none") << QByteArray("[S4]\nMaxSpeed=0\n") << 0 << QStringList{};
         QTest::newRow("not a number") << QByteArray("[S4]\nMaxSpeed=fast\n") << 0 << QStringList{"[S4] MaxSpeed=fast"};
         QTest::newRow("negative") << QByteArray("[S4]\nMaxSpeed=-5\n") << 0 << QStringList{"[S4] MaxSpeed=-5"};
-        QTest::newRow("beyond the ceiling") << QByteArray("[S4]\nMaxSpeed=100001\n") << 0
-                                            << QStringList{"[S4] MaxSpeed=100001"};
+        QTest::newRow("beyond the ceiling")
+            << QByteArray("[S4]\nMaxSpeed=100001\n") << 0 << QStringList{"[S4] MaxSpeed=100001"};
         QTest::newRow("at the ceiling") << QByteArray("[S4]\nMaxSpeed=100000\n") << 100000 << QStringList{};
     }
     void maxSpeed() {
@@ -166,17 +166,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("clamped");
-        QTest::newRow("inside") << "#1P1600T100\r\n" << "#1P1600T100\r\n" << "";
-        QTest::newRow("above the limit") << "#1P2400T100\r\n" << "#1P2000T100\r\n" << "1:2400>2000";
-        QTest::newRow("below the limit") << "#1P600#3P600T10" << "#1P1000#3P600T10" << "1:600>1000";
-        QTest::newRow("reversed around its reference") << "#2P1700T5" << "#2P1500T5" << "";
-        QTest::newRow("reversed, then held") << "#2P2100T5" << "#2P1200T5" << "2:1100>1200";
-        QTest::newRow("several groups") << "#2P1600#1P2500#4P2400T1" << "#2P1600#1P2000#4P2400T1" << "1:2500>2000";
-        QTest::newRow("not a move line") << "$KMS:#1P2400T100!" << "$KMS:#1P2400T100!" << "";
-        QTest::newRow("board command") << "#Down\r\n" << "#Down\r\n" << "";
-        QTest::newRow("channel beyond 32 untouched") << "#40P2400T1" << "#40P2400T1" << "";
-        QTest::newRow("no width") << "#1PT100" << "#1PT100" << "";
-        QTest::newRow("huge width") << "#1P99999999999T1" << "#1P2000T1" << "1:99999>2000";
+        QTest::newRow("inside") << "#1P1600T100\r\n"
+                                << "#1P1600T100\r\n"
+                                << "";
+        QTest::newRow("above the limit") << "#1P2400T100\r\n"
+                                         << "#1P2000T100\r\n"
+                                         << "1:2400>2000";
+        QTest::newRow("below the limit") << "#1P600#3P600T10"
+                                         << "#1P1000#3P600T10"
+                                         << "1:600>1000";
+        QTest::newRow("reversed around its reference") << "#2P1700T5"
+                                                       << "#2P1500T5"
+                                                       << "";
+        QTest::newRow("reversed, then held") << "#2P2100T5"
+                                             << "#2P1200T5"
+                                             << "2:1100>1200";
+        QTest::newRow("several groups") << "#2P1600#1P2500#4P2400T1"
+                                        << "#2P1600#1P2000#4P2400T1"
+                                        << "1:2500>2000";
+        QTest::newRow("not a move line") << "$KMS:#1P2400T100!"
+                                         << "$KMS:#1P2400T100!"
+                                         << "";
+        QTest::newRow("board command") << "#Down\r\n"
+                                       << "#Down\r\n"
+                                       << "";
+        QTest::newRow("channel beyond 32 untouched") << "#40P2400T1"
+                                                     << "#40P2400T1"
+                                                     << "";
+        QTest::newRow("no width") << "#1PT100"
+                                  << "#1PT100"
+                                  << "";
+        QTest::newRow("huge width: no move, left to the wire") << "#1P99999999999T1"
+                                                               << "#1P99999999999T1"
+                                                               << "";
     }
     void applyToLine() {
         QFETCH(QString, line);

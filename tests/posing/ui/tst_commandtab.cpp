@@ -58,8 +58,8 @@ private Q_SLOTS:
             w->window->resize(width + 20, 680);
             QTRY_COMPARE(ident->width(), 41);
             // Beside the number column: the start and time columns.
-            QTRY_COMPARE(cmd->width(), w->tab->GridCmd->width() - 41 - CommandGrid::StartWidth -
-                                           CommandGrid::TimeWidth - 25);
+            QTRY_COMPARE(cmd->width(),
+                         w->tab->GridCmd->width() - 41 - CommandGrid::StartWidth - CommandGrid::TimeWidth - 25);
         }
     }
 
@@ -148,36 +148,36 @@ private Q_SLOTS:
     }
 
     void menuCopyReplaceDeleteClear() {
-        w->fillRows({"r1", "r2", "r3"});
+        w->fillRows({"#1P1001T1", "#1P1002T1", "#1P1003T1"});
         QGuiApplication::clipboard()->setText("untouched");
         w->tab->ItemCopy->trigger(); // no selection: nothing
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
 
         w->clickRow(0);
         w->tab->ItemCopy->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("r1"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("#1P1001T1"));
         w->clickRow(2);
         w->tab->ItemReplace->trigger();
-        QCOMPARE(w->rows(), (QStringList{"r1", "r2", "r1"}));
-        QGuiApplication::clipboard()->setText("x1\ny2"); // two lines would be two commands: refused, said
+        QCOMPARE(w->rows(), (QStringList{"#1P1001T1", "#1P1002T1", "#1P1001T1"}));
+        QGuiApplication::clipboard()->setText("#2P1100T5\n#2P1200T5"); // two lines would be two commands: refused, said
         w->tab->ItemReplace->trigger();
-        QCOMPARE(w->rows().last(), QString("r1"));
+        QCOMPARE(w->rows().last(), QString("#1P1001T1"));
         QVERIFY(w->promptText().startsWith(w->messages->GetText("SourceClipboard")));
         w->closePrompt();
-        QGuiApplication::clipboard()->setText("x1");
+        QGuiApplication::clipboard()->setText("#2P1100T5");
         w->tab->ItemReplace->trigger();
-        QCOMPARE(w->rows().last(), QString("x1"));
+        QCOMPARE(w->rows().last(), QString("#2P1100T5"));
         QGuiApplication::clipboard()->clear();
         w->tab->ItemReplace->trigger(); // an empty clipboard changes nothing
-        QCOMPARE(w->rows().last(), QString("x1"));
+        QCOMPARE(w->rows().last(), QString("#2P1100T5"));
 
         w->clickRow(0);
         w->tab->ItemDelete->trigger();
-        QCOMPARE(w->rows(), (QStringList{"r2", "x1"}));
+        QCOMPARE(w->rows(), (QStringList{"#1P1002T1", "#2P1100T5"}));
         QCOMPARE(w->model().rowNumber(1), QString("02"));
         w->clickRow(1);
         w->tab->ItemDelete->trigger(); // the last row: the list just shrinks
-        QCOMPARE(w->rows(), QStringList{"r2"});
+        QCOMPARE(w->rows(), QStringList{"#1P1002T1"});
         QCOMPARE(w->model().selectedRow(), 0);
         w->tab->itemclear->trigger();
         QCOMPARE(w->model().count(), 0);

@@ -99,11 +99,12 @@ private Q_SLOTS:
     void hugeMoveTimesStayDrawable_data() {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<Easing>("easing");
-        QTest::newRow("eased, near 2^31")
-            << QStringList{"#1P1500T2147483000", "#1P2500T2147483000", "#1P600T2147483000"} << Easing::EaseInOut;
-        QTest::newRow("linear, largest int")
-            << QStringList{"#1P1500T2147483647", "#1P2500T2147483647", "#1P600T2147483647", "#1P600T10"}
-            << Easing::Linear;
+        // A row takes at most 65535 ms: these lists pass 2^31 ms, their second half held at 600.
+        QStringList rows;
+        for (int i = 0; i < 32800; ++i)
+            rows << (i >= 16400 ? "#1P600T65535" : i % 2 ? "#1P2500T65535" : "#1P1500T65535");
+        QTest::newRow("eased, past 2^31") << (rows + QStringList{"#1P600T65535"}) << Easing::EaseInOut;
+        QTest::newRow("linear, past 2^31") << (rows + QStringList{"#1P600T65535", "#1P600T10"}) << Easing::Linear;
     }
     void hugeMoveTimesStayDrawable() {
         QFETCH(QStringList, rows);
@@ -234,8 +235,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("legendFirst");
         QTest::newRow("one moves, two held") << QStringList{"#1P1500#2P1500#3P900T400", "#1P2000T400", "#2P1500T400"}
                                              << QList<int>{1} << QStringList{"Show 2 still", "S1"};
-        QTest::newRow("nothing moves: all drawn") << QStringList{"#1P1500#2P1200T400", "#MP3=0001"}
-                                                  << QList<int>{1, 2} << QStringList{"S1", "S2"};
+        QTest::newRow("nothing moves: all drawn")
+            << QStringList{"#1P1500#2P1200T400", "#MP3=0001"} << QList<int>{1, 2} << QStringList{"S1", "S2"};
         QTest::newRow("all move") << QStringList{"#1P1500#2P1200T400", "#1P1000#2P1300T400"} << QList<int>{1, 2}
                                   << QStringList{"S1", "S2"};
     }
