@@ -26,13 +26,14 @@ const char *const kMessageKeys[] = {
 const char *const kExtraKeys[] = {
     "UpdateUnreachable", "UpdateBadAddress", "UpdateNoFile", "UpdateNoDigest", "UpdateBadFileAddress",
     "UpdateFileUnreachable", "UpdateDigestMismatch", "UpdateTooLarge", "UpdateCannotWrite", "UpdateStopped",
-    "UpdateReadOnlyFolder", "UpgradeNotRestored", "UpgradeNextStart", "UpgradeStartByHand", "Edit", "Undo", "Redo",
-    "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption", "VerifyOK", "VerifyMismatch",
-    "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView", "MotionShowStill", "MotionHideStill",
+    "UpdateReadOnlyFolder", "UpgradeNotRestored", "UpgradeNextStart", "UpgradeStartByHand",
+    "Edit", "Undo", "Redo", "Easing", "EaseLinear", "EaseInOut", "EaseIn", "EaseOut", "EaseStep", "VerifyOption",
+    "VerifyOK", "VerifyMismatch", "VerifyMissing", "VerifyNoAnswer", "MotionTip", "MotionView",
+    "MotionShowStill", "MotionHideStill",
     // Action files: failures, the question before unsaved work is replaced, the file association.
     "FileCannotOpen", "FileCannotRead", "FileNotAction", "FileRowCannotOpen", "FileRowCannotSave", "FileCannotSave",
-    "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed", "VerifyMismatchSubRow",
-    "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped",
+    "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed",
+    "VerifyMismatchSubRow", "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped",
     // STOP during a download: what the board holds.
     "DownStopped", "DownStoppedNothing", "DownStoppedUnknown",
     // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
@@ -54,7 +55,8 @@ const char *const kExtraKeys[] = {
     "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
     "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand",
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
-    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"};
+    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"
+};
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
     "btncmdInsert.Text", "btncplay.Text", "btndown.Text", "btnhomefolder.Text", "btnlogin.Text",
