@@ -1125,6 +1125,18 @@
         <source>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</source>
         <translation>Download failed: the board reported the group stored after acknowledging %1 of %2 rows</translation>
     </message>
+    <message id="msg.DownStopped">
+        <source>下载已停止：控制板把 %2 行中已发送的前 %1 行存为动作组 %3。要删除这个不完整的动作组吗？</source>
+        <translation>Download stopped: the board stored the first %1 of %2 rows as action group %3. Delete this partial group?</translation>
+    </message>
+    <message id="msg.DownStoppedNothing">
+        <source>下载已停止：还没有发送任何行，控制板没有保存这个列表的内容。</source>
+        <translation>Download stopped before any row was sent: the board holds nothing of this list.</translation>
+    </message>
+    <message id="msg.DownStoppedUnknown">
+        <source>下载已停止：已发送 %2 行中的 %1 行，但控制板没有说明存为哪个动作组。请在文件列表中查看并删除这个不完整的动作组。</source>
+        <translation>Download stopped after %1 of %2 rows, but the board did not say which action group holds them. Look in the file list and delete that partial group.</translation>
+    </message>
     <message id="msg.ReadStalled">
         <source>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</source>
         <translation>Read abandoned: the board sent no line for %1 s; the rows read so far are incomplete</translation>

@@ -1125,6 +1125,18 @@
         <source>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</source>
         <translation>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</translation>
     </message>
+    <message id="msg.DownStopped">
+        <source>下载已停止：控制板把 %2 行中已发送的前 %1 行存为动作组 %3。要删除这个不完整的动作组吗？</source>
+        <translation>下载已停止：控制板把 %2 行中已发送的前 %1 行存为动作组 %3。要删除这个不完整的动作组吗？</translation>
+    </message>
+    <message id="msg.DownStoppedNothing">
+        <source>下载已停止：还没有发送任何行，控制板没有保存这个列表的内容。</source>
+        <translation>下载已停止：还没有发送任何行，控制板没有保存这个列表的内容。</translation>
+    </message>
+    <message id="msg.DownStoppedUnknown">
+        <source>下载已停止：已发送 %2 行中的 %1 行，但控制板没有说明存为哪个动作组。请在文件列表中查看并删除这个不完整的动作组。</source>
+        <translation>下载已停止：已发送 %2 行中的 %1 行，但控制板没有说明存为哪个动作组。请在文件列表中查看并删除这个不完整的动作组。</translation>
+    </message>
     <message id="msg.ReadStalled">
         <source>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</source>
         <translation>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</translation>

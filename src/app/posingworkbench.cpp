@@ -20,6 +20,7 @@
 #include "posing/ui/tservo.h"
 #include "session/boardsession.h"
 #include "shell/ui/mainmenu.h"
+#include "shell/ui/modeless.h"
 
 #include <QLayout>
 #include <QMessageBox>
@@ -132,6 +133,8 @@ PosingWorkbench::PosingWorkbench(BoardSession &session, const Parts &parts, QObj
     m_motionView->setEditor(editor);
     connect(m_motionView, &MotionView::rowEditing, this,
             [this](int, const QString &text) { m_session.senders().startEditedRowSend(text); });
+    // STOP ends a drag on the curves: nothing more goes out and nothing is committed on release.
+    connect(&session.playback(), &Playback::stopPressed, m_motionView, &MotionView::dropDrag);
     connect(&session.playback(), &Playback::positionChanged, m_motionView, &MotionView::setPlayPosition);
     connect(&session.playback(), &Playback::runningChanged, m_motionView, [this](bool running) {
         if (!running)
@@ -178,5 +181,5 @@ void PosingWorkbench::showEero(const QString &text) {
     // A plain box that does not stop the window: start-up and file opening go on behind it.
     auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, m_parts.window);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    Modeless::show(box); // STOP stays within reach
 }

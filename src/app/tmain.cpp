@@ -34,7 +34,9 @@
 #include "shell/ui/captionapplier.h"
 #include "shell/ui/deferredtabpage.h"
 #include "shell/ui/floatingpanel.h"
+#include "shell/ui/gesturecut.h"
 #include "shell/ui/mainmenu.h"
+#include "shell/ui/modeless.h"
 #include "shell/ui/promptpanel.h"
 #include "shell/ui/safetybuttonkeeper.h"
 #include "update/ui/upgradepanel.h"
@@ -287,6 +289,8 @@ void Tmain::buildPosing(QWidget *tabcmd) {
     m_take = new TakeController(*m_session, take, this);
     // STOP stays enabled, uncovered and on Esc whatever freezes or covers the work area.
     m_stopKeeper = new SafetyButtonKeeper(this, m_servopanelX->stopButton());
+    // STOP also ends the mouse gesture under way: a held slider or drag sends nothing more until pressed again.
+    connect(&m_session->playback(), &Playback::stopPressed, new GestureCut(this), &GestureCut::cut);
     // Rows asking a servo for more than its MaxSpeed are listed before Play or Cycle Play sends anything; STOP
     // drops a question still waiting.
     m_speedQuestion = new SpeedQuestion(m_session->speedWatch(), *m_prompt, m_messages, this);
@@ -565,8 +569,13 @@ void Tmain::MenuexitClick() {
 }
 
 void Tmain::MenuaboutClick() {
-    TfrmAbout about(m_maincaption, this);
-    about.exec();
+    // Modeless like every dialog of the program: STOP stays within reach. An open box is brought to the front.
+    auto *about = findChild<TfrmAbout *>(QStringLiteral("TfrmAbout"), Qt::FindDirectChildrenOnly);
+    if (!about) {
+        about = new TfrmAbout(m_maincaption, this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Modeless::show(about);
 }
 
 void Tmain::MenuhelpClick() {

@@ -10,6 +10,7 @@
 #include "link/ui/memobound.h"
 #include "link/ui/settingspanels.h"
 #include "link/ui/statusbar.h"
+#include "link/ui/stoppeddownload.h"
 #include "posing/ui/servopanel.h"
 #include "session/appsettings.h"
 #include "session/boardfiles.h"
@@ -125,6 +126,8 @@ void WindowLink::watchBoardStore() {
         showStoredGroup();
         m_storedGroup.clear();
     });
+    // A download ended by STOP: what the board holds, and the offer to delete the partial group.
+    new StoppedDownload(*m_session.dispatcher().download(), files, *m_window.prompt(), m_window.messages(), this);
 }
 
 void WindowLink::showStoredGroup() {

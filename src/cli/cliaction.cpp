@@ -153,7 +153,16 @@ int download(CliSession &session, const CliArgs::Options &options) {
         session.waitFor([&finished] { return finished; }, download->downchaoshi()->interval() + CliSession::BackstopMs);
     session.view().finishProgress();
     if (wait != CliSession::Wait::Done) {
+        // Ctrl-C is STOP: rows still going end with "#Stop" before the board's stop command, which it would
+        // otherwise store as a row.
+        const bool sending = download->DownStart();
+        const int sent = download->Downhang();
+        if (wait == CliSession::Wait::Interrupted)
+            session.session().playback().btnstopClick();
         download->downchaoshi()->stop();
+        if (sending && sent > 0 && wait == CliSession::Wait::Interrupted)
+            printError(session.texts().text(QStringLiteral("downloadStopped"),
+                                            {QString::number(sent), QString::number(lines.rowCount())}));
         return session.failure(wait);
     }
     if (success) {

@@ -67,7 +67,7 @@ ActionDownload::Start ActionDownload::btndownClick() {
 }
 
 bool ActionDownload::ack() {
-    if (m_state == State::AwaitingResult) {
+    if (awaitingResult()) {
         ++m_acks; // the board took the last row
         return true;
     }
@@ -98,12 +98,37 @@ bool ActionDownload::ack() {
     return true;
 }
 
+bool ActionDownload::stop() {
+    if (m_state != State::Sending)
+        return false;
+    m_state = State::Stopped;
+    m_rowsSent = m_downhang;
+    m_downhang = 0;
+    m_downchaoshi.start(); // the board's answer to "#Stop" is due
+    qCDebug(lcLink) << "download stopped after" << m_rowsSent << "rows";
+    m_sink->sendData(Protocol::downloadStop());
+    return true;
+}
+
+void ActionDownload::endStopped(const QString &number) {
+    m_downchaoshi.stop();
+    m_state = State::Idle;
+    Q_EMIT progressChanged(0);
+    Q_EMIT workAreaEnabled(true);
+    Q_EMIT stopped(number, m_rowsSent, m_rows ? m_rows->rowCount() : 0);
+    Q_EMIT finished(false, QString());
+}
+
 bool ActionDownload::downOk(const QString &buffer) {
     if (m_state == State::Abandoned) {
         m_state = State::Idle;
         return false;
     }
     const QString number = Protocol::downOkNumber(buffer);
+    if (m_state == State::Stopped) {
+        endStopped(number);
+        return false;
+    }
     const int count = m_rows ? m_rows->rowCount() : 0;
     const bool ours = m_state == State::Sending || m_state == State::AwaitingResult;
     if (ours && (m_state == State::Sending || rowsAcknowledged() < count)) {
@@ -132,6 +157,10 @@ bool ActionDownload::downOk(const QString &buffer) {
 
 void ActionDownload::downchaoshiTimer() {
     m_downchaoshi.stop();
+    if (m_state == State::Stopped) { // "#Stop" went unanswered: which group holds the rows is unknown
+        endStopped(QString());
+        return;
+    }
     const bool sending = m_state == State::Sending;
     // The board may still wait for rows: "#Stop" ends its side, and its answer to that is no success.
     if (sending) {

@@ -21,8 +21,10 @@ public:
     enum class Start { Started, EmptyList, NotConnected, SendFailed, RefusedRow };
     Q_ENUM(Start)
     // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; Abandoned: a timed-out download was ended
-    // with "#Stop", and the board's next "Down+OK+" answers that, not a stored list (Downfiled).
-    enum class State { Idle, Sending, AwaitingResult, Abandoned };
+    // with "#Stop", and the board's next "Down+OK+" answers that, not a stored list (Downfiled); Stopped: STOP
+    // ended it with "#Stop" while rows were going, and the board's "Down+OK+" names the group holding the rows
+    // sent before.
+    enum class State { Idle, Sending, AwaitingResult, Abandoned, Stopped };
     Q_ENUM(State)
 
     ActionDownload(CommandSink *sink, CommandRows *rows, const Messages *messages, QObject *parent = nullptr);
@@ -37,8 +39,8 @@ public:
     bool DownStart() const { return m_state == State::Sending; }
     int Downhang() const { return m_downhang; }
     bool Downfiled() const { return m_state == State::Abandoned; }
-    // After the last row and "#Stop": the board's last "A" and its "Down+OK+" are due.
-    bool awaitingResult() const { return m_state == State::AwaitingResult; }
+    // After "#Stop" (the last row sent, or STOP): the board's last "A" and its "Down+OK+" are due.
+    bool awaitingResult() const { return m_state == State::AwaitingResult || m_state == State::Stopped; }
     // Rows of the running (or last) download the board has acknowledged with its "A".
     int rowsAcknowledged() const { return qMax(0, m_acks - 1); }
 
@@ -51,6 +53,11 @@ public:
     // The complete "Down+OK+" line. True only for the result of a download that sent every row and "#Stop"
     // and had every row acknowledged; an answer that comes earlier fails the download.
     bool downOk(const QString &buffer);
+
+    // STOP: while rows are going, "#Stop" ends the download at once, so that no further row goes out and the
+    // board's stop command that follows is not stored as a row. stopped() then says what the board holds.
+    // False when no rows were going (nothing to end).
+    bool stop();
 
 public Q_SLOTS:
     void downchaoshiTimer();
@@ -65,9 +72,13 @@ Q_SIGNALS:
     // The download ended: success with the board's group number; failure by time-out (no number) or by an
     // answer before every row was acknowledged (the number the board named, which may hold part of the list).
     void finished(bool success, const QString &number);
+    // A download ended by STOP: the board stored rowsSent of rowCount rows as group `number` (as the board wrote
+    // it; empty when it did not answer). Followed by finished(false, "").
+    void stopped(const QString &number, int rowsSent, int rowCount);
 
 private:
     void setProgress(int percent, const QString &label);
+    void endStopped(const QString &number);
     QString text(const char *key) const;
 
     CommandSink *m_sink;
@@ -77,4 +88,5 @@ private:
     State m_state = State::Idle;
     int m_downhang = 0;
     int m_acks = 0; // "A"s taken since "#Down" (the first answers "#Down" itself)
+    int m_rowsSent = 0; // rows sent before STOP ended the download
 };

@@ -67,13 +67,22 @@ BoardSession::BoardSession(const Messages &messages, QObject *parent)
         m_refreshDue = true;
         QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle);
     });
+    // A download ended by STOP may have left a partial group: the list shows it.
+    connect(m_dispatcher.download(), &ActionDownload::stopped, this, [this](const QString &, int rowsSent) {
+        if (!m_refreshAfterDownload || rowsSent == 0)
+            return;
+        m_refreshDue = true;
+        QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle);
+    });
     const auto retry = [this] { QTimer::singleShot(0, this, &BoardSession::refreshWhenIdle); };
     connect(&m_dispatcher, &ReceiveDispatcher::fileReadFinished, this, retry);
     connect(&m_dispatcher, &ReceiveDispatcher::readAbandoned, this, retry);
     connect(&m_dispatcher, &ReceiveDispatcher::settingsSaved, this, retry);
     connect(&m_verifier, &DownloadVerifier::finished, this, retry);
-    // STOP stops everything: no delayed send and no waiting move follows the board's stop command.
+    // STOP stops everything: no delayed send, no waiting move and no download row follows the board's stop
+    // command; a download is ended first, so that the board does not store the stop command as a row.
     connect(&m_playback, &Playback::stopPressed, this, [this] {
+        m_dispatcher.download()->stop();
         m_senders.cancelPending();
         m_transport.dropWaitingMove();
     });

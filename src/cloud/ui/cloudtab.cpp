@@ -6,6 +6,7 @@
 #include "cloud/ui/cloudlistdelegate.h"
 #include "cloud/ui/transfersview.h"
 #include "shell/messages.h"
+#include "shell/ui/modeless.h"
 
 #include <QAction>
 #include <QEvent>
@@ -36,8 +37,7 @@ QPushButton *panelButton(QWidget *parent, const char *name, const char *text) {
 } // namespace
 
 CloudTab::CloudTab(CloudSession &session, const Messages &messages, ShowTip showTip, QWidget *parent)
-    : QWidget(parent), m_session(session), m_messages(messages), m_showTip(std::move(showTip)),
-      m_dialogs(standardDialogs(this, messages)) {
+    : QWidget(parent), m_session(session), m_messages(messages), m_showTip(std::move(showTip)) {
     setObjectName(QStringLiteral("Tabyun"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -178,22 +178,6 @@ CloudTab::~CloudTab() {
 void CloudTab::setUser(const QString &user) {
     m_session.setUser(user);
     edityunname->setText(m_session.FCurrentUser());
-}
-
-CloudTab::FileDialogs CloudTab::standardDialogs(QWidget *parent, const Messages &messages) {
-    FileDialogs d;
-    d.openFiles = [parent, &messages] {
-        return QFileDialog::getOpenFileNames(parent, messages.GetText(QStringLiteral("OpenFile")));
-    };
-    // The session asks before replacing, about the name as it is written (with the cloud file's extension).
-    d.saveFile = [parent, &messages](const QString &proposal) {
-        return QFileDialog::getSaveFileName(parent, messages.caption(QStringLiteral("MenuItemDown.Text")), proposal,
-                                            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
-    };
-    d.saveFolder = [parent, &messages](const QString &) {
-        return QFileDialog::getExistingDirectory(parent, messages.GetText(QStringLiteral("SelectFolder")));
-    };
-    return d;
 }
 
 TListValues CloudTab::selectedValues() const {
@@ -349,7 +333,7 @@ void CloudTab::askReplace(const QString &text, bool several, std::function<void(
         box->setObjectName(QString()); // answered: tests look for the next one
         answer(answers.value(box->clickedButton(), Replace::Cancel));
     });
-    box->open();
+    Modeless::show(box); // STOP stays within reach
 }
 
 void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer) {
@@ -361,7 +345,7 @@ void CloudTab::confirm(const QString &text, std::function<void(bool yes)> answer
         box->setObjectName(QString()); // answered: tests look for the next one
         answer(box->result() == QMessageBox::Yes);
     });
-    box->open();
+    Modeless::show(box); // STOP stays within reach
 }
 
 void CloudTab::askText(const QString &caption, const QString &initial,
@@ -376,17 +360,51 @@ void CloudTab::askText(const QString &caption, const QString &initial,
         dialog->setObjectName(QString());
         answer(result == QDialog::Accepted, dialog->textValue());
     });
-    dialog->open();
+    Modeless::show(dialog); // STOP stays within reach
 }
 
 void CloudTab::chooseUploadFiles(std::function<void(const QStringList &files)> answer) {
-    answer(m_dialogs.openFiles ? m_dialogs.openFiles() : QStringList());
+    if (m_dialogs.openFiles) {
+        answer(m_dialogs.openFiles());
+        return;
+    }
+    Modeless::FileChoice choice;
+    choice.name = QStringLiteral("OpenDialog1");
+    choice.title = m_messages.GetText(QStringLiteral("OpenFile"));
+    choice.mode = QFileDialog::ExistingFiles;
+    Modeless::chooseFile(window(), choice, this,
+                         [answer = std::move(answer)](const QStringList &files, const QString &) { answer(files); });
 }
 
 void CloudTab::chooseSaveFile(const QString &proposal, std::function<void(const QString &path)> answer) {
-    answer(m_dialogs.saveFile ? m_dialogs.saveFile(proposal) : QString());
+    if (m_dialogs.saveFile) {
+        answer(m_dialogs.saveFile(proposal));
+        return;
+    }
+    // The session asks before replacing, about the name as it is written (with the cloud file's extension).
+    Modeless::FileChoice choice;
+    choice.name = QStringLiteral("SaveDialog1");
+    choice.title = m_messages.caption(QStringLiteral("MenuItemDown.Text"));
+    choice.proposal = proposal;
+    choice.accept = QFileDialog::AcceptSave;
+    choice.mode = QFileDialog::AnyFile;
+    choice.options = QFileDialog::DontConfirmOverwrite;
+    Modeless::chooseFile(
+        window(), choice, this,
+        [answer = std::move(answer)](const QStringList &files, const QString &) { answer(files.value(0)); });
 }
 
 void CloudTab::chooseDownloadFolder(std::function<void(const QString &folder)> answer) {
-    answer(m_dialogs.saveFolder ? m_dialogs.saveFolder(QString()) : QString());
+    if (m_dialogs.saveFolder) {
+        answer(m_dialogs.saveFolder(QString()));
+        return;
+    }
+    Modeless::FileChoice choice;
+    choice.name = QStringLiteral("SaveDialog1");
+    choice.title = m_messages.GetText(QStringLiteral("SelectFolder"));
+    choice.mode = QFileDialog::Directory;
+    choice.options = QFileDialog::ShowDirsOnly;
+    Modeless::chooseFile(
+        window(), choice, this,
+        [answer = std::move(answer)](const QStringList &files, const QString &) { answer(files.value(0)); });
 }

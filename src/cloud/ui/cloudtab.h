@@ -31,7 +31,8 @@ class CloudTab : public QWidget, public CloudPrompts {
 public:
     // showTip: the prompt panel (kind 1 centred message, 2 left-aligned text).
     using ShowTip = std::function<void(PromptKind kind, const QString &text)>;
-    // The file dialogs, replaceable (tests give paths). Each answers empty when cancelled.
+    // The file dialogs, replaceable (tests give paths). Each answers empty when cancelled; an unset one is the
+    // program's modeless file dialog, answering when it closes.
     struct FileDialogs {
         std::function<QStringList()> openFiles;                     // OpenDialog1, several files
         std::function<QString(const QString &proposal)> saveFile;   // SaveDialog1
@@ -98,7 +99,6 @@ private:
     void rowButtonClicked(const QModelIndex &index, int button);
     void updateState();
     int firstSelectedRow() const; // -1: none
-    static FileDialogs standardDialogs(QWidget *parent, const Messages &messages);
 
     CloudSession &m_session;
     const Messages &m_messages;

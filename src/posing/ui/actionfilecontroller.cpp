@@ -5,21 +5,18 @@
 #include "posing/posinglog.h"
 #include "posing/toxdocument.h"
 #include "shell/messages.h"
+#include "shell/ui/modeless.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QWidget>
 
+#include <memory>
+
 ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages,
                                            ShowText showTip, ShowText eero, QObject *parent)
-    : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)),
-      m_dialogs(standardDialogs(window, messages)) {
-    m_dialogs.exportFile = [this] { return askExport(); };
-    m_dialogs.openCsv = [this] {
-        return QFileDialog::getOpenFileName(m_window, m_messages.GetText(QStringLiteral("OpenFile")), QString(),
-                                            exportFilters(m_messages).constFirst());
-    };
+    : QObject(parent), m_files(files), m_window(window), m_messages(messages), m_showTip(std::move(showTip)) {
     connect(&files, &ActionFiles::captionChanged, this, &ActionFileController::showCaption);
     for (auto signal : {&ActionFiles::failed, &ActionFiles::notice})
         connect(&files, signal, this, [this](const QString &text) {
@@ -47,43 +44,83 @@ QStringList ActionFileController::exportFilters(const Messages &messages) {
             messages.GetText(QStringLiteral("ExportHeaderFilter"))};
 }
 
-ActionFileController::ExportChoice ActionFileController::askExport() {
-    const QStringList filters = exportFilters(m_messages);
-    const MotionExport::Format formats[] = {MotionExport::Format::Csv, MotionExport::Format::Json,
-                                            MotionExport::Format::Header};
-    QFileDialog dialog(m_window, m_messages.caption(QStringLiteral("MenuExport.Text")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(MotionExport::suffix(formats[0]));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
-        dialog.setDefaultSuffix(MotionExport::suffix(formats[qMax(0, int(filters.indexOf(filter)))]));
-    });
-    ExportChoice choice;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return choice;
-    choice.path = dialog.selectedFiles().constFirst();
-    choice.format = formats[qMax(0, int(filters.indexOf(dialog.selectedNameFilter())))];
-    return choice;
+void ActionFileController::askPath(Ask ask, std::function<void(const QString &path)> then) {
+    const std::function<QString()> &seam = ask == Ask::OpenAction   ? m_dialogs.openAction
+                                           : ask == Ask::OpenText   ? m_dialogs.openText
+                                           : ask == Ask::SaveAction ? m_dialogs.saveAction
+                                                                    : m_dialogs.openCsv;
+    if (seam) {
+        then(seam());
+        return;
+    }
+    Modeless::FileChoice choice;
+    switch (ask) {
+    case Ask::OpenAction:
+        choice.name = QStringLiteral("OpenDialogXml");
+        choice.title = m_messages.GetText(QStringLiteral("OpenFile"));
+        choice.filters = QStringList{openFilter(m_messages)};
+        break;
+    case Ask::OpenText:
+        choice.name = QStringLiteral("OpenDialogtxt");
+        choice.title = m_messages.GetText(QStringLiteral("OpenFile"));
+        choice.filters = QStringList{textFilter(m_messages)};
+        break;
+    case Ask::SaveAction:
+        choice.name = QStringLiteral("SaveDialogXml");
+        choice.title = m_messages.caption(QStringLiteral("Menusaveas.Text"));
+        choice.filters = QStringList{saveFilter(m_messages)};
+        choice.accept = QFileDialog::AcceptSave;
+        choice.mode = QFileDialog::AnyFile;
+        choice.suffixes = QStringList{QStringLiteral("tox")};
+        break;
+    case Ask::OpenCsv:
+        choice.name = QStringLiteral("OpenDialogCsv");
+        choice.title = m_messages.GetText(QStringLiteral("OpenFile"));
+        choice.filters = QStringList{exportFilters(m_messages).constFirst()};
+        break;
+    }
+    Modeless::chooseFile(m_window, choice, this,
+                         [then = std::move(then)](const QStringList &files, const QString &) { then(files.value(0)); });
 }
 
-ActionFileController::FileDialogs ActionFileController::standardDialogs(QWidget *parent, const Messages &messages) {
-    FileDialogs d;
-    const Messages *m = &messages;
-    const auto openTitle = [m] { return m->GetText(QStringLiteral("OpenFile")); };
-    d.openAction = [parent, m, openTitle] {
-        return QFileDialog::getOpenFileName(parent, openTitle(), QString(), openFilter(*m));
-    };
-    d.openText = [parent, m, openTitle] {
-        return QFileDialog::getOpenFileName(parent, openTitle(), QString(), textFilter(*m));
-    };
-    d.saveAction = [parent, m] {
-        QFileDialog dialog(parent, m->caption(QStringLiteral("Menusaveas.Text")), QString(), saveFilter(*m));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("tox"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                       : QString();
-    };
-    return d;
+void ActionFileController::askExport(std::function<void(const ExportChoice &choice)> then) {
+    if (m_dialogs.exportFile) {
+        then(m_dialogs.exportFile());
+        return;
+    }
+    static const MotionExport::Format formats[] = {MotionExport::Format::Csv, MotionExport::Format::Json,
+                                                   MotionExport::Format::Header};
+    Modeless::FileChoice choice;
+    choice.name = QStringLiteral("ExportDialog");
+    choice.title = m_messages.caption(QStringLiteral("MenuExport.Text"));
+    choice.filters = exportFilters(m_messages);
+    choice.accept = QFileDialog::AcceptSave;
+    choice.mode = QFileDialog::AnyFile;
+    for (const MotionExport::Format format : formats)
+        choice.suffixes << MotionExport::suffix(format);
+    const QStringList filters = choice.filters;
+    Modeless::chooseFile(m_window, choice, this,
+                         [filters, then = std::move(then)](const QStringList &files, const QString &filter) {
+                             ExportChoice answer;
+                             answer.path = files.value(0);
+                             answer.format = formats[qMax(0, int(filters.indexOf(filter)))];
+                             then(answer);
+                         });
+}
+
+void ActionFileController::replaceFrom(Ask ask, std::function<void(const QString &path)> replace) {
+    guarded([this, ask, replace = std::move(replace)] {
+        const MotionList asked = m_files.motionList();
+        askPath(ask, [this, asked, replace](const QString &path) {
+            if (path.isEmpty())
+                return;
+            const MotionList now = m_files.motionList();
+            if (now.rows == asked.rows && now.easings == asked.easings)
+                replace(path);
+            else // edited while the dialog was up: the answer to the question no longer covers the list
+                guarded([replace, path] { replace(path); });
+        });
+    });
 }
 
 void ActionFileController::FormCreate(const QString &maincaption, const QString &argumentFile) {
@@ -131,21 +168,39 @@ void ActionFileController::guarded(std::function<void()> replace) {
 }
 
 void ActionFileController::MenuopenClick() {
-    guarded([this] {
-        const QString path = m_dialogs.openAction ? m_dialogs.openAction() : QString();
-        if (!path.isEmpty())
-            m_files.MenuopenClick(path);
-    });
+    replaceFrom(Ask::OpenAction, [this](const QString &path) { m_files.MenuopenClick(path); });
 }
 
 bool ActionFileController::MenusaveClick() {
-    return m_files.Save(m_dialogs.saveAction) == ActionFiles::SaveResult::Saved;
+    const auto written = std::make_shared<bool>(false);
+    save([written](bool ok) { *written = ok; });
+    return *written;
+}
+
+void ActionFileController::save(std::function<void(bool written)> done) {
+    // The file's own rules decide whether a name is needed (none yet, or a text file never overwritten).
+    bool needsName = false;
+    const ActionFiles::SaveResult result = m_files.Save([&needsName] {
+        needsName = true;
+        return QString();
+    });
+    if (!needsName) {
+        if (done)
+            done(result == ActionFiles::SaveResult::Saved);
+        return;
+    }
+    askPath(Ask::SaveAction, [this, done = std::move(done)](const QString &path) {
+        const bool written = !path.isEmpty() && m_files.Save([path] { return path; }) == ActionFiles::SaveResult::Saved;
+        if (done)
+            done(written);
+    });
 }
 
 void ActionFileController::MenusaveasClick() {
-    const QString path = m_dialogs.saveAction ? m_dialogs.saveAction() : QString();
-    if (!path.isEmpty())
-        m_files.MenusaveasClick(path);
+    askPath(Ask::SaveAction, [this](const QString &path) {
+        if (!path.isEmpty())
+            m_files.MenusaveasClick(path);
+    });
 }
 
 void ActionFileController::MenucloseClick() {
@@ -153,11 +208,7 @@ void ActionFileController::MenucloseClick() {
 }
 
 void ActionFileController::importText(bool wanzheng) {
-    guarded([this, wanzheng] {
-        const QString path = m_dialogs.openText ? m_dialogs.openText() : QString();
-        if (!path.isEmpty())
-            m_files.MenuinputtxtClick(path, wanzheng);
-    });
+    replaceFrom(Ask::OpenText, [this, wanzheng](const QString &path) { m_files.MenuinputtxtClick(path, wanzheng); });
 }
 
 void ActionFileController::MenuinputtxtxdClick() {
@@ -198,15 +249,13 @@ bool ActionFileController::exportTo(const QString &path, MotionExport::Format fo
 }
 
 void ActionFileController::MenuExportClick() {
-    const ExportChoice choice = m_dialogs.exportFile ? m_dialogs.exportFile() : ExportChoice{};
-    if (!choice.path.isEmpty())
-        exportTo(choice.path, choice.format);
+    // The list as it is when the dialog answers is the one written.
+    askExport([this](const ExportChoice &choice) {
+        if (!choice.path.isEmpty())
+            exportTo(choice.path, choice.format);
+    });
 }
 
 void ActionFileController::MenuImportCsvClick() {
-    guarded([this] {
-        const QString path = m_dialogs.openCsv ? m_dialogs.openCsv() : QString();
-        if (!path.isEmpty())
-            m_files.importCsv(path);
-    });
+    replaceFrom(Ask::OpenCsv, [this](const QString &path) { m_files.importCsv(path); });
 }

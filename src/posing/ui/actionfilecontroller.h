@@ -15,13 +15,16 @@ class QWidget;
 // Action files in the window: the File menu's Open, Save, Save As and Close, the two text imports of the
 // command list's menu, Load file as the relative value (MenuItem11), the file association, and the
 // window caption naming the open file, and the File menu's Import CSV and Export (CSV, JSON, C header). The
-// dialogs are a seam (FileDialogs) so that tests give paths.
+// dialogs are a seam (FileDialogs) so that tests give paths; unset, the program's own modeless file dialogs
+// ask, so that STOP stays within reach while one is up.
 // A failed open or save shows its text in the prompt panel and changes nothing. Every entry that replaces
-// the list goes through the replace guard first (the Save changes question), before its dialog.
+// the list goes through the replace guard first (the Save changes question), before its dialog; a list that
+// changed while the dialog was up is asked about again before the chosen file replaces it.
 class ActionFileController : public QObject {
     Q_OBJECT
 public:
-    // Each answers the chosen path, or an empty text when the user cancelled.
+    // Each answers the chosen path, or an empty text when the user cancelled; an unset one is the standard
+    // modeless dialog.
     struct ExportChoice {
         QString path; // empty: cancelled
         MotionExport::Format format = MotionExport::Format::Csv;
@@ -44,7 +47,6 @@ public:
     ActionFiles &files() const { return m_files; }
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
     void setReplaceGuard(ReplaceGuard guard) { m_guard = std::move(guard); }
-    static FileDialogs standardDialogs(QWidget *parent, const Messages &messages);
     // Filters of the dialogs, in the language current when a dialog opens.
     static QString openFilter(const Messages &messages);
     static QString textFilter(const Messages &messages);
@@ -69,7 +71,11 @@ public:
 
 public Q_SLOTS:
     void MenuopenClick();
-    bool MenusaveClick(); // true when the file was written
+    // True when the file was written before it returned; a save that asks for a name writes when the
+    // dialog answers.
+    bool MenusaveClick();
+    // Save; done(written) once it is settled (at once, or when the name dialog answered).
+    void save(std::function<void(bool written)> done);
     void MenusaveasClick();
     void MenucloseClick();
     void MenuinputtxtxdClick();
@@ -80,8 +86,13 @@ public Q_SLOTS:
     void MenuImportCsvClick(); // after the replace guard
 
 private:
+    enum class Ask { OpenAction, OpenText, SaveAction, OpenCsv };
+    // The path for `ask` from the seam, or from the modeless dialog when it answers; empty: cancelled.
+    void askPath(Ask ask, std::function<void(const QString &path)> then);
+    void askExport(std::function<void(const ExportChoice &choice)> then);
+    // The replace guard, the dialog, then replace(path) (guarded again if the list changed meanwhile).
+    void replaceFrom(Ask ask, std::function<void(const QString &path)> replace);
     void importText(bool wanzheng);
-    ExportChoice askExport(); // the standard export dialog
     void showCaption();
     void guarded(std::function<void()> replace); // replace, once the guard lets it
 

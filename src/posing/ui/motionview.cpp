@@ -684,6 +684,10 @@ void MotionView::endDrag() {
     update();
 }
 
+void MotionView::dropDrag() {
+    cancelDrag();
+}
+
 void MotionView::cancelDrag() {
     if (m_edit)
         m_edit->cancel();

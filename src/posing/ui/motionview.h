@@ -80,6 +80,9 @@ public Q_SLOTS:
     // The line just sent belongs to `row`, offsetMs into it; the cursor runs on for nextMs.
     void setPlayPosition(int row, int offsetMs, int nextMs);
     void clearPlayPosition();
+    // The drag under way ends without changing the list (STOP); the held button moves nothing until pressed
+    // again.
+    void dropDrag();
 
 Q_SIGNALS:
     void rowClicked(int row);

@@ -5,6 +5,7 @@
 #include "posing/ui/robotprofiledialog.h"
 #include "session/appsettings.h"
 #include "shell/messages.h"
+#include "shell/ui/modeless.h"
 
 #include <QAction>
 
@@ -61,5 +62,5 @@ void RobotProfileController::MenuRobotProfileClick() {
     connect(m_dialog, &RobotProfileDialog::writeFailed, this, &RobotProfileController::show);
     RobotProfileDialog *dialog = m_dialog;
     connect(dialog, &QDialog::accepted, this, [this, dialog] { m_currentFile = dialog->file(); });
-    m_dialog->open();
+    Modeless::show(m_dialog); // STOP stays within reach while the profile is edited
 }

@@ -32,7 +32,7 @@ public:
     RobotProfileDialog *dialog() const;
 
 public Q_SLOTS:
-    // Opens the dialog (window-modal, not blocking); an open one is raised.
+    // Opens the dialog (modeless: the window and its STOP stay usable); an open one is raised.
     void MenuRobotProfileClick();
 
 private:

@@ -3,6 +3,7 @@
 #include "posing/servomodel.h"
 #include "session/appsettings.h"
 #include "shell/messages.h"
+#include "shell/ui/modeless.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -101,8 +102,8 @@ QTableWidgetItem *numberItem(int value) {
 
 RobotProfileDialog::RobotProfileDialog(ServoModel &servos, AppSettings &settings, const Messages &messages,
                                        const QString &currentFile, QWidget *parent)
-    : QDialog(parent), m_servos(servos), m_settings(settings), m_messages(messages),
-      m_dialogs(standardDialogs(this, messages)), m_filePath(currentFile), m_fileProfile(servos.profile()) {
+    : QDialog(parent), m_servos(servos), m_settings(settings), m_messages(messages), m_filePath(currentFile),
+      m_fileProfile(servos.profile()) {
     setObjectName(QStringLiteral("RobotProfileDialog"));
     resize(720, 600);
 
@@ -157,24 +158,6 @@ RobotProfileDialog::RobotProfileDialog(ServoModel &servos, AppSettings &settings
 
     setProfile(servos.profile());
     retranslate();
-}
-
-RobotProfileDialog::FileDialogs RobotProfileDialog::standardDialogs(QWidget *parent, const Messages &messages) {
-    FileDialogs d;
-    const Messages *m = &messages;
-    d.open = [parent, m] {
-        return QFileDialog::getOpenFileName(parent, m->GetText(QStringLiteral("ProfileLoad")), QString(),
-                                            m->GetText(QStringLiteral("ProfileFilter")));
-    };
-    d.save = [parent, m] {
-        QFileDialog dialog(parent, m->GetText(QStringLiteral("ProfileSave")), QString(),
-                           m->GetText(QStringLiteral("ProfileFilter")));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("zrobot"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                       : QString();
-    };
-    return d;
 }
 
 RobotProfile RobotProfileDialog::profile() const {
@@ -271,7 +254,7 @@ void RobotProfileDialog::showMessage(const QString &text) {
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("RobotProfileMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    Modeless::show(box);
 }
 
 void RobotProfileDialog::presetChosen(int index) {
@@ -283,8 +266,30 @@ void RobotProfileDialog::presetChosen(int index) {
     ComboProfilePreset->setCurrentIndex(0);
 }
 
+void RobotProfileDialog::askPath(bool save, std::function<void(const QString &path)> then) {
+    const std::function<QString()> &seam = save ? m_dialogs.save : m_dialogs.open;
+    if (seam) {
+        then(seam());
+        return;
+    }
+    Modeless::FileChoice choice;
+    choice.name = save ? QStringLiteral("ProfileSaveDialog") : QStringLiteral("ProfileOpenDialog");
+    choice.title = m_messages.GetText(save ? QStringLiteral("ProfileSave") : QStringLiteral("ProfileLoad"));
+    choice.filters = QStringList{m_messages.GetText(QStringLiteral("ProfileFilter"))};
+    if (save) {
+        choice.accept = QFileDialog::AcceptSave;
+        choice.mode = QFileDialog::AnyFile;
+        choice.suffixes = QStringList{QStringLiteral("zrobot")};
+    }
+    Modeless::chooseFile(this, choice, this,
+                         [then = std::move(then)](const QStringList &files, const QString &) { then(files.value(0)); });
+}
+
 void RobotProfileDialog::ButtonProfileLoadClick() {
-    const QString path = m_dialogs.open ? m_dialogs.open() : QString();
+    askPath(false, [this](const QString &path) { loadFile(path); });
+}
+
+void RobotProfileDialog::loadFile(const QString &path) {
     if (path.isEmpty())
         return;
     RobotProfile loaded;
@@ -310,7 +315,10 @@ QString RobotProfileDialog::problemText(const Messages &messages, const QString 
 }
 
 void RobotProfileDialog::ButtonProfileSaveClick() {
-    const QString path = m_dialogs.save ? m_dialogs.save() : QString();
+    askPath(true, [this](const QString &path) { saveFile(path); });
+}
+
+void RobotProfileDialog::saveFile(const QString &path) {
     if (path.isEmpty())
         return;
     const RobotProfile p = profile();

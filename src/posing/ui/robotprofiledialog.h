@@ -30,7 +30,8 @@ class RobotProfileDialog : public QDialog {
 public:
     enum Column { ColName, ColMin, ColMax, ColReverse, ColMirror, ColSign, ColMaxSpeed, ColumnCount };
 
-    // Each answers the chosen path, or an empty text when the user cancelled.
+    // Each answers the chosen path, or an empty text when the user cancelled; an unset one is the program's
+    // modeless file dialog.
     struct FileDialogs {
         std::function<QString()> open;
         std::function<QString()> save;
@@ -40,7 +41,6 @@ public:
     RobotProfileDialog(ServoModel &servos, AppSettings &settings, const Messages &messages,
                        const QString &currentFile = QString(), QWidget *parent = nullptr);
 
-    static FileDialogs standardDialogs(QWidget *parent, const Messages &messages);
     // The message naming the unusable values read from path (the first dozen).
     static QString problemText(const Messages &messages, const QString &path, const QStringList &problems);
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
@@ -79,6 +79,10 @@ private:
     int partnerOf(int n) const;
     void showFile();
     void showMessage(const QString &text);
+    // The path to load from or save to, from the seam or when the dialog answers; empty: cancelled.
+    void askPath(bool save, std::function<void(const QString &path)> then);
+    void loadFile(const QString &path);
+    void saveFile(const QString &path);
 
     ServoModel &m_servos;
     AppSettings &m_settings;

@@ -21,10 +21,12 @@ void UnsavedListGuard::confirm(std::function<void()> proceed, std::function<void
         return;
     }
     const auto save = [this, proceed, cancelled] {
-        if (m_controller.MenusaveClick())
-            proceed();
-        else if (cancelled)
-            cancelled();
+        m_controller.save([proceed, cancelled](bool written) {
+            if (written)
+                proceed();
+            else if (cancelled)
+                cancelled();
+        });
     };
     m_prompt.askSaveChanges(m_messages.GetText(QStringLiteral("SaveChanges")),
                             m_messages.GetText(QStringLiteral("SaveChangesSave")),

@@ -186,7 +186,6 @@ TfrmAbout::TfrmAbout(const QString &maincaption, QWidget *parent) : QDialog(pare
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(414, 550);
-    setModal(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 30, 30);

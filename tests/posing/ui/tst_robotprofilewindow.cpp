@@ -65,7 +65,7 @@ private Q_SLOTS:
         RobotProfileDialog *dialog = openDialog(humanoidFile());
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
-        QVERIFY(dialog->isModal());
+        QVERIFY(!dialog->isModal()); // the window's STOP stays within reach
         QTest::mouseClick(dialog->ButtonProfileLoad, Qt::LeftButton);
         QTest::mouseClick(dialog->ButtonsProfile->button(QDialogButtonBox::Ok), Qt::LeftButton);
         const RobotProfile humanoid = RobotProfile::preset(RobotProfile::Preset::Humanoid17);

@@ -220,13 +220,21 @@ class TestLanguageWalk : public QObject {
         return wrong;
     }
 
-    // Runs trigger, and inspect on the modal window it opens; the window is closed after. False when none opened.
-    static bool onModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &inspect) {
+    // Runs trigger, and inspect on the dialog it opens; the dialog is closed after. False when none opened.
+    static bool onDialog(const std::function<void()> &trigger, const std::function<void(QWidget *)> &inspect) {
         bool seen = false;
+        QSet<QWidget *> before;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                before.insert(top);
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The program's dialogs are modeless: the one the trigger brought up.
             QWidget *modal = QApplication::activeModalWidget();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (!modal && top->isVisible() && qobject_cast<QDialog *>(top) && !before.contains(top))
+                    modal = top;
             if (!modal)
                 return;
             poll.stop();
@@ -279,7 +287,7 @@ class TestLanguageWalk : public QObject {
         // The file dialogs of the robot profile, then the dialog itself closed.
         auto *load = profile->findChild<QPushButton *>(QStringLiteral("ButtonProfileLoad"));
         QVERIFY(load);
-        QVERIFY2(onModal([load] { load->click(); },
+        QVERIFY2(onDialog([load] { load->click(); },
                          [&seen](QWidget *d) { fileDialogTexts(d, QStringLiteral("ButtonProfileLoad"), seen); }),
                  "the robot profile's load dialog did not open");
         profile->reject();
@@ -289,14 +297,14 @@ class TestLanguageWalk : public QObject {
         for (const char *name : {"Menuopen", "Menusaveas", "Menuinputtxtxd", "Menuinputtxtwz"}) {
             QAction *a = w.findChild<QAction *>(QLatin1String(name));
             QVERIFY2(a, name);
-            const bool opened = onModal([a] { a->trigger(); }, [&seen, name](QWidget *d) {
+            const bool opened = onDialog([a] { a->trigger(); }, [&seen, name](QWidget *d) {
                 fileDialogTexts(d, QLatin1String(name), seen);
             });
             QVERIFY2(opened, name);
         }
 
         // The About box.
-        QVERIFY(onModal([&w] { w.MenuaboutClick(); }, [&seen, &missingTips](QWidget *about) {
+        QVERIFY(onDialog([&w] { w.MenuaboutClick(); }, [&seen, &missingTips](QWidget *about) {
             collect(about, seen);
             untippedButtons(about, missingTips);
         }));
