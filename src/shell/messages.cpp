@@ -53,7 +53,9 @@ const char *const kExtraKeys[] = {
     "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
     "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand",
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
-    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"
+    "ProfileColMaxSpeed", "ProfileMaxSpeedTip",
+    // An action file too large to be a list, and the export's choice of the list's own values.
+    "FileTooLarge", "ExportRawValues"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -7,8 +7,10 @@
 #include "shell/messages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QWidget>
 
 ActionFileController::ActionFileController(ActionFiles &files, QWidget *window, const Messages &messages,
@@ -53,6 +55,13 @@ ActionFileController::ExportChoice ActionFileController::askExport() {
                                             MotionExport::Format::Header};
     QFileDialog dialog(m_window, m_messages.caption(QStringLiteral("MenuExport.Text")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The check box lives in the dialog: Qt's own one, which takes a widget below its fields.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *raw = new QCheckBox(m_messages.GetText(QStringLiteral("ExportRawValues")), &dialog);
+    raw->setObjectName(QStringLiteral("CheckExportRaw"));
+    raw->setChecked(m_exportRaw);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addWidget(raw, grid->rowCount(), 0, 1, grid->columnCount());
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(MotionExport::suffix(formats[0]));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
@@ -61,6 +70,8 @@ ActionFileController::ExportChoice ActionFileController::askExport() {
     ExportChoice choice;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return choice;
+    m_exportRaw = raw->isChecked();
+    choice.values = m_exportRaw ? MotionExport::Values::Raw : MotionExport::Values::Received;
     choice.path = dialog.selectedFiles().constFirst();
     choice.format = formats[qMax(0, int(filters.indexOf(dialog.selectedNameFilter())))];
     return choice;
@@ -189,8 +200,10 @@ void ActionFileController::MenufileguanlianClick() {
     }
 }
 
-bool ActionFileController::exportTo(const QString &path, MotionExport::Format format) {
-    if (!m_files.exportList(path, format))
+bool ActionFileController::exportTo(const QString &path, MotionExport::Format format, MotionExport::Values values) {
+    MotionExport::Options options;
+    options.values = values;
+    if (!m_files.exportList(path, format, options))
         return false; // failed() has shown why
     if (m_showTip)
         m_showTip(m_messages.GetText(QStringLiteral("ExportDone")).arg(path));
@@ -200,7 +213,7 @@ bool ActionFileController::exportTo(const QString &path, MotionExport::Format fo
 void ActionFileController::MenuExportClick() {
     const ExportChoice choice = m_dialogs.exportFile ? m_dialogs.exportFile() : ExportChoice{};
     if (!choice.path.isEmpty())
-        exportTo(choice.path, choice.format);
+        exportTo(choice.path, choice.format, choice.values);
 }
 
 void ActionFileController::MenuImportCsvClick() {
