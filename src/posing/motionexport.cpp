@@ -102,13 +102,14 @@ void appendValues(QString &out, const QVector<qint64> &values) {
     }
 }
 
-// The reference pose inside the profile's limits (turning a reversed channel around itself leaves it).
+// The reference pose as the robot would receive it: sent as one line through the profile.
 MotionList::Pose heldReference(const MotionList &list) {
+    QVector<MoveRow::Pair> pairs;
+    for (int n = 1; n <= RobotProfile::Count; ++n)
+        pairs.append({n, list.reference[size_t(n)]});
     MotionList::Pose pose = list.reference;
-    for (int n = 1; n <= RobotProfile::Count; ++n) {
-        const RobotProfile::Channel &c = list.profile.channel(n);
-        pose[size_t(n)] = qBound(c.minimum, pose[size_t(n)], c.maximum);
-    }
+    for (const MoveRow::Pair &p : MoveRows::read(received(list, MoveRows::write(pairs, 0))).pairs)
+        pose[size_t(p.channel)] = p.pulse;
     return pose;
 }
 

@@ -13,7 +13,7 @@ class Messages;
 // no byte-order mark), so the window and zeltrix-cli write the same bytes for the same list. By default the pulse
 // widths are those the robot receives: every move row (every sub-row of an eased row in the C header) passes the
 // robot profile as it does on its way to the board (reversed channels turned around the reference pose, widths
-// held inside the limits), and the reference pose is held inside the limits; Values::Raw writes the list's own
+// held inside the limits), and so does the reference pose the motion starts from; Values::Raw writes the list's own
 // values. Each format says which values it holds and which profile: the channels it limits or reverses. Columns are the channels the
 // list's move rows name, ascending; every row carries the whole pose the robot holds after it (a channel a
 // row leaves out keeps its value from the rows before, starting from the reference pose). Start times are
@@ -74,7 +74,7 @@ Result write(const MotionList &list, Format format, const Options &options = {})
 // A line as the robot receives it under the list's profile, reversed channels turned around the panel's
 // references as the wire turns them (the line unchanged when it is no move line).
 QString received(const MotionList &list, const QString &line);
-// The list with every row as the robot receives it and the reference pose held inside the limits.
+// The list with every row and the reference pose as the robot receives them.
 MotionList received(const MotionList &list);
 // "values: received; robot profile: S1 Knee 1000..1800; S2 reversed" (the note of every format).
 QString profileNote(const MotionList &list, Values values);
