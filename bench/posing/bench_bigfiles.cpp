@@ -100,8 +100,8 @@ int main(int argc, char **argv) {
         {"18-channel rows, .txt at the bound", dir + "/rows.txt"},
         {"300 MB .tox (refused)", dir + "/huge.tox"},
     };
-    writeFile(cases[0].file, decl, "  <Table1>\r\n    <ID>01</ID>\r\n    <Cmd>" + row + "</Cmd>\r\n  </Table1>\r\n", end,
-              bound);
+    writeFile(cases[0].file, decl, "  <Table1>\r\n    <ID>01</ID>\r\n    <Cmd>" + row + "</Cmd>\r\n  </Table1>\r\n",
+              end, bound);
     writeFile(cases[1].file, decl, "<Table1><Cmd>#1P0T1</Cmd></Table1>\r\n", end, bound);
     writeFile(cases[2].file, QByteArray(), row + "\r\n", QByteArray(), bound);
     {

@@ -6,7 +6,6 @@
 #include "posing/cmdrows.h"
 #include "posing/rowcheck.h"
 
-
 namespace CliDocument {
 
 std::optional<ToxDocument::ReadResult> read(CliSession &session, const QString &path) {

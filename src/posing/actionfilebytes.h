@@ -18,7 +18,7 @@ enum class Status { Ok, CannotOpen, CannotRead, TooLarge };
 struct Result {
     Status status = Status::Ok;
     QByteArray bytes;
-    QString reason; // the system's reason for CannotOpen / CannotRead
+    QString reason;  // the system's reason for CannotOpen / CannotRead
     qint64 size = 0; // the size seen for TooLarge (at least MaxBytes + 1)
     bool ok() const { return status == Status::Ok; }
 };

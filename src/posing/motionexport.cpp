@@ -265,8 +265,8 @@ QByteArray json(const MotionList &raw, Values values) {
         if (c.reverse)
             reversed << num(n);
     }
-    out += QLatin1String("  \"profile\": {\"limits\": {") + limits.join(QLatin1String(", ")) + QLatin1String("}, \"reversed\": [") +
-           reversed.join(QLatin1String(", ")) + QLatin1String("]}\n}\n");
+    out += QLatin1String("  \"profile\": {\"limits\": {") + limits.join(QLatin1String(", ")) +
+           QLatin1String("}, \"reversed\": [") + reversed.join(QLatin1String(", ")) + QLatin1String("]}\n}\n");
     return out.toUtf8();
 }
 

@@ -14,8 +14,8 @@ class Messages;
 // widths are those the robot receives: every move row (every sub-row of an eased row in the C header) passes the
 // robot profile as it does on its way to the board (reversed channels turned around the reference pose, widths
 // held inside the limits), and so does the reference pose the motion starts from; Values::Raw writes the list's own
-// values. Each format says which values it holds and which profile: the channels it limits or reverses. Columns are the channels the
-// list's move rows name, ascending; every row carries the whole pose the robot holds after it (a channel a
+// values. Each format says which values it holds and which profile: the channels it limits or reverses. Columns are the
+// channels the list's move rows name, ascending; every row carries the whole pose the robot holds after it (a channel a
 // row leaves out keeps its value from the rows before, starting from the reference pose). Start times are
 // those of playback: the first row at 0, each next one after the wait playback keeps (row time + 5 ms,
 // 1000 ms after an MP3 row, the wait before after an LED row).

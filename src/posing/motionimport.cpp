@@ -348,8 +348,8 @@ void toListValues(Result &result, const RobotProfile &profile, const ProfileWire
     // The reference pose the file shows was received the same way.
     for (int n = 1; n <= RobotProfile::Count; ++n)
         if (turn.channel(n).reverse && result.reference[size_t(n)] != 0)
-            result.reference[size_t(n)] = qBound(int(PulseRange::Min), 2 * panelReference(n) - result.reference[size_t(n)],
-                                                 int(PulseRange::Max));
+            result.reference[size_t(n)] =
+                qBound(int(PulseRange::Min), 2 * panelReference(n) - result.reference[size_t(n)], int(PulseRange::Max));
 }
 
 QString describe(const Error &error, const QString &fileName, const Messages *messages) {

@@ -60,8 +60,8 @@ struct Result {
 Result read(const QByteArray &bytes);
 
 // Widths the robot received made list values again under the profile in use: each reversed channel turned
-// back (rows and reference pose) around the panel's reference the wire turns it around, so that playing the list sends the file's
-// widths again. Nothing for a file of list values (--raw) or a profile that reverses nothing. A width the
+// back (rows and reference pose) around the panel's reference the wire turns it around, so that playing the list sends
+// the file's widths again. Nothing for a file of list values (--raw) or a profile that reverses nothing. A width the
 // profile had held at a limit stays at it.
 void toListValues(Result &result, const RobotProfile &profile, const ProfileWire::Reference &panelReference);
 

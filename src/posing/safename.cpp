@@ -1,6 +1,5 @@
 #include "posing/safename.h"
 
-
 namespace SafeName {
 
 bool dropped(char32_t u) {

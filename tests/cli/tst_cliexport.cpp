@@ -92,9 +92,8 @@ private Q_SLOTS:
             << QStringList{"--format", "csv", "--raw", "--robot", "LIMITS"}
             << "\"# values: raw list values; robot profile: S1 Hip, L 500..1550; S2 reversed (not applied)\"\r\n" + Csv
             << true;
-        QTest::newRow("header, limited and reversed")
-            << QStringList{"--format", "header", "--robot", "LIMITS"}
-            << QByteArray("\n    {1550, 1600}, /* row 1 */\n") << false;
+        QTest::newRow("header, limited and reversed") << QStringList{"--format", "header", "--robot", "LIMITS"}
+                                                      << QByteArray("\n    {1550, 1600}, /* row 1 */\n") << false;
         QTest::newRow("header --raw") << QStringList{"--format", "header", "--robot", "LIMITS", "--raw"}
                                       << QByteArray("\n    {1600, 1400}, /* row 1 */\n") << false;
         QTest::newRow("json --raw") << QStringList{"--raw", "--format", "json", "--robot", "LIMITS"}
@@ -202,9 +201,11 @@ private Q_SLOTS:
             << QStringList{"export", "HUGE.tox", "--format", "csv"} << QByteArray() << 2
             << QByteArray("MB, more than the 32.0 MB an action file may hold");
         // Control characters from a file reach the terminal escaped: no ESC sequence runs.
-        QTest::newRow("escape in a CSV cell") << QStringList{"import", "CSV", "OUT"}
-                                              << QByteArray("time_ms,S1\n100,15\x1b[2J\x1b]0;owned\x07\xc2\x9b" "0\n") << 2
-                                              << QByteArray("\"15\\x1b[2J\\x1b]0;owned\\x07\\x9b0\" is not a whole number");
+        QTest::newRow("escape in a CSV cell")
+            << QStringList{"import", "CSV", "OUT"}
+            << QByteArray("time_ms,S1\n100,15\x1b[2J\x1b]0;owned\x07\xc2\x9b"
+                          "0\n")
+            << 2 << QByteArray("\"15\\x1b[2J\\x1b]0;owned\\x07\\x9b0\" is not a whole number");
         QTest::newRow("import takes two files")
             << QStringList{"import", "CSV"} << QByteArray() << 2 << QByteArray("missing an argument");
     }

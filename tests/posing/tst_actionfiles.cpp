@@ -394,7 +394,8 @@ private Q_SLOTS:
     // Just below the bound is read as usual.
     void atTheBoundIsRead() {
         const QByteArray head = "<NewDataSet>", tail = "<Table1><Cmd>#1P10T5</Cmd></Table1></NewDataSet>";
-        writeRaw(path("edge.tox"), head + QByteArray(ActionFileBytes::MaxBytes - head.size() - tail.size(), ' ') + tail);
+        writeRaw(path("edge.tox"),
+                 head + QByteArray(ActionFileBytes::MaxBytes - head.size() - tail.size(), ' ') + tail);
         QCOMPARE(QFileInfo(path("edge.tox")).size(), ActionFileBytes::MaxBytes);
         Fixture f;
         QVERIFY(f.files.OpenConfig(path("edge.tox"), false));

@@ -40,7 +40,8 @@ QString crlf(const QStringList &lines) {
 // The CSV's first line under the default profile.
 const QString DefaultNote = "# values: received; robot profile: no limits and nothing reversed";
 // The JSON's last keys under the default profile.
-const QString DefaultJsonTail = ",\n  \"values\": \"received\",\n  \"profile\": {\"limits\": {}, \"reversed\": []}\n}\n";
+const QString DefaultJsonTail =
+    ",\n  \"values\": \"received\",\n  \"profile\": {\"limits\": {}, \"reversed\": []}\n}\n";
 
 // The JSON reference object: 1500 everywhere but the given channels.
 QString referenceJson(const Refs &refs = {}) {
@@ -101,15 +102,17 @@ private Q_SLOTS:
         QTest::newRow("MP3 waits 1000 ms, an LED row keeps the wait before it")
             << QStringList{"#1P1600T300", "#MP3=0001", "#LED-L1#LED-R0", "#1P1500T200", "#MP3-Pause"} << Refs{}
             << Names{}
-            << crlf({DefaultNote, "start_ms,time_ms,S1,easing,command,moves", "0,300,1600,linear,,1", "305,,1600,linear,#MP3=0001,",
-                     "1305,,1600,linear,#LED-L1#LED-R0,", "2305,200,1500,linear,,1", "2510,,1500,linear,#MP3-Pause,"});
+            << crlf({DefaultNote, "start_ms,time_ms,S1,easing,command,moves", "0,300,1600,linear,,1",
+                     "305,,1600,linear,#MP3=0001,", "1305,,1600,linear,#LED-L1#LED-R0,", "2305,200,1500,linear,,1",
+                     "2510,,1500,linear,#MP3-Pause,"});
         QTest::newRow("a first LED row waits 1 ms") << QStringList{"#LED-L0#LED-R1", "#1P1600T300"} << Refs{} << Names{}
                                                     << crlf({DefaultNote, "start_ms,time_ms,S1,easing,command,moves",
                                                              "0,,1500,linear,#LED-L0#LED-R1,", "1,300,1600,linear,,1"});
         QTest::newRow("names with commas, quotes and comment marks are quoted")
             << QStringList{"#1P1600#2P1500#3P1400T100"} << Refs{}
             << Names{{1, "Knee, left"}, {2, "say \"hi\""}, {3, "a*/b"}}
-            << crlf({DefaultNote, "start_ms,time_ms,\"S1 Knee, left\",\"S2 say \"\"hi\"\"\",S3 a*/b,easing,command,moves",
+            << crlf({DefaultNote,
+                     "start_ms,time_ms,\"S1 Knee, left\",\"S2 say \"\"hi\"\"\",S3 a*/b,easing,command,moves",
                      "0,100,1600,1500,1400,linear,,1 2 3"});
         QTest::newRow("a command with a comma is quoted")
             << QStringList{"#MP3=00,1"} << Refs{} << Names{}
@@ -142,7 +145,8 @@ private Q_SLOTS:
                        "  \"reference\": " +
                        referenceJson({{1, 1400}}) +
                        ",\n"
-                       "  \"names\": {\"1\": \"Knee \\\"L\\\"\", \"30\": \"tail\\\\\"}" + DefaultJsonTail);
+                       "  \"names\": {\"1\": \"Knee \\\"L\\\"\", \"30\": \"tail\\\\\"}" +
+                       DefaultJsonTail);
         QTest::newRow("empty list") << makeList({})
                                     << QString("{\n  \"rows\": [],\n  \"reference\": " + referenceJson() +
                                                ",\n  \"names\": {}" + DefaultJsonTail);
@@ -311,8 +315,8 @@ private Q_SLOTS:
     // 1000 towards 2500 is at 1375 after the first 50 ms step (1250 had the row been held at 2000 before).
     // The reference pose is held inside the limits too.
     void headerProfileOnSubFrames() {
-        const MotionList list = profiledList({"#1P1000T100", "#1P2500T100"}, {Easing::Linear, Easing::EaseIn},
-                                             {{1, 2300}});
+        const MotionList list =
+            profiledList({"#1P1000T100", "#1P2500T100"}, {Easing::Linear, Easing::EaseIn}, {{1, 2300}});
         const QString h = QString::fromUtf8(MotionExport::header(list, {MotionExport::Values::Received, 50}).bytes);
         QVERIFY2(h.contains("    {1000}, /* row 1 */\n    {1375}, /* row 2, step 1/2 */\n"
                             "    {2000}, /* row 2, step 2/2 */\n"),
@@ -355,16 +359,26 @@ private Q_SLOTS:
     void csvFormulaGuard_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("=") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
-        QTest::newRow("+") << "+1+1" << "'+1+1";
-        QTest::newRow("-") << "-2+3" << "'-2+3";
-        QTest::newRow("@") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
-        QTest::newRow("tab") << "\t=1" << "'\t=1";
-        QTest::newRow("CR") << "\r=1" << "\"'\r=1\"";
-        QTest::newRow("apostrophe") << "'=1" << "''=1";
-        QTest::newRow("with a comma") << "=1,2" << "\"'=1,2\"";
-        QTest::newRow("an MP3 row") << "#MP3=0001" << "#MP3=0001";
-        QTest::newRow("a sign inside") << "#LED-L1" << "#LED-L1";
+        QTest::newRow("=") << "=HYPERLINK(\"http://x\")"
+                           << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("+") << "+1+1"
+                           << "'+1+1";
+        QTest::newRow("-") << "-2+3"
+                           << "'-2+3";
+        QTest::newRow("@") << "@SUM(A1:A9)"
+                           << "'@SUM(A1:A9)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("CR") << "\r=1"
+                            << "\"'\r=1\"";
+        QTest::newRow("apostrophe") << "'=1"
+                                    << "''=1";
+        QTest::newRow("with a comma") << "=1,2"
+                                      << "\"'=1,2\"";
+        QTest::newRow("an MP3 row") << "#MP3=0001"
+                                    << "#MP3=0001";
+        QTest::newRow("a sign inside") << "#LED-L1"
+                                       << "#LED-L1";
     }
     void csvFormulaGuard() {
         QFETCH(QString, command);
@@ -413,8 +427,8 @@ private Q_SLOTS:
         const QString csv = QString::fromUtf8(MotionExport::csv(list));
         for (const QString &text : {header, csv})
             for (qsizetype i = 0; i < text.size(); ++i)
-                QVERIFY2(text.at(i).isSurrogate() || !SafeName::dropped(text.at(i).unicode()) ||
-                             text.at(i) == '\r' || text.at(i) == '\n',
+                QVERIFY2(text.at(i).isSurrogate() || !SafeName::dropped(text.at(i).unicode()) || text.at(i) == '\r' ||
+                             text.at(i) == '\n',
                          qPrintable(QString("U+%1 left in").arg(text.at(i).unicode(), 4, 16)));
         QVERIFY(header.contains("    1, /* S1 " + kept + " */\n"));
     }

@@ -72,9 +72,9 @@ class TestExportWindow : public QObject {
     }
     QByteArray cliExport(const QString &file, const QString &format, bool raw = false) {
         QProcess cli;
-        cli.start(qEnvironmentVariable("ZELTRIX_CLI"), QStringList{"export", file, "--format", format, "--robot",
-                                                                   path("legs.zrobot")} +
-                                                           (raw ? QStringList{"--raw"} : QStringList{}));
+        cli.start(qEnvironmentVariable("ZELTRIX_CLI"),
+                  QStringList{"export", file, "--format", format, "--robot", path("legs.zrobot")} +
+                      (raw ? QStringList{"--raw"} : QStringList{}));
         if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
             return "<cli failed> " + cli.readAllStandardError();
         return cli.readAllStandardOutput();
