@@ -1740,6 +1740,14 @@ Options:
         <source>一个动作每秒最多可让此舵机走过的脉宽（µs/s）；0 表示不限</source>
         <translation>The fastest a move may drive this servo, in µs of pulse width per second; 0: no limit</translation>
     </message>
+    <message id="msg.FileTooLarge">
+        <source>“%1”有 %2 MB，超过动作文件的上限 %3 MB（控制板能存的动作远小于此），没有打开。</source>
+        <translation>&quot;%1&quot; holds %2 MB, more than the %3 MB an action file may hold (far more than any board keeps); it was not opened.</translation>
+    </message>
+    <message id="msg.ExportRawValues">
+        <source>导出列表原值（不套用机器人配置）</source>
+        <translation>Export the list's own values (robot profile not applied)</translation>
+    </message>
     <message id="win.SpeedAsk">
         <source>以下行要求舵机快于机器人配置的最大速度（行: 通道 要求速度 &gt; 限值，µs/s）：
 %1

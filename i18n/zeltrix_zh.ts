@@ -1740,6 +1740,14 @@
         <source>一个动作每秒最多可让此舵机走过的脉宽（µs/s）；0 表示不限</source>
         <translation>一个动作每秒最多可让此舵机走过的脉宽（µs/s）；0 表示不限</translation>
     </message>
+    <message id="msg.FileTooLarge">
+        <source>“%1”有 %2 MB，超过动作文件的上限 %3 MB（控制板能存的动作远小于此），没有打开。</source>
+        <translation>“%1”有 %2 MB，超过动作文件的上限 %3 MB（控制板能存的动作远小于此），没有打开。</translation>
+    </message>
+    <message id="msg.ExportRawValues">
+        <source>导出列表原值（不套用机器人配置）</source>
+        <translation>导出列表原值（不套用机器人配置）</translation>
+    </message>
     <message id="win.SpeedAsk">
         <source>以下行要求舵机快于机器人配置的最大速度（行: 通道 要求速度 &gt; 限值，µs/s）：
 %1

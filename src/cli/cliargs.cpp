@@ -213,6 +213,8 @@ Error parseCommand(Reader &r, Options &o) {
             if (o.format != QLatin1String("csv") && o.format != QLatin1String("json") &&
                 o.format != QLatin1String("header"))
                 return error("badValue", {arg, o.format});
+        } else if (cmd == QLatin1String("export") && arg == QLatin1String("--raw")) {
+            o.raw = true;
         } else if (cmd == QLatin1String("export") && arg == QLatin1String("--step")) {
             if (!r.numberValue(arg, 10, 1000, &n, &err))
                 return err;

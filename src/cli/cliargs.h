@@ -44,6 +44,7 @@ struct Options {
     QString output;       // mirror, import: the document written
     QString format;       // export --format: csv, json or header
     int exportStepMs = 20; // export --step: eased rows of a C header as frames of this many ms
+    bool raw = false;      // export --raw: the list's own values, the robot profile not applied
     Mirror mirror = Mirror::LeftToRight; // mirror --right-to-left, --swap
     bool loop = false;    // play --loop
     int easeStepMs = 50;  // play, download --step: eased rows go as sub-rows of this many ms

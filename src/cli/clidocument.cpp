@@ -2,22 +2,25 @@
 
 #include "cli/clisession.h"
 #include "cli/clitexts.h"
+#include "posing/actionfilebytes.h"
 #include "posing/cmdrows.h"
 #include "posing/rowcheck.h"
-
-#include <QFile>
 
 namespace CliDocument {
 
 std::optional<ToxDocument::ReadResult> read(CliSession &session, const QString &path) {
     const CliTexts &texts = session.texts();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printError(texts.text(QStringLiteral("cannotReadFile"), {path, file.errorString()}));
+    ActionFileBytes::Result bytes = ActionFileBytes::read(path);
+    if (bytes.status == ActionFileBytes::Status::CannotOpen) {
+        printError(texts.text(QStringLiteral("cannotReadFile"), {path, bytes.reason}));
         return std::nullopt;
     }
-    ToxDocument::ReadResult doc = ToxDocument::read(file.readAll());
-    file.close();
+    if (!bytes.ok()) { // refused before it is read, or failed on the way
+        printError(ActionFileBytes::describe(bytes, path, session.messages()));
+        return std::nullopt;
+    }
+    ToxDocument::ReadResult doc = ToxDocument::read(bytes.bytes);
+    bytes = ActionFileBytes::Result();
     if (doc.status != ToxDocument::ReadStatus::Ok) {
         printError(texts.message("FileNotAction").arg(path, doc.error));
         return std::nullopt;

@@ -1,5 +1,6 @@
-// export and import: an action document written as CSV, JSON or a C header on stdout, and a CSV motion read
-// back into an action document. Neither opens a link.
+// export and import: an action document written as CSV, JSON or a C header on stdout (the values the robot
+// receives under the robot profile, or with --raw the list's own), and a CSV motion read back into an action
+// document. Neither opens a link.
 
 #include "cli/clicommands.h"
 #include "cli/clidocument.h"
@@ -34,7 +35,10 @@ int exportMotion(CliSession &session, const CliArgs::Options &options) {
     const MotionList list = MotionList::fromDocument(doc->tables, session.session().servocankao(), session.servos());
     const MotionExport::Format format =
         MotionExport::formatFromName(options.format).value_or(MotionExport::Format::Csv);
-    const MotionExport::Result result = MotionExport::write(list, format, options.exportStepMs);
+    MotionExport::Options how;
+    how.stepMs = options.exportStepMs;
+    how.values = options.raw ? MotionExport::Values::Raw : MotionExport::Values::Received;
+    const MotionExport::Result result = MotionExport::write(list, format, how);
     if (!result.ok()) {
         printError(in + QStringLiteral(": ") + MotionExport::describe(result.fault, &session.messages()));
         return Usage;
@@ -79,6 +83,9 @@ int importMotion(CliSession &session, const CliArgs::Options &options) {
         scratch.setReference(n, reference[size_t(n)]);
         scratch.setPulse(n, reference[size_t(n)], ServoModel::File);
     }
+    // Widths the robot received become list values again, turned around the panel's references as the wire
+    // will turn them when the document is played here.
+    MotionImport::toListValues(csv, panel.profile(), [&panel](int n) { return panel.reference(n); });
     QVector<ToxDocument::Row> rows;
     rows.reserve(csv.rows.size());
     for (int i = 0; i < csv.rows.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "link/serialdevices.h"
 #include "posing/layoutstring.h"
 #include "posing/robotprofile.h"
+#include "seams/wireline.h"
 #include "session/appsettings.h"
 #include "shell/messages.h"
 
@@ -16,14 +17,29 @@
 
 #include <cstdio>
 
+QString forTerminal(QStringView text, bool lineBreaks) {
+    if (WireLine::controlCharAt(text) < 0)
+        return text.toString();
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\t' || (lineBreaks && c == u'\n') || WireLine::controlCharAt(QStringView(&c, 1)) < 0)
+            out += c;
+        else
+            out += WireLine::shown(QStringView(&c, 1));
+    }
+    return out;
+}
+
 void printError(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = forTerminal(text, true).toUtf8();
     std::fprintf(stderr, "%s\n", bytes.constData());
     std::fflush(stderr);
 }
 
 void printOut(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = forTerminal(text, false).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }

@@ -94,6 +94,10 @@ private:
     std::function<bool()> m_done;
 };
 
-// Prints a line on stderr / stdout (UTF-8, LF added).
+// Prints a line on stderr / stdout (UTF-8, LF added). Text from files and from the board may hold control
+// characters (ESC would reach the terminal as a command): every one is shown escaped (forTerminal), except the
+// line breaks of a message of several lines and the tab between the columns of a listing.
 void printError(const QString &text);
 void printOut(const QString &text);
+// The text with control characters written as \r, \x1b ...; '\n' kept when lineBreaks, '\t' kept always.
+QString forTerminal(QStringView text, bool lineBreaks);

@@ -28,6 +28,16 @@ void DelayedSenders::setIntervals(const SenderIntervals &iv) {
     m_rowEditSend->setInterval(iv.delaySend);
 }
 
+void DelayedSenders::setDelaySendMs(int ms) {
+    const int period = qBound(MinDelaySendMs, ms, MaxDelaySendMs);
+    m_delaysend->setInterval(period);
+    m_rowEditSend->setInterval(period);
+}
+
+int DelayedSenders::delaySendMs() const {
+    return m_delaysend->interval();
+}
+
 QTimer *DelayedSenders::timer(const char *objectName) const {
     const QLatin1String name(objectName);
     for (QTimer *t : {m_delaysend, m_timerMessage, m_timergridbug, m_rowEditSend}) {

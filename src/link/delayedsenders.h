@@ -27,6 +27,13 @@ public:
                    QObject *parent = nullptr);
 
     void setIntervals(const SenderIntervals &intervals);
+    // The period of the moved-servo and dragged-row sends (the DelaySendTime setting), bounded to
+    // MinDelaySendMs..MaxDelaySendMs. A send
+    // waiting now goes one new period from now.
+    void setDelaySendMs(int ms);
+    int delaySendMs() const;
+    static constexpr int MinDelaySendMs = 10;
+    static constexpr int MaxDelaySendMs = 500;
     void setSink(CommandSink *sink) { m_sink = sink; }
     void setView(DispatcherView *view) { m_view = view; }
     QTimer *timer(const char *objectName) const; // "delaysend", "TimerMessage", "timergridbug", "rowEditSend"

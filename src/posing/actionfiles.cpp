@@ -1,5 +1,6 @@
 #include "posing/actionfiles.h"
 
+#include "posing/actionfilebytes.h"
 #include "posing/cmdrows.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
@@ -54,16 +55,13 @@ void ActionFiles::setMaincaption(const QString &caption) {
 }
 
 bool ActionFiles::readFile(const QString &path, QByteArray *bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Q_EMIT failed(text("FileCannotOpen").arg(path, file.errorString()));
+    ActionFileBytes::Result read = ActionFileBytes::read(path);
+    if (!read.ok()) {
+        qCWarning(lcPosing) << "not read" << path << int(read.status) << read.size;
+        Q_EMIT failed(ActionFileBytes::describe(read, path, *catalogue()));
         return false;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Q_EMIT failed(text("FileCannotRead").arg(path, file.errorString()));
-        return false;
-    }
+    *bytes = std::move(read.bytes);
     return true;
 }
 
@@ -262,12 +260,14 @@ MotionList ActionFiles::motionList() const {
     list.rows = m_model.texts();
     list.easings = m_model.easings();
     list.reference = MotionList::referencePose(m_servocankao, m_channels);
+    for (int n = 1; n <= ServoModel::Count; ++n)
+        list.panelReference[size_t(n)] = m_channels.reference(n);
     list.profile = m_channels.profile();
     return list;
 }
 
-bool ActionFiles::exportList(const QString &path, MotionExport::Format format, int stepMs) {
-    const MotionExport::Result result = MotionExport::write(motionList(), format, stepMs);
+bool ActionFiles::exportList(const QString &path, MotionExport::Format format, const MotionExport::Options &options) {
+    const MotionExport::Result result = MotionExport::write(motionList(), format, options);
     if (!result.ok()) {
         Q_EMIT failed(MotionExport::describe(result.fault, catalogue()));
         return false;
@@ -278,7 +278,8 @@ bool ActionFiles::exportList(const QString &path, MotionExport::Format format, i
         file.cancelWriting();
         return false;
     }
-    qCInfo(lcPosing) << "exported" << path << m_model.count() << "rows";
+    qCInfo(lcPosing) << "exported" << path << m_model.count() << "rows"
+                     << (options.values == MotionExport::Values::Raw ? "raw" : "as received");
     return true;
 }
 
@@ -298,6 +299,7 @@ bool ActionFiles::importCsv(const QString &path) {
             return false;
         }
         csv = MotionImport::read(bytes);
+        MotionImport::toListValues(csv, m_channels.profile(), [this](int n) { return m_channels.reference(n); });
     }
     if (!csv.ok()) {
         Q_EMIT failed(MotionImport::describe(csv.error, path, catalogue()));

@@ -70,12 +70,12 @@ public:
     SaveResult Save(const std::function<QString()> &askFileName);
     // MenusaveasClick after the save dialog.
     bool MenusaveasClick(const QString &chosenPath);
-    // The list for export: its rows and easings, the reference pose it stands on (MotionList::referencePose)
-    // and the robot profile in use.
+    // The list for export: its rows and easings, the reference pose it stands on (MotionList::referencePose),
+    // the panel's references and the robot profile in use.
     MotionList motionList() const;
     // Writes the list in `format` to path, replacing the file atomically; the bytes are zeltrix-cli export's
-    // for the same list. The list and the file name stay as they are.
-    bool exportList(const QString &path, MotionExport::Format format, int stepMs = MotionExport::DefaultStepMs);
+    // for the same list and options (by default what the robot receives). The list and the file name stay.
+    bool exportList(const QString &path, MotionExport::Format format, const MotionExport::Options &options = {});
     // A CSV motion replaces the list, which then belongs to no file (Save asks for a name; the caption is the
     // base caption). The reference pose the file shows becomes Servocankao's for its channels, so that an
     // export of the list gives the same file again. The panel is not touched.

@@ -1,6 +1,8 @@
 #include "posing/motionexport.h"
 
 #include "posing/cmdrows.h"
+#include "posing/profilewire.h"
+#include "posing/safename.h"
 #include "shell/messages.h"
 
 #include <QHash>
@@ -52,7 +54,10 @@ QString commentText(const QString &text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        out += (u < 0x20 || u == 0x7f || u == 0x2028 || u == 0x2029) ? QChar(u' ') : c;
+        if (u < 0x20 || u == 0x7f || u == 0x2028 || u == 0x2029)
+            out += QChar(u' ');
+        else if (c.isSurrogate() || !SafeName::dropped(u)) // no bidirectional override turns the source around
+            out += c;
     }
     // Until neither mark is left: "**//" would otherwise leave one behind.
     while (out.contains(QLatin1String("*/")) || out.contains(QLatin1String("/*"))) {
@@ -95,6 +100,17 @@ void appendValues(QString &out, const QVector<qint64> &values) {
                    (k + 1 < qMin(i + 12, int(values.size())) ? QLatin1String(", ") : QLatin1String(","));
         out += QLatin1Char('\n');
     }
+}
+
+// The reference pose as the robot would receive it: sent as one line through the profile.
+MotionList::Pose heldReference(const MotionList &list) {
+    QVector<MoveRow::Pair> pairs;
+    for (int n = 1; n <= RobotProfile::Count; ++n)
+        pairs.append({n, list.reference[size_t(n)]});
+    MotionList::Pose pose = list.reference;
+    for (const MoveRow::Pair &p : MoveRows::read(received(list, MoveRows::write(pairs, 0))).pairs)
+        pose[size_t(p.channel)] = p.pulse;
+    return pose;
 }
 
 const char *unsignedType(qint64 largest) {
@@ -140,13 +156,63 @@ QString csvField(const QString &text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QByteArray csv(const MotionList &list) {
+QString csvCommand(const QString &command) {
+    static const QString formulaStart = QStringLiteral("=+-@\t\r'");
+    if (!command.isEmpty() && formulaStart.contains(command.front()))
+        return csvField(QLatin1Char('\'') + command);
+    return csvField(command);
+}
+
+QString csvCommandText(const QString &cell) {
+    return cell.startsWith(QLatin1Char('\'')) ? cell.mid(1) : cell;
+}
+
+QString received(const MotionList &list, const QString &line) {
+    return ProfileWire::apply(line, list.profile, [&list](int channel) {
+        const int panel = list.panelReference[size_t(channel)];
+        return panel != 0 ? panel : list.reference[size_t(channel)];
+    });
+}
+
+MotionList received(const MotionList &in) {
+    MotionList out = in;
+    for (QString &row : out.rows)
+        row = received(in, row);
+    out.reference = heldReference(in);
+    return out;
+}
+
+QString profileNote(const MotionList &list, Values values) {
+    QStringList changed;
+    for (int n = 1; n <= RobotProfile::Count; ++n) {
+        const RobotProfile::Channel &c = list.profile.channel(n);
+        const bool limited = c.minimum != PulseRange::Min || c.maximum != PulseRange::Max;
+        if (!limited && !c.reverse)
+            continue;
+        QString part = columnName(list.profile, n);
+        if (limited)
+            part += QStringLiteral(" %1..%2").arg(c.minimum).arg(c.maximum);
+        if (c.reverse)
+            part += QLatin1String(" reversed");
+        changed << part;
+    }
+    QString profile = QStringLiteral("robot profile");
+    profile += changed.isEmpty() ? QStringLiteral(": no limits and nothing reversed")
+                                 : QLatin1String(": ") + changed.join(QLatin1String("; "));
+    if (values == Values::Raw)
+        return QLatin1String("values: raw list values; ") + profile + QLatin1String(" (not applied)");
+    return QLatin1String("values: received; ") + profile;
+}
+
+QByteArray csv(const MotionList &raw, Values values) {
+    const MotionList list = values == Values::Raw ? raw : received(raw);
     const QVector<int> channels = MotionSteps::channels(list.rows);
+    QString out = csvField(QLatin1String("# ") + profileNote(raw, values)) + QLatin1String("\r\n");
     QStringList head{QStringLiteral("start_ms"), QStringLiteral("time_ms")};
     for (int n : channels)
         head << csvField(columnName(list.profile, n));
     head << QStringLiteral("easing") << QStringLiteral("command") << QStringLiteral("moves");
-    QString out = head.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    out += head.join(QLatin1Char(',')) + QLatin1String("\r\n");
     for (const MotionStep &s : MotionSteps::steps(list)) {
         QStringList fields{num(s.startMs), s.timeMs ? num(*s.timeMs) : QString()};
         for (int n : channels)
@@ -154,13 +220,14 @@ QByteArray csv(const MotionList &list) {
         QStringList moved;
         for (int n : s.moved)
             moved << num(n);
-        fields << Easings::name(s.easing) << csvField(s.command) << moved.join(QLatin1Char(' '));
+        fields << Easings::name(s.easing) << csvCommand(s.command) << moved.join(QLatin1Char(' '));
         out += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
     return out.toUtf8();
 }
 
-QByteArray json(const MotionList &list) {
+QByteArray json(const MotionList &raw, Values values) {
+    const MotionList list = values == Values::Raw ? raw : received(raw);
     const QVector<int> channels = MotionSteps::channels(list.rows);
     const QVector<MotionStep> steps = MotionSteps::steps(list);
     QString out = QStringLiteral("{\n  \"rows\": [");
@@ -185,19 +252,40 @@ QByteArray json(const MotionList &list) {
     for (int n = 1; n <= RobotProfile::Count; ++n)
         if (const QString name = list.profile.channel(n).name; !name.isEmpty())
             names << QStringLiteral("\"%1\": %2").arg(n).arg(jsonString(name));
-    out += QLatin1String("  \"names\": {") + names.join(QLatin1String(", ")) + QLatin1String("}\n}\n");
+    out += QLatin1String("  \"names\": {") + names.join(QLatin1String(", ")) + QLatin1String("},\n");
+    out += QLatin1String("  \"values\": ") +
+           jsonString(values == Values::Raw ? QStringLiteral("raw") : QStringLiteral("received")) +
+           QLatin1String(",\n");
+    QStringList limits;
+    QStringList reversed;
+    for (int n = 1; n <= RobotProfile::Count; ++n) {
+        const RobotProfile::Channel &c = raw.profile.channel(n);
+        if (c.minimum != PulseRange::Min || c.maximum != PulseRange::Max)
+            limits << QStringLiteral("\"%1\": [%2, %3]").arg(n).arg(c.minimum).arg(c.maximum);
+        if (c.reverse)
+            reversed << num(n);
+    }
+    out += QLatin1String("  \"profile\": {\"limits\": {") + limits.join(QLatin1String(", ")) +
+           QLatin1String("}, \"reversed\": [") + reversed.join(QLatin1String(", ")) + QLatin1String("]}\n}\n");
     return out.toUtf8();
 }
 
-Result header(const MotionList &list, int stepMs) {
+Result header(const MotionList &raw, const Options &options) {
+    const int stepMs = options.stepMs;
+    const bool asReceived = options.values == Values::Received;
+    // The reference pose held inside the limits; rows are expanded as the list holds them and each line then
+    // passes the profile, as playback sends it.
+    MotionList list = raw;
+    if (asReceived)
+        list.reference = heldReference(raw);
     Result result;
-    const QVector<int> channels = MotionSteps::channels(list.rows);
+    const QVector<int> channels = MotionSteps::channels(raw.rows);
     if (channels.isEmpty()) {
         result.fault = Fault::NoMoves;
         return result;
     }
     // The lines playback sends, each a frame; the pose and the waits follow playback's.
-    const QVector<EaseExpand::Line> lines = EaseExpand::expandList(list.rows, list.easings, stepMs);
+    const QVector<EaseExpand::Line> lines = EaseExpand::expandList(raw.rows, raw.easings, stepMs);
     QHash<int, int> linesOfRow;
     for (const EaseExpand::Line &line : lines)
         ++linesOfRow[line.sourceRow];
@@ -213,7 +301,7 @@ Result header(const MotionList &list, int stepMs) {
         part = (j > 0 && lines.at(j - 1).sourceRow == line.sourceRow) ? part + 1 : 1;
         Frame f;
         f.startMs = start;
-        const MoveRow move = MoveRows::read(line.text);
+        const MoveRow move = MoveRows::read(asReceived ? received(raw, line.text) : line.text);
         if (move.isMove()) {
             for (const MoveRow::Pair &p : move.pairs)
                 pose[size_t(p.channel)] = p.pulse;
@@ -245,10 +333,11 @@ Result header(const MotionList &list, int stepMs) {
     QString out;
     out += QStringLiteral("/* Motion written by ZELTRIX Workbench: list rows %1, frames %2, channels %3; eased rows "
                           "in steps of %4 ms. */\n")
-               .arg(list.rows.size())
+               .arg(raw.rows.size())
                .arg(frames.size())
                .arg(channels.size())
                .arg(stepMs);
+    out += QLatin1String("/* Pulse ") + commentText(profileNote(raw, options.values)) + QLatin1String(". */\n");
     out += QLatin1String("#ifndef ZELTRIX_MOTION_H\n#define ZELTRIX_MOTION_H\n\n#include <stdint.h>\n\n");
     out += QStringLiteral("#define ZELTRIX_MOTION_CHANNELS %1\n#define ZELTRIX_MOTION_FRAMES %2\n\n")
                .arg(channels.size())
@@ -296,16 +385,16 @@ Result header(const MotionList &list, int stepMs) {
     return result;
 }
 
-Result write(const MotionList &list, Format format, int stepMs) {
+Result write(const MotionList &list, Format format, const Options &options) {
     switch (format) {
     case Format::Json:
-        return Result{json(list), Fault::None};
+        return Result{json(list, options.values), Fault::None};
     case Format::Header:
-        return header(list, stepMs);
+        return header(list, options);
     case Format::Csv:
         break;
     }
-    return Result{csv(list), Fault::None};
+    return Result{csv(list, options.values), Fault::None};
 }
 
 QString describe(Fault fault, const Messages *messages) {

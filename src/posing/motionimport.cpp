@@ -1,6 +1,8 @@
 #include "posing/motionimport.h"
 
 #include "posing/cmdrows.h"
+#include "posing/motionexport.h"
+#include "posing/profilewire.h"
 #include "posing/rowcheck.h"
 #include "seams/pulserange.h"
 #include "shell/messages.h"
@@ -165,6 +167,16 @@ Result read(const QByteArray &input) {
         result.error = e;
         return result;
     }
+    // Notes before the header: one field beginning with "#". The export's note says which values it holds.
+    qsizetype notes = 0;
+    for (; notes < records.size(); ++notes) {
+        const Record &rec = records.at(notes);
+        if (rec.fields.size() != 1 || !rec.fields.constFirst().startsWith(QLatin1Char('#')))
+            break;
+        if (rec.fields.constFirst().startsWith(QLatin1String("# values: received")))
+            result.received = true;
+    }
+    records.remove(0, notes);
     if (records.isEmpty()) {
         result.error = error(Fault::Empty, 0, 0);
         return result;
@@ -271,7 +283,7 @@ Result read(const QByteArray &input) {
                     moves.append(int(*n));
             }
         }
-        const QString command = cell(commandColumn);
+        const QString command = MotionExport::csvCommandText(cell(commandColumn));
         const bool isCommand = !command.isEmpty();
         for (int n = 1; n <= 32; ++n) {
             const int v = given[size_t(n)];
@@ -314,6 +326,30 @@ Result read(const QByteArray &input) {
         result.easings.append(easing);
     }
     return result;
+}
+
+void toListValues(Result &result, const RobotProfile &profile, const ProfileWire::Reference &panelReference) {
+    if (!result.received || !result.ok())
+        return;
+    // Turning a reversed channel twice gives the width back: a profile that only reverses, without limits,
+    // turns the received widths into list values the wire turns back into them.
+    RobotProfile turn;
+    bool any = false;
+    for (int n = 1; n <= RobotProfile::Count; ++n) {
+        RobotProfile::Channel c;
+        c.reverse = profile.channel(n).reverse;
+        any = any || c.reverse;
+        turn.setChannel(n, c);
+    }
+    if (!any)
+        return;
+    for (QString &row : result.rows)
+        row = ProfileWire::apply(row, turn, panelReference);
+    // The reference pose the file shows was received the same way.
+    for (int n = 1; n <= RobotProfile::Count; ++n)
+        if (turn.channel(n).reverse && result.reference[size_t(n)] != 0)
+            result.reference[size_t(n)] =
+                qBound(int(PulseRange::Min), 2 * panelReference(n) - result.reference[size_t(n)], int(PulseRange::Max));
 }
 
 QString describe(const Error &error, const QString &fileName, const Messages *messages) {

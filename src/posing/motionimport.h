@@ -2,6 +2,7 @@
 
 #include "posing/easing.h"
 #include "posing/motionlist.h"
+#include "posing/profilewire.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,9 @@ class Messages;
 // otherwise a move row naming the channels of "moves" and every channel whose cell differs from the pose held
 // before it (without a "moves" column: the changed channels, all of them on the first line or when none
 // changed). An empty channel cell keeps the held value. The cells a line leaves unnamed before a channel is
-// first named give its reference pose. Start times are checked, not used.
+// first named give its reference pose. Start times are checked, not used. Lines before the header holding one
+// field that begins with "#" are notes; the export's note "# values: received; ..." marks pulse widths as the
+// robot received them. A command cell loses one leading apostrophe (the export's guard against formulas).
 namespace MotionImport {
 
 constexpr qint64 MaxBytes = 8 * 1024 * 1024;
@@ -49,11 +52,18 @@ struct Result {
     QStringList rows; // absolute, as the list holds them
     QVector<Easing> easings;
     MotionList::Pose reference{}; // per channel; 0 where the file does not show it
+    bool received = false;        // the widths are what the robot received (the export's default)
     Error error;
     bool ok() const { return error.fault == Fault::None; }
 };
 
 Result read(const QByteArray &bytes);
+
+// Widths the robot received made list values again under the profile in use: each reversed channel turned
+// back (rows and reference pose) around the panel's reference the wire turns it around, so that playing the list sends
+// the file's widths again. Nothing for a file of list values (--raw) or a profile that reverses nothing. A width the
+// profile had held at a limit stays at it.
+void toListValues(Result &result, const RobotProfile &profile, const ProfileWire::Reference &panelReference);
 
 // "file: line L, column C: ..." in the catalogue's language (message keys without one).
 QString describe(const Error &error, const QString &fileName, const Messages *messages);

@@ -33,6 +33,8 @@ MotionList MotionList::fromDocument(const QVector<ToxDocument::Table1> &tables, 
         }
     }
     list.reference = referencePose(references, scratch);
+    for (int n = 1; n <= ServoModel::Count; ++n)
+        list.panelReference[size_t(n)] = scratch.reference(n);
     list.profile = panel.profile();
     return list;
 }

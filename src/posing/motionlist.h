@@ -17,7 +17,7 @@ struct Table1;
 
 // A command list taken out of the workbench to be written in another format: its rows as the list holds them
 // (absolute pulse widths), the easing of each row, the reference pose the motion starts from (channels 1..32)
-// and the robot profile that names the channels. A plain value.
+// and the robot profile that names, limits and reverses the channels. A plain value.
 struct MotionList {
     using Pose = std::array<int, 33>; // index 1..32
 
@@ -25,6 +25,9 @@ struct MotionList {
     QVector<Easing> easings; // one per row (missing ones are linear)
     Pose reference{};
     RobotProfile profile;
+    // The panel's references, around which the wire turns the reversed channels of the profile; 0 where not
+    // known (the reference pose is taken).
+    Pose panelReference{};
 
     // The reference pose the workbench's list stands on: Servocankao (what the rows were last made absolute
     // against, the open file's reference), and the panel's own reference where Servocankao holds nothing.

@@ -1,5 +1,6 @@
 #include "posing/robotprofile.h"
 
+#include "posing/safename.h"
 #include "shell/profilefile.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ void RobotProfile::setChannel(int n, Channel c) {
     c.maxSpeed = std::clamp(c.maxSpeed, 0, int(MaxSpeedCeiling));
     if (!valid(c.mirror) || c.mirror == n)
         c.mirror = 0;
-    c.name = c.name.trimmed();
+    c.name = SafeName::clean(c.name); // no bidirectional override reaches a label or an exported header
     m_ch[size_t(n - 1)] = c;
 }
 

@@ -136,7 +136,8 @@ public:
                     return std::nullopt;
                 }
             }
-            tables.append(std::move(table));
+            if (table.hasCmd || table.hasServoPosition) // an empty one changes nothing: it takes no room
+                tables.append(std::move(table));
         }
         skipBlanks();
         if (m_p != m_end)
@@ -226,9 +227,11 @@ ReadResult read(const QByteArray &bytes) {
         return result;
     }
     while (xml.readNextStartElement()) {
-        if (xml.name() == TableName)
-            result.tables.append(readTable(xml));
-        else
+        if (xml.name() == TableName) {
+            Table1 table = readTable(xml);
+            if (table.hasCmd || table.hasServoPosition)
+                result.tables.append(std::move(table));
+        } else
             xml.skipCurrentElement();
     }
     while (!xml.atEnd() && !xml.hasError())

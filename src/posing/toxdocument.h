@@ -28,7 +28,7 @@ enum class ReadStatus { Ok, NotWellFormed, WrongRoot };
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     QString error;          // what was wrong, for the message shown to the user
-    QVector<Table1> tables; // the Table1 children of the root, in document order
+    QVector<Table1> tables; // the Table1 children of the root holding a row or a layout, in document order
 };
 
 struct Row {

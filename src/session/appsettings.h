@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/boardsettingsstore.h"
+#include "link/delayedsenders.h"
 #include "shell/profilefile.h"
 
 #include <QObject>
@@ -31,8 +32,8 @@ public:
     };
 
     static constexpr int DefaultDelaySendMs = 10;
-    static constexpr int MinDelaySendMs = 10;
-    static constexpr int MaxDelaySendMs = 500;
+    static constexpr int MinDelaySendMs = DelayedSenders::MinDelaySendMs;
+    static constexpr int MaxDelaySendMs = DelayedSenders::MaxDelaySendMs;
     static constexpr int DefaultTcpPort = 6000;
     // How far a kept take's rows may play a recorded channel from what was recorded, in microseconds.
     static constexpr int DefaultTakeToleranceUs = 10;

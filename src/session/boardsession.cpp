@@ -119,6 +119,14 @@ void BoardSession::applyLinkSettings(const AppSettings &settings) {
     m_transport.setTextEncoding(settings.boardEncoding());
     m_transport.setConnectTimeout(settings.tcpConnectTimeoutMs());
     m_dispatcher.setReadTimeout(settings.readTimeoutMs());
+    m_senders.setDelaySendMs(settings.delaySendMs());
+    m_settings = &settings;
+    connect(&settings, &AppSettings::changed, this, &BoardSession::settingChanged, Qt::UniqueConnection);
+}
+
+void BoardSession::settingChanged(const QString &key) {
+    if (m_settings && key == AppSettings::Keys::DelaySendTime)
+        m_senders.setDelaySendMs(m_settings->delaySendMs());
 }
 
 void BoardSession::setView(DispatcherView *view) {

@@ -36,7 +36,9 @@ public:
     ~BoardSession() override;
 
     // Takes the link's settings: the serial rate, the TCP address, the board's text encoding, the TCP
-    // connect time-out and the read time-out. The front end's own choices (tool bar, options) come after.
+    // connect time-out and the read time-out, and the period of the delayed servo send (DelaySendTime), which
+    // then follows every change of that setting at once. The front end's own choices (tool bar, options) come
+    // after.
     void applyLinkSettings(const AppSettings &settings);
     // What the walk, the senders and the file store ask of the front end (debug mode, the AGF prompt);
     // nullptr: the defaults.
@@ -93,6 +95,7 @@ Q_SIGNALS:
     void groupStored(const QString &number);
 
 private:
+    void settingChanged(const QString &key);
     void refreshWhenIdle();
 
     ServoModel m_servos;
@@ -113,5 +116,6 @@ private:
     SpeedWatch m_speedWatch{m_model, m_servos};
     bool m_refreshAfterDownload = false;
     bool m_refreshDue = false;
+    const AppSettings *m_settings = nullptr; // whose DelaySendTime the senders follow
     bool m_downloadArmed = false; // a download started here has not ended
 };

@@ -57,7 +57,9 @@ const char *const kExtraKeys[] = {
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
     "ProfileColMaxSpeed", "ProfileMaxSpeedTip",
     // Rows that are not rows of the list: refused where they come in and at the sink.
-    "RowNotARow", "LineNotARow", "LineMalformedMove", "KeyMoveUnbounded"
+    "RowNotARow", "LineNotARow", "LineMalformedMove", "KeyMoveUnbounded",
+    // An action file too large to be a list, and the export's choice of the list's own values.
+    "FileTooLarge", "ExportRawValues"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

@@ -24,6 +24,10 @@ const QVector<ToxDocument::Row> Rows = {
     {"03", "#MP3=0001", QString()},
 };
 const QByteArray Robot = "[S1]\r\nName=Hip, L\r\n";
+// S1 held at 1550 at most, S2 reversed.
+const QByteArray RobotLimits = "[S1]\r\nName=Hip, L\r\nMax=1550\r\n[S2]\r\nReverse=1\r\n";
+// The note an export under a profile that limits and reverses nothing begins with.
+const QByteArray Note = "# values: received; robot profile: no limits and nothing reversed\r\n";
 const QByteArray Csv = "start_ms,time_ms,\"S1 Hip, L\",S2,easing,command,moves\r\n"
                        "0,1000,1600,1400,linear,,1 2\r\n"
                        "1005,500,1600,1700,ease-in,,2\r\n"
@@ -72,11 +76,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");    // after "export walk.tox"
         QTest::addColumn<QByteArray>("expected"); // the whole output, or a line of it
         QTest::addColumn<bool>("whole");
-        QTest::newRow("csv, named by the profile") << QStringList{"--format", "csv", "--robot", "ROBOT"} << Csv << true;
+        QTest::newRow("csv, named by the profile")
+            << QStringList{"--format", "csv", "--robot", "ROBOT"} << Note + Csv << true;
+        // What the robot receives: S1 held at 1550, S2 turned around the panel's reference, 1500, as the wire
+        // turns it (the document's layout moves the pose and Servocankao, not the panel's references).
+        QTest::newRow("csv, limited and reversed")
+            << QStringList{"--format", "csv", "--robot", "LIMITS"}
+            << QByteArray("\"# values: received; robot profile: S1 Hip, L 500..1550; S2 reversed\"\r\n"
+                          "start_ms,time_ms,\"S1 Hip, L\",S2,easing,command,moves\r\n"
+                          "0,1000,1550,1600,linear,,1 2\r\n"
+                          "1005,500,1550,1300,ease-in,,2\r\n"
+                          "1510,,1550,1300,linear,#MP3=0001,\r\n")
+            << true;
+        QTest::newRow("csv --raw: the list's own values")
+            << QStringList{"--format", "csv", "--raw", "--robot", "LIMITS"}
+            << "\"# values: raw list values; robot profile: S1 Hip, L 500..1550; S2 reversed (not applied)\"\r\n" + Csv
+            << true;
+        QTest::newRow("header, limited and reversed") << QStringList{"--format", "header", "--robot", "LIMITS"}
+                                                      << QByteArray("\n    {1550, 1600}, /* row 1 */\n") << false;
+        QTest::newRow("header --raw") << QStringList{"--format", "header", "--robot", "LIMITS", "--raw"}
+                                      << QByteArray("\n    {1600, 1400}, /* row 1 */\n") << false;
+        QTest::newRow("json --raw") << QStringList{"--raw", "--format", "json", "--robot", "LIMITS"}
+                                    << QByteArray("\"values\": \"raw\",\n  \"profile\": {\"limits\": {\"1\": [500, "
+                                                  "1550]}, \"reversed\": [2]}\n}\n")
+                                    << false;
         QTest::newRow("csv without a profile")
             << QStringList{"--format", "CSV"} << QByteArray("start_ms,time_ms,S1,S2,easing,command,moves\r\n") << false;
         QTest::newRow("json") << QStringList{"--format", "json", "--robot", "ROBOT"}
-                              << QByteArray("\n  \"names\": {\"1\": \"Hip, L\"}\n}\n") << false;
+                              << QByteArray("\n  \"names\": {\"1\": \"Hip, L\"},\n  \"values\": \"received\",\n")
+                              << false;
         // The eased 500 ms row as 25 frames of 20 ms, or 5 of 100 ms, between the other two rows.
         QTest::newRow("header, 20 ms steps by default")
             << QStringList{"--format", "header"} << QByteArray("\n#define ZELTRIX_MOTION_FRAMES 27\n") << false;
@@ -89,6 +117,8 @@ private Q_SLOTS:
         QFETCH(bool, whole);
         Fixture f;
         args.replaceInStrings("ROBOT", f.robot);
+        writeFile(f.path("limits.zrobot"), RobotLimits);
+        args.replaceInStrings("LIMITS", f.path("limits.zrobot"));
         const Result r = f.cli(QStringList{"export", f.tox} + args);
         CHECK_EXIT(r, 0);
         QVERIFY(r.err.isEmpty());
@@ -115,7 +145,30 @@ private Q_SLOTS:
         QCOMPARE(references.at(2), 1400); // shown by the file before any row names channel 2
         const Result again = f.cli({"export", f.out, "--format", "csv", "--robot", f.robot});
         CHECK_EXIT(again, 0);
-        QCOMPARE(again.out, CsvLater);
+        QCOMPARE(again.out, Note + CsvLater);
+    }
+
+    // A CSV of what the robot received, imported under the profile that reversed S2: the document's rows are
+    // turned back, so that playing them sends the file's widths again (not reversed twice). S1's 1550 was
+    // held at the limit and stays there.
+    void receivedCsvImportedUnderTheProfile() {
+        Fixture f;
+        writeFile(f.robot, RobotLimits);
+        const Result exported = f.cli({"export", f.tox, "--format", "csv", "--robot", f.robot});
+        CHECK_EXIT(exported, 0);
+        writeFile(f.csv, exported.out);
+        const Result imported = f.cli({"--robot", f.robot, "import", f.csv, f.out});
+        CHECK_EXIT(imported, 0);
+        ServoModel servos;
+        CommandListModel model;
+        ServoReferenceTable references;
+        ActionFiles files(servos, model, references);
+        QVERIFY(files.OpenConfig(f.out, true));
+        QCOMPARE(model.texts(), (QStringList{"#1P1550#2P1400T1000", "#2P1700T500", "#MP3=0001"}));
+        // Exported again: the same widths as the first time.
+        const Result again = f.cli({"export", f.out, "--format", "csv", "--robot", f.robot});
+        CHECK_EXIT(again, 0);
+        QCOMPARE(again.out, exported.out);
     }
 
     void refused_data() {
@@ -143,6 +196,16 @@ private Q_SLOTS:
                                      << QByteArray("Cannot read");
         QTest::newRow("no place to write")
             << QStringList{"import", "CSV", "NOFILE/x.tox"} << QByteArray() << 1 << QByteArray("NOFILE/x.tox");
+        // A file larger than any list is refused before it is read, whatever its name says.
+        QTest::newRow("export of a huge document")
+            << QStringList{"export", "HUGE.tox", "--format", "csv"} << QByteArray() << 2
+            << QByteArray("MB, more than the 32.0 MB an action file may hold");
+        // Control characters from a file reach the terminal escaped: no ESC sequence runs.
+        QTest::newRow("escape in a CSV cell")
+            << QStringList{"import", "CSV", "OUT"}
+            << QByteArray("time_ms,S1\n100,15\x1b[2J\x1b]0;owned\x07\xc2\x9b"
+                          "0\n")
+            << 2 << QByteArray("\"15\\x1b[2J\\x1b]0;owned\\x07\\x9b0\" is not a whole number");
         QTest::newRow("import takes two files")
             << QStringList{"import", "CSV"} << QByteArray() << 2 << QByteArray("missing an argument");
     }
@@ -164,12 +227,20 @@ private Q_SLOTS:
                 a = f.csv;
             else if (a == "OUT")
                 a = f.out;
+            else if (a == "ROBOT")
+                a = f.robot;
             else if (a.startsWith("NOFILE"))
                 a = f.path(a);
+            else if (a.startsWith("HUGE")) {
+                a = f.path(a);
+                QFile huge(a); // sparse: no room taken on the disk
+                QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(32 * 1024 * 1024 + 1));
+            }
         }
         const Result r = f.cli(args);
         CHECK_EXIT(r, exit);
         QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY2(!r.err.contains('\x1b') && !r.err.contains('\x07') && !r.err.contains("\xc2\x9b"), r.err.constData());
         QVERIFY(r.out.isEmpty());
         QCOMPARE(readFile(f.out), kept);
     }

@@ -1,3 +1,4 @@
+#include "posing/actionfilebytes.h"
 #include "posing/actionfiles.h"
 #include "posing/commandlistmodel.h"
 #include "posing/layoutstring.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -361,6 +363,56 @@ private Q_SLOTS:
         QCOMPARE(f.failures.count(), 2);
         QCOMPARE(f.model.count(), 1);
         QVERIFY(f.files.FFileName().isEmpty());
+    }
+
+    // Files larger than any list a board holds are refused before they are read, by every way in, with a
+    // message naming the file and the bound; the list stays. A pipe, which tells no size, is cut at the bound.
+    void tooLargeRefusedBeforeReading_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("way"); // 0 open, 1 text import complete, 2 text import relative
+        QTest::newRow("open .tox") << "huge.tox" << 0;
+        QTest::newRow("open .txt") << "huge.txt" << 0;
+        QTest::newRow("text import complete") << "huge.txt" << 1;
+        QTest::newRow("text import relative") << "huge.txt" << 2;
+        QTest::newRow("a pipe") << "fifo.tox" << 0;
+    }
+    void tooLargeRefusedBeforeReading() {
+        QFETCH(QString, name);
+        QFETCH(int, way);
+        const QString file = path(name);
+        QFile::remove(file);
+        QProcess writer;
+        if (name.startsWith("fifo")) {
+            QCOMPARE(QProcess::execute("mkfifo", {file}), 0);
+            // Endless rows: read whole, they would fill the memory.
+            writer.start("sh", {"-c", "yes '<Table1><Cmd>#1P1500T100</Cmd></Table1>' > '" + file + "'"});
+            QVERIFY(writer.waitForStarted());
+        } else {
+            QFile huge(file); // sparse: takes no room on the disk
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(ActionFileBytes::MaxBytes + 1));
+        }
+        Fixture f;
+        f.model.AddCmd("#1P1500T100");
+        const bool ok = way == 0 ? f.files.MenuopenClick(file) : f.files.MenuinputtxtClick(file, way == 1);
+        writer.kill();
+        writer.waitForFinished();
+        QVERIFY(!ok);
+        QCOMPARE(f.failures.count(), 1);
+        const QString text = f.failures.at(0).at(0).toString();
+        QVERIFY2(text.contains(file) && text.contains("more than the 32.0 MB an action file may hold"),
+                 qPrintable(text));
+        QCOMPARE(f.model.texts(), QStringList{"#1P1500T100"});
+        QVERIFY(f.files.FFileName().isEmpty());
+    }
+    // Just below the bound is read as usual.
+    void atTheBoundIsRead() {
+        const QByteArray head = "<NewDataSet>", tail = "<Table1><Cmd>#1P10T5</Cmd></Table1></NewDataSet>";
+        writeRaw(path("edge.tox"),
+                 head + QByteArray(ActionFileBytes::MaxBytes - head.size() - tail.size(), ' ') + tail);
+        QCOMPARE(QFileInfo(path("edge.tox")).size(), ActionFileBytes::MaxBytes);
+        Fixture f;
+        QVERIFY(f.files.OpenConfig(path("edge.tox"), false));
+        QCOMPARE(f.model.texts(), QStringList{"#1P1510T5"});
     }
 
     void emptyFileIsAnEmptyDocument() {

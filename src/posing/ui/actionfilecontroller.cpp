@@ -8,8 +8,11 @@
 #include "shell/ui/modeless.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -96,16 +99,31 @@ void ActionFileController::askExport(std::function<void(const ExportChoice &choi
     choice.filters = exportFilters(m_messages);
     choice.accept = QFileDialog::AcceptSave;
     choice.mode = QFileDialog::AnyFile;
+    // The check box lives in the dialog: Qt's own one, which takes a widget below its fields.
+    choice.options = QFileDialog::DontUseNativeDialog;
     for (const MotionExport::Format format : formats)
         choice.suffixes << MotionExport::suffix(format);
     const QStringList filters = choice.filters;
-    Modeless::chooseFile(m_window, choice, this,
-                         [filters, then = std::move(then)](const QStringList &files, const QString &filter) {
-                             ExportChoice answer;
-                             answer.path = files.value(0);
-                             answer.format = formats[qMax(0, int(filters.indexOf(filter)))];
-                             then(answer);
-                         });
+    auto raw = std::make_shared<QPointer<QCheckBox>>();
+    QFileDialog *dialog = Modeless::chooseFile(
+        m_window, choice, this,
+        [this, filters, raw, then = std::move(then)](const QStringList &files, const QString &filter) {
+            ExportChoice answer;
+            answer.path = files.value(0);
+            answer.format = formats[qMax(0, int(filters.indexOf(filter)))];
+            if (!answer.path.isEmpty() && *raw)
+                m_exportRaw = (*raw)->isChecked();
+            answer.values = m_exportRaw ? MotionExport::Values::Raw : MotionExport::Values::Received;
+            then(answer);
+        });
+    if (dialog && !dialog->findChild<QCheckBox *>(QStringLiteral("CheckExportRaw"))) {
+        auto *box = new QCheckBox(m_messages.GetText(QStringLiteral("ExportRawValues")), dialog);
+        box->setObjectName(QStringLiteral("CheckExportRaw"));
+        box->setChecked(m_exportRaw);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        *raw = box;
+    }
 }
 
 void ActionFileController::replaceFrom(Ask ask, std::function<void(const QString &path)> replace) {
@@ -240,8 +258,10 @@ void ActionFileController::MenufileguanlianClick() {
     }
 }
 
-bool ActionFileController::exportTo(const QString &path, MotionExport::Format format) {
-    if (!m_files.exportList(path, format))
+bool ActionFileController::exportTo(const QString &path, MotionExport::Format format, MotionExport::Values values) {
+    MotionExport::Options options;
+    options.values = values;
+    if (!m_files.exportList(path, format, options))
         return false; // failed() has shown why
     if (m_showTip)
         m_showTip(m_messages.GetText(QStringLiteral("ExportDone")).arg(path));
@@ -252,7 +272,7 @@ void ActionFileController::MenuExportClick() {
     // The list as it is when the dialog answers is the one written.
     askExport([this](const ExportChoice &choice) {
         if (!choice.path.isEmpty())
-            exportTo(choice.path, choice.format);
+            exportTo(choice.path, choice.format, choice.values);
     });
 }
 

@@ -28,6 +28,8 @@ public:
     struct ExportChoice {
         QString path; // empty: cancelled
         MotionExport::Format format = MotionExport::Format::Csv;
+        // What the robot receives under the profile, or (the dialog's check box CheckExportRaw) the list's own.
+        MotionExport::Values values = MotionExport::Values::Received;
     };
     struct FileDialogs {
         std::function<QString()> openAction; // OpenDialogXml: .tox (or .txt)
@@ -63,7 +65,8 @@ public:
 
     // Export without a dialog: writes the list in format to path (what MenuExportClick does with the dialog's
     // answer); a tip says where it went or why not.
-    bool exportTo(const QString &path, MotionExport::Format format);
+    bool exportTo(const QString &path, MotionExport::Format format,
+                  MotionExport::Values values = MotionExport::Values::Received);
 
     // The list differs from the saved file: the caption then starts with "*".
     void setModified(bool modified);
@@ -103,4 +106,5 @@ private:
     FileDialogs m_dialogs;
     ReplaceGuard m_guard;
     bool m_modified = false;
+    bool m_exportRaw = false; // the export dialog's check box as the user last left it
 };

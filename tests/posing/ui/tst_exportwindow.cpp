@@ -12,10 +12,14 @@
 #include "shell/ui/mainmenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
 
 Q_DECLARE_METATYPE(MotionExport::Format)
+Q_DECLARE_METATYPE(MotionExport::Values)
 
 namespace {
 
@@ -28,7 +32,9 @@ bool writeAll(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-const QByteArray Robot = "[S1]\r\nName=Hip, \"L\" */\r\n[S3]\r\nName=Knee\r\n";
+// Names, a limit none of the rows reaches and a reversed channel: what the robot receives differs from the list
+// on S2, and an import turns it back exactly.
+const QByteArray Robot = "[S1]\r\nName=Hip, \"L\" */\r\n[S2]\r\nReverse=1\r\n[S3]\r\nName=Knee\r\nMax=2400\r\n";
 
 // A document of all 32 channels with references other than the panel's, an eased row, held channels and an
 // LED row.
@@ -64,10 +70,11 @@ class TestExportWindow : public QObject {
         menu()->Menuopen->trigger();
         QCOMPARE(w->model().count(), 4);
     }
-    QByteArray cliExport(const QString &file, const QString &format) {
+    QByteArray cliExport(const QString &file, const QString &format, bool raw = false) {
         QProcess cli;
         cli.start(qEnvironmentVariable("ZELTRIX_CLI"),
-                  {"export", file, "--format", format, "--robot", path("legs.zrobot")});
+                  QStringList{"export", file, "--format", format, "--robot", path("legs.zrobot")} +
+                      (raw ? QStringList{"--raw"} : QStringList{}));
         if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
             return "<cli failed> " + cli.readAllStandardError();
         return cli.readAllStandardOutput();
@@ -117,19 +124,32 @@ private Q_SLOTS:
     void exportMatchesCli_data() {
         QTest::addColumn<MotionExport::Format>("format");
         QTest::addColumn<QString>("name");
-        QTest::newRow("csv") << MotionExport::Format::Csv << "csv";
-        QTest::newRow("json") << MotionExport::Format::Json << "json";
-        QTest::newRow("header") << MotionExport::Format::Header << "header";
+        QTest::addColumn<MotionExport::Values>("values");
+        for (const auto values : {MotionExport::Values::Received, MotionExport::Values::Raw}) {
+            const char *v = values == MotionExport::Values::Raw ? " raw" : " received";
+            QTest::newRow(qPrintable(QString("csv") + v)) << MotionExport::Format::Csv << "csv" << values;
+            QTest::newRow(qPrintable(QString("json") + v)) << MotionExport::Format::Json << "json" << values;
+            QTest::newRow(qPrintable(QString("header") + v)) << MotionExport::Format::Header << "header" << values;
+        }
     }
     void exportMatchesCli() {
         QFETCH(MotionExport::Format, format);
         QFETCH(QString, name);
+        QFETCH(MotionExport::Values, values);
         openDocument();
         const QString out = path("walk." + MotionExport::suffix(format));
-        m_exportAnswer = {out, format};
+        m_exportAnswer = {out, format, values};
         menu()->MenuExport->trigger();
         const QByteArray written = readAll(out);
-        QCOMPARE(written, cliExport(path("walk.tox"), name));
+        const bool raw = values == MotionExport::Values::Raw;
+        QCOMPARE(written, cliExport(path("walk.tox"), name, raw));
+        // The reversed S2 (1410 in the reference pose, 1450 in row 4) reaches the robot turned around the panel's
+        // 1500; the file says which values it holds.
+        if (format == MotionExport::Format::Header) {
+            QVERIFY(written.contains(raw ? "{1505, 1410, 1365}, /* row 1 */" : "{1505, 1590, 1365}, /* row 1 */"));
+            QVERIFY(written.contains(raw ? "{1405, 1450, 1615}, /* row 4 */" : "{1405, 1550, 1615}, /* row 4 */"));
+        }
+        QVERIFY(written.contains(raw ? "raw" : "received"));
         QVERIFY(w->promptText().contains(out));
         // The list and its file stay as they were.
         QCOMPARE(files().FFileName(), path("walk.tox"));
@@ -170,6 +190,33 @@ private Q_SLOTS:
         w->posing->history().commitPending();
         w->posing->history().undo();
         QCOMPARE(w->rows(), QStringList{"#5P1500T100"});
+    }
+
+    // The export dialog itself: its check box asks for the list's own values, and is remembered.
+    void exportDialogRawCheckBox() {
+        openDocument();
+        ActionFileController ctl(files(), w->window.get(), *w->messages, nullptr, nullptr);
+        const auto answer = [this](bool check, const QString &file) {
+            QTimer::singleShot(0, this, [=] {
+                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                auto *box = dialog->findChild<QCheckBox *>("CheckExportRaw");
+                QVERIFY(box);
+                QVERIFY(box->isVisible());
+                QCOMPARE(box->text(), QString("Export the list's own values (robot profile not applied)"));
+                if (check)
+                    box->setChecked(true);
+                dialog->selectNameFilter(ActionFileController::exportFilters(*w->messages).at(2));
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        answer(true, path("raw.h"));
+        ctl.MenuExportClick();
+        QVERIFY(readAll(path("raw.h")).contains("{1405, 1450, 1615}, /* row 4 */"));
+        answer(false, path("still-raw.h")); // left as it was: still checked
+        ctl.MenuExportClick();
+        QCOMPARE(readAll(path("still-raw.h")), readAll(path("raw.h")));
     }
 
     void importCsvRefused() {
