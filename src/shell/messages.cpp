@@ -53,7 +53,9 @@ const char *const kExtraKeys[] = {
     "CsvWhereCell", "CsvWhereLine", "CsvEmpty", "CsvTooLarge", "CsvNotText", "CsvBadQuote", "CsvBadHeader", "CsvNoTime",
     "CsvColumnCount", "CsvNotNumber", "CsvBadEasing", "CsvBadMoves", "CsvBadCommand",
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
-    "ProfileColMaxSpeed", "ProfileMaxSpeedTip"
+    "ProfileColMaxSpeed", "ProfileMaxSpeedTip",
+    // The robot profile kept for the next start, what reading one found and did, rows read back through it.
+    "ProfileKeptCopy", "ProfileProbOpen", "ProfileProbTooLarge", "ProfileProbNotText", "ProfileProbNoChannel", "ProfileProbSection", "ProfileProbRepeated", "ProfileProbRepeatedKey", "ProfileProbStray", "ProfileProbUnknownKey", "ProfileProbNotNumber", "ProfileProbOutside", "ProfileProbSwapped", "ProfileProbSpeed", "ProfileProbPartner", "ProfileProbSign", "ProfileProbName", "ReadBackHeld"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
