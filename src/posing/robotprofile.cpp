@@ -74,12 +74,10 @@ void report(QList<ProfileProblem> *problems, ProfileProblem::Kind kind, int line
         problems->append({kind, line, text, taken});
 }
 
-// Control characters; a whole file may hold tabs and line ends.
-bool hasControl(const QString &text, bool wholeFile) {
+bool hasControl(const QString &text) {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        const bool spacing = u == u'\t' || u == u'\r' || u == u'\n';
-        if ((u < 0x20 && !(wholeFile && spacing)) || (u >= 0x7f && u <= 0x9f))
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
             return true;
     }
     return false;
@@ -153,7 +151,7 @@ RobotProfile RobotProfile::parse(const QByteArray &data, QList<ProfileProblem> *
     bool decoded = false;
     const QString text = ProfileFile::decode(data, &decoded);
     // Binary data, or bytes in none of the encodings a profile is read in, is no profile at all.
-    if (!decoded || hasControl(text, true)) {
+    if (!decoded || text.contains(QChar(0))) {
         report(problems, ProfileProblem::NotText, 0, QString());
         return RobotProfile();
     }
@@ -222,7 +220,7 @@ RobotProfile RobotProfile::parse(const QByteArray &data, QList<ProfileProblem> *
         Channel c;
         if (const KeyLine *name = find(ks, "Name")) {
             // A name holding a control character would reach captions and messages: it is dropped.
-            if (hasControl(name->value, false))
+            if (hasControl(name->value))
                 report(problems, ProfileProblem::Name, name->line, QStringLiteral("[S%1] Name").arg(n));
             else
                 c.name = name->value;
