@@ -53,12 +53,12 @@ class TestProfileOnWire : public QObject {
         int exit = -1;
         QString err;
     };
-    Cli cli(const QStringList &args) const {
-        const CliProcess::Result r = CliProcess::run(
-            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en", "--robot",
-                        m_profile} +
-                args,
-            m_dir->filePath("cli"), 30000);
+    Cli cli(const QStringList &args, const QString &profile = QString()) const {
+        const CliProcess::Result r =
+            CliProcess::run(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en",
+                                        "--robot", profile.isEmpty() ? m_profile : profile} +
+                                args,
+                            m_dir->filePath("cli"), 30000);
         if (r.crashed)
             return {};
         return {r.exitCode, QString::fromUtf8(r.err)};
@@ -132,6 +132,52 @@ private Q_SLOTS:
         QVERIFY(syncWindowWithBoard(*m_window, *m_board));
         QCOMPARE(movesFrom(before), QStringList{});
         QVERIFY(!m_board->traceLines().mid(before).contains("#Down"));
+    }
+
+    // A profile in another encoding holds; one that is no profile is refused; one read other than written is
+    // named on stderr and refused by --strict, through the real CLI process.
+    void profileFilesThroughTheCli_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("moves");
+        const QString text = QStringLiteral("[S1]\r\nName=Knee\r\nMin=1000\r\nMax=2000\r\n[S2]\r\nReverse=1\r\n");
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar ch : text)
+            utf16.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+        QTest::newRow("UTF-16") << utf16 << false << 0 << "1: S1 (Knee) 2400 -> 2000" << Expected;
+        QTest::newRow("binary") << QByteArray("\0\0\x01\x02[S1]\nMax=2000\n", 18) << false << 2 << "not text"
+                                << QStringList{};
+        QTest::newRow("no channel section, --strict")
+            << QByteArray("[Robot]\nMax=2000\n") << true << 2 << "no channel section" << QStringList{};
+        const QByteArray swapped = "[S1]\nName=Knee\nMin=2000\nMax=1000\n[S2]\nReverse=1\n";
+        QTest::newRow("swapped limits") << swapped << false << 0 << "the two were swapped, 1000..2000 taken"
+                                        << Expected;
+        QTest::newRow("swapped limits, --strict")
+            << swapped << true << 1 << "--strict: nothing was sent" << QStringList{};
+        const QByteArray repeated = "[S1]\nName=Knee\nMin=1000\n[S2]\nReverse=1\n[S1]\nMax=2000\n";
+        QTest::newRow("repeated section merged") << repeated << false << 0 << "section [S1] appears again" << Expected;
+        QTest::newRow("repeated section, --strict")
+            << repeated << true << 1 << "section [S1] appears again" << QStringList{};
+    }
+    void profileFilesThroughTheCli() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, strict);
+        QFETCH(QString, said);
+        const QString profile = write("other.zrobot", bytes);
+        QVERIFY(!profile.isEmpty());
+        const int before = int(m_board->traceLines().size());
+        QStringList args{"play", m_tox};
+        if (strict)
+            args << "--strict";
+        const Cli played = cli(args, profile);
+        QTEST(played.exit, "exit");
+        QVERIFY2(played.err.contains(said), qPrintable(played.err));
+        QFETCH(QStringList, moves);
+        if (moves.isEmpty())
+            QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QTRY_COMPARE_WITH_TIMEOUT(movesFrom(before), moves, 5000);
     }
 
     // A download stores the rows as they went: clamped and reversed; --verify compares with those.
