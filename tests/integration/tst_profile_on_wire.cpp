@@ -8,6 +8,8 @@
 
 #include "app/posingworkbench.h"
 #include "app/tmain.h"
+#include "link/receivedispatcher.h"
+#include "link/ui/filetab.h"
 #include "posing/actionfiles.h"
 #include "posing/playback.h"
 #include "posing/robotprofile.h"
@@ -17,6 +19,7 @@
 #include "shell/ui/promptpanel.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,6 +194,37 @@ private Q_SLOTS:
         QVERIFY(group.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromLatin1(group.readAll()).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(rows, Expected);
+    }
+
+    // File tab -> Read -> Load to Command list: the board holds what the robot received, so the list takes the
+    // values back through the profile (S2 turned back), names the values held at a limit, and plays them again
+    // as they first went rather than reversed twice.
+    void boardRowsLoadBackThroughTheProfile() {
+        QCOMPARE(cli({"download", m_tox}).exit, 0);
+        const QStringList groups = QDir(m_dir->filePath("store")).entryList({"*.txt"}, QDir::Files);
+        QVERIFY(!groups.isEmpty());
+        // The board serves one peer at a time: the window connects again after the CLI.
+        QPushButton *openClose = m_window->toolBar()->ButtonOpenClose;
+        openClose->click();
+        QTRY_VERIFY(openClose->text() != QString::fromUtf8("断开"));
+        QVERIFY(connectWindowToBoard(*m_window, *m_board, QStringLiteral("tcp")));
+        ReceiveDispatcher &dispatcher = m_window->session()->dispatcher();
+        QVERIFY(dispatcher.readFile(groups.last()));
+        QTableWidget *readBack = m_window->fileTab()->StringGrid1;
+        QTRY_VERIFY_WITH_TIMEOUT(!dispatcher.Freadbtn() && readBack->rowCount() == 3, 5000);
+        m_window->prompt()->closeshowtip();
+        m_window->fileTab()->btnopenwithcmd->click();
+        QCOMPARE(m_window->posing()->model().texts(),
+                 (QStringList{"#1P2000#2P1600T50", "#1P1000#2P1300T50", "#1P1500#2P1500T50"}));
+        const QString told = m_window->prompt()->text();
+        QVERIFY2(told.contains("1: S1 (Knee) 2000") && told.contains("2: S1 (Knee) 1000") && !told.contains("S2"),
+                 qPrintable(told));
+        m_window->prompt()->closeshowtip();
+        const int before = int(m_board->traceLines().size());
+        m_window->posing()->commandTab()->btnplay->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->posing()->playback().isRunning(), 5000);
+        QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QCOMPARE(movesFrom(before), Expected);
     }
 
     // The raw send is the user's own line: it passes the profile untouched.
