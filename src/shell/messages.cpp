@@ -55,7 +55,10 @@ const char *const kExtraKeys[] = {
     // The robot profile's speed limit per channel: its column in the dialog and the column's tip.
     "ProfileColMaxSpeed", "ProfileMaxSpeedTip",
     // The robot profile kept for the next start, what reading one found and did, rows read back through it.
-    "ProfileKeptCopy", "ProfileProbOpen", "ProfileProbTooLarge", "ProfileProbNotText", "ProfileProbNoChannel", "ProfileProbSection", "ProfileProbRepeated", "ProfileProbRepeatedKey", "ProfileProbStray", "ProfileProbUnknownKey", "ProfileProbNotNumber", "ProfileProbOutside", "ProfileProbSwapped", "ProfileProbSpeed", "ProfileProbPartner", "ProfileProbSign", "ProfileProbName", "ReadBackHeld"
+    "ProfileKeptCopy", "ProfileProbOpen", "ProfileProbTooLarge", "ProfileProbNotText", "ProfileProbNoChannel",
+    "ProfileProbSection", "ProfileProbRepeated", "ProfileProbRepeatedKey", "ProfileProbStray", "ProfileProbUnknownKey",
+    "ProfileProbNotNumber", "ProfileProbOutside", "ProfileProbSwapped", "ProfileProbSpeed", "ProfileProbPartner",
+    "ProfileProbSign", "ProfileProbName", "ReadBackHeld"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",
