@@ -1274,9 +1274,9 @@
         <translation>无法读取机器人配置：%1</translation>
     </message>
     <message id="msg.ProfileBadValues">
-        <source>机器人配置 %1 中这些取值无法使用，已改用默认值：
+        <source>机器人配置 %1 没有完全按原样读取，处理如下：
 %2</source>
-        <translation>机器人配置 %1 中这些取值无法使用，已改用默认值：
+        <translation>机器人配置 %1 没有完全按原样读取，处理如下：
 %2</translation>
     </message>
     <message id="msg.ProfileCannotSave">
@@ -1288,12 +1288,12 @@
         <translation>文件：%1</translation>
     </message>
     <message id="msg.ProfileNoFile">
-        <source>未保存到文件：只在本次运行中使用</source>
-        <translation>未保存到文件：只在本次运行中使用</translation>
+        <source>未保存到文件：按“确定”后保存在设置文件夹中，下次启动时继续使用</source>
+        <translation>未保存到文件：按“确定”后保存在设置文件夹中，下次启动时继续使用</translation>
     </message>
     <message id="msg.ProfileStartUnreadable">
-        <source>无法载入机器人配置，使用默认配置：%1</source>
-        <translation>无法载入机器人配置，使用默认配置：%1</translation>
+        <source>无法载入机器人配置，当前没有限位、没有反向通道：%1</source>
+        <translation>无法载入机器人配置，当前没有限位、没有反向通道：%1</translation>
     </message>
     <message id="msg.ExportNoMoves">
         <source>列表中没有动作行，无法写成 C 头文件。</source>
@@ -1747,6 +1747,80 @@
     <message id="msg.ExportRawValues">
         <source>导出列表原值（不套用机器人配置）</source>
         <translation>导出列表原值（不套用机器人配置）</translation>
+    </message>
+    <message id="msg.ProfileKeptCopy">
+        <source>未保存到自己的文件：保存在设置文件夹中（%1），下次启动时继续使用</source>
+        <translation>未保存到自己的文件：保存在设置文件夹中（%1），下次启动时继续使用</translation>
+    </message>
+    <message id="msg.ProfileProbOpen">
+        <source>无法打开（%2）</source>
+        <translation>无法打开（%2）</translation>
+    </message>
+    <message id="msg.ProfileProbTooLarge">
+        <source>大于 1 MiB，不是机器人配置</source>
+        <translation>大于 1 MiB，不是机器人配置</translation>
+    </message>
+    <message id="msg.ProfileProbNotText">
+        <source>不是文本（二进制数据或无法识别的编码；可用 UTF-8、带 BOM 的 UTF-16 或 GB18030），不是机器人配置</source>
+        <translation>不是文本（二进制数据或无法识别的编码；可用 UTF-8、带 BOM 的 UTF-16 或 GB18030），不是机器人配置</translation>
+    </message>
+    <message id="msg.ProfileProbNoChannel">
+        <source>没有通道节 [S1]..[S32]，不是机器人配置</source>
+        <translation>没有通道节 [S1]..[S32]，不是机器人配置</translation>
+    </message>
+    <message id="msg.ProfileProbSection">
+        <source>第 %1 行：节 %2 不是通道 S1..S32，已跳过该节</source>
+        <translation>第 %1 行：节 %2 不是通道 S1..S32，已跳过该节</translation>
+    </message>
+    <message id="msg.ProfileProbRepeated">
+        <source>第 %1 行：节 %2 重复（首次在第 %3 行）；两处的键已合并，后面的取值优先</source>
+        <translation>第 %1 行：节 %2 重复（首次在第 %3 行）；两处的键已合并，后面的取值优先</translation>
+    </message>
+    <message id="msg.ProfileProbRepeatedKey">
+        <source>第 %1 行：%2 重复设置；使用后面的取值 %3</source>
+        <translation>第 %1 行：%2 重复设置；使用后面的取值 %3</translation>
+    </message>
+    <message id="msg.ProfileProbStray">
+        <source>第 %1 行：“%2” 不是通道节中的“键=值”行，已忽略</source>
+        <translation>第 %1 行：“%2” 不是通道节中的“键=值”行，已忽略</translation>
+    </message>
+    <message id="msg.ProfileProbUnknownKey">
+        <source>第 %1 行：%2：未知的键，已忽略</source>
+        <translation>第 %1 行：%2：未知的键，已忽略</translation>
+    </message>
+    <message id="msg.ProfileProbNotNumber">
+        <source>第 %1 行：%2：不是整数，使用默认值 %3</source>
+        <translation>第 %1 行：%2：不是整数，使用默认值 %3</translation>
+    </message>
+    <message id="msg.ProfileProbOutside">
+        <source>第 %1 行：%2：超出 500..2500，使用 %3</source>
+        <translation>第 %1 行：%2：超出 500..2500，使用 %3</translation>
+    </message>
+    <message id="msg.ProfileProbSwapped">
+        <source>第 %1 行：%2：最小值大于最大值，已互换，使用 %3</source>
+        <translation>第 %1 行：%2：最小值大于最大值，已互换，使用 %3</translation>
+    </message>
+    <message id="msg.ProfileProbSpeed">
+        <source>第 %1 行：%2：超出 0..100000，按不限速处理</source>
+        <translation>第 %1 行：%2：超出 0..100000，按不限速处理</translation>
+    </message>
+    <message id="msg.ProfileProbPartner">
+        <source>第 %1 行：%2：不是另一个通道 1..32，按无镜像处理</source>
+        <translation>第 %1 行：%2：不是另一个通道 1..32，按无镜像处理</translation>
+    </message>
+    <message id="msg.ProfileProbSign">
+        <source>第 %1 行：%2：应为 1 或 -1，使用 %3</source>
+        <translation>第 %1 行：%2：应为 1 或 -1，使用 %3</translation>
+    </message>
+    <message id="msg.ProfileProbName">
+        <source>第 %1 行：%2 含有控制字符，不使用该名称</source>
+        <translation>第 %1 行：%2 含有控制字符，不使用该名称</translation>
+    </message>
+    <message id="msg.ReadBackHeld">
+        <source>从控制板读取的行已按机器人配置换回列表的取值（反向通道已反转回来）。以下取值停在限位上，无法得知限位前列表要求的值，载入的是限位值（行: 通道 取值）：
+%1</source>
+        <translation>从控制板读取的行已按机器人配置换回列表的取值（反向通道已反转回来）。以下取值停在限位上，无法得知限位前列表要求的值，载入的是限位值（行: 通道 取值）：
+%1</translation>
     </message>
     <message id="win.SpeedAsk">
         <source>以下行要求舵机快于机器人配置的最大速度（行: 通道 要求速度 &gt; 限值，µs/s）：

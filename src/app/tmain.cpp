@@ -20,6 +20,7 @@
 #include "posing/downloadrows.h"
 #include "posing/layoutstring.h"
 #include "posing/playback.h"
+#include "posing/readbackrows.h"
 #include "posing/ui/commandtab.h"
 #include "posing/ui/robotprofilecontroller.h"
 #include "posing/ui/servopanel.h"
@@ -300,15 +301,21 @@ void Tmain::buildPosing(QWidget *tabcmd) {
 }
 
 void Tmain::buildFileTabController() {
-    const auto loadToCommandList = [this](const QStringList &rows) {
+    const auto loadToCommandList = [this](const QStringList &boardRows) {
         // A row holding a control character or a move time the board refuses loads nothing: said before the
         // unsaved-work question, which would be asked for nothing.
         const QString source = QStringLiteral("SourceReadBack");
-        if (!m_session->editor().acceptsRows(rows, source))
+        if (!m_session->editor().acceptsRows(boardRows, source))
             return;
-        m_unsaved->confirm([this, rows, source] {
-            if (m_session->editor().loadRows(rows, source))
-                m_tabs->setCurrentIndex(0);
+        // The board holds what the robot received: the list takes the widths back through the profile.
+        const ReadBackRows::Result back = ReadBackRows::toList(boardRows, m_session->servos());
+        m_unsaved->confirm([this, back, source] {
+            if (!m_session->editor().loadRows(back.rows, source))
+                return;
+            m_tabs->setCurrentIndex(0);
+            if (!back.held.isEmpty())
+                m_prompt->showtip(PromptKind::LongMessage,
+                                  ReadBackRows::describe(back.held, m_session->servos(), m_messages));
         });
     };
     m_fileController = new FileTabController(m_fileTab, m_prompt, m_messages, *m_session, loadToCommandList, this);

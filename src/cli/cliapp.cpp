@@ -79,8 +79,10 @@ int runBoardCli(const QStringList &arguments) {
         return CliCommands::Usage;
     CliSession session(options, messages, texts, &interrupt);
     session.applySettings(settings);
-    if (!session.loadRobotProfile(options.robot.isEmpty() ? settings.robotProfile() : options.robot))
-        return CliCommands::Usage;
+    if (const int status =
+            session.loadRobotProfile(options.robot.isEmpty() ? settings.robotProfile() : options.robot, options.strict);
+        status >= 0)
+        return status;
     session.view().setProgressBar(options.command == QLatin1String("download") && isatty(fileno(stderr)));
     if (const int status = CliCommands::precheck(session, options); status >= 0)
         return status;

@@ -1,5 +1,6 @@
 #include "cli/clisession.h"
 
+#include "cli/clicommands.h"
 #include "cli/clilog.h"
 #include "cli/clitexts.h"
 #include "cli/interruptnotifier.h"
@@ -126,20 +127,27 @@ void CliSession::applyLayout(const QString &layout) {
     ServoLayout::XMLtoServoXY(m_session.servos(), m_session.servocankao(), true, layout);
 }
 
-bool CliSession::loadRobotProfile(const QString &path) {
+int CliSession::loadRobotProfile(const QString &path, bool strict) {
     if (path.isEmpty())
-        return true;
+        return -1;
     RobotProfile profile;
-    QString error;
-    QStringList problems;
-    if (!RobotProfile::load(path, &profile, &error, &problems)) {
-        printError(m_texts.text(QStringLiteral("robotUnreadable"), {error}));
-        return false;
+    QList<ProfileProblem> problems;
+    const QString where = QDir::toNativeSeparators(path);
+    if (!RobotProfile::load(path, &profile, &problems)) {
+        printError(m_texts.text(
+            QStringLiteral("robotUnreadable"),
+            {where + QStringLiteral(": ") + ProfileProblem::describe(problems, m_messages).join(QLatin1Char('\n'))}));
+        return CliCommands::Usage;
     }
-    for (const QString &problem : problems)
-        printError(m_texts.text(QStringLiteral("robotBadValue"), {path, problem}));
+    for (const QString &problem : ProfileProblem::describe(problems, m_messages))
+        printError(m_texts.text(QStringLiteral("robotBadValue"), {where, problem}));
+    // --strict runs only under the profile exactly as its file says.
+    if (strict && !problems.isEmpty()) {
+        printError(m_texts.text(QStringLiteral("robotStrict"), {where}));
+        return CliCommands::Failed;
+    }
     m_session.servos().setProfile(profile);
-    return true;
+    return -1;
 }
 
 bool CliSession::sendLine(const QString &line) {

@@ -47,9 +47,10 @@ public:
     // Sends a command line (CR LF appended); prints and answers false when the write failed.
     // Raw: the line goes to the transport as given, past the robot profile.
     bool sendLine(const QString &line);
-    // Puts the robot profile of path on the servo model (empty: none). A file that cannot be read is said on
-    // stderr and answers false; unusable values are named and take their defaults.
-    bool loadRobotProfile(const QString &path);
+    // Puts the robot profile of path on the servo model (empty: none) and answers -1. A file that cannot be
+    // used is said on stderr and answers the usage status; what was read other than written is named, and under
+    // strict it refuses the command (the failure status) with the profile left unused.
+    int loadRobotProfile(const QString &path, bool strict);
 
     // Runs the event loop until done() holds (tested after every walked chunk, prompt, and recheck()), the link
     // drops, Ctrl-C, or idleMs pass without anything arriving from the board. Every wait for the board has a

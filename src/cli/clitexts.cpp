@@ -38,7 +38,9 @@ const Text kTexts[] = {
     {"linkLost", "与控制板的连接已断开。", "The link to the board was lost."},
     {"sendFailed", "发送失败。", "Sending failed."},
     {"robotUnreadable", "无法读取机器人配置：%1", "Cannot read the robot profile: %1"},
-    {"robotBadValue", "机器人配置 %1：取值无效，使用默认值：%2", "Robot profile %1: unusable value, default taken: %2"},
+    {"robotBadValue", "机器人配置 %1：%2", "Robot profile %1: %2"},
+    {"robotStrict", "机器人配置 %1 未能按原样读取（见上）；--strict：什么也没有发送。",
+     "The robot profile %1 was not read as written (see above); --strict: nothing was sent."},
     {"clampedRows", "以下行超出机器人配置的限位，按限位发送（行: 通道 要求值 -> 发送值）：\n%1",
      "These rows go beyond the robot profile's limits and are sent held at the limits (row: channel asked -> "
      "sent):\n%1"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "posing/profileproblem.h"
 #include "seams/pulserange.h"
 
 #include <QList>
@@ -12,7 +13,8 @@
 // the servo is mounted reversed, and its mirror partner on the other side of the body with the sign a relative
 // value takes when it crosses over, and the fastest it may be asked to travel. Kept as an INI file (*.zrobot), one
 // section [S1]..[S32] per channel with the keys Name, Min, Max, Reverse (0/1), Mirror (partner channel, 0 = none),
-// MirrorSign (1 or -1) and MaxSpeed (µs per second, 0 = no limit); missing or unusable keys take the defaults. A plain value: the servo model holds the one in use.
+// MirrorSign (1 or -1) and MaxSpeed (µs per second, 0 = no limit); missing keys take the defaults, unusable ones
+// too and are named. A plain value: the servo model holds the one in use.
 class RobotProfile {
 public:
     static constexpr int Count = 32;
@@ -40,7 +42,8 @@ public:
     static bool valid(int channel) { return channel >= 1 && channel <= Count; }
     const Channel &channel(int n) const; // a default channel for numbers outside 1..32
     // Stores the channel with its values made usable: limits inside 500..2500 with min <= max, a sign of 1 or
-    // -1, a partner that is another valid channel (else 0), a MaxSpeed inside 0..MaxSpeedCeiling. Partners are kept both ways round by the caller.
+    // -1, a partner that is another valid channel (else 0), a MaxSpeed inside 0..MaxSpeedCeiling. Partners are kept
+    // both ways round by the caller.
     void setChannel(int n, Channel c);
     bool isDefault() const;
     bool operator==(const RobotProfile &o) const { return m_ch == o.m_ch; }
@@ -51,13 +54,28 @@ public:
     // begins with "L" or "左" when its partner's does not; otherwise the lower channel number.
     QList<QPair<int, int>> mirrorPairs() const;
 
-    // The INI text and its reading. parse() takes what it can: a malformed value keeps the default and is
-    // named in *problems (one line each); a file that is not a profile at all reads as the default profile.
+    // The INI text and its reading. The text may be UTF-8 (with or without a byte order mark), UTF-16 with one,
+    // or GB18030. parse() takes what it can and appends to *problems what it did not take as written: a value
+    // that is no number keeps its default, limits are held inside the servo range and put in order, a repeated
+    // section adds its keys to the earlier one's (a later value wins), unknown keys and sections are skipped.
+    // Bytes that are no text, or a text without a channel section, read as the default profile with an
+    // unusable problem.
     QByteArray toIni() const;
-    static RobotProfile parse(const QByteArray &data, QStringList *problems = nullptr);
-    // Reads / writes a file (written atomically, UTF-8). On failure *error says why and nothing changes.
-    static bool load(const QString &path, RobotProfile *out, QString *error, QStringList *problems = nullptr);
+    static RobotProfile parse(const QByteArray &data, QList<ProfileProblem> *problems = nullptr);
+    // Reads a file; false, *out untouched, when it cannot be used (an unusable problem says why). Writes one
+    // atomically, UTF-8; on failure *error says why.
+    static bool load(const QString &path, RobotProfile *out, QList<ProfileProblem> *problems = nullptr);
     bool save(const QString &path, QString *error) const;
+
+    // The profile seen from the list, the inverse of what ProfileWire::apply does to a width: the range of list
+    // widths on channel n whose line reaches the robot inside the limits (the limits themselves, turned around
+    // the reference on a reversed channel; within 500..2500) ...
+    QPair<int, int> listRange(int n, int reference) const;
+    // ... the list width that sends received (turned back on a reversed channel, within 500..2500) ...
+    int listValue(int n, int received, int reference) const;
+    // ... and whether received sits on a limit narrower than the servo range, where the width asked before the
+    // limit cannot be known.
+    bool atLimit(int n, int received) const;
 
     static RobotProfile preset(Preset preset);
 

@@ -60,8 +60,20 @@ int ServoModel::reference(int channel) const {
 }
 
 void ServoModel::setReference(int channel, int value) {
-    if (Channel *c = at(channel))
-        c->reference = clamp(value);
+    Channel *c = at(channel);
+    if (!c)
+        return;
+    const int reference = clamp(value);
+    const bool moved = reference != c->reference;
+    c->reference = reference;
+    // A reversed channel's range, seen from the list, turns around the reference.
+    if (moved && m_profile.channel(channel).reverse)
+        applyProfileRange(channel);
+}
+
+void ServoModel::applyProfileRange(int channel) {
+    const QPair<int, int> range = m_profile.listRange(channel, reference(channel));
+    setLimits(channel, range.first, range.second, File);
 }
 
 int ServoModel::relative(int channel) const {
@@ -158,11 +170,9 @@ std::array<int, ServoModel::Count> ServoModel::pulses() const {
 
 void ServoModel::setProfile(const RobotProfile &profile) {
     m_profile = profile;
-    for (int n = 1; n <= Count; ++n) {
-        const RobotProfile::Channel &c = profile.channel(n);
-        // The pose moves inside the new limits without a line per channel: the next move carries it.
-        setLimits(n, c.minimum, c.maximum, File);
-    }
+    // The pose moves inside the new limits without a line per channel: the next move carries it.
+    for (int n = 1; n <= Count; ++n)
+        applyProfileRange(n);
     Q_EMIT profileChanged();
 }
 

@@ -43,7 +43,8 @@ public:
     // Bounded by the channel's limits; relative := pulse - reference.
     void setPulse(int channel, int value, Origin origin = User);
     int reference(int channel) const; // ServoCK
-    // Bounded to 500..2500; the relative value keeps its value until the pulse width changes.
+    // Bounded to 500..2500; the relative value keeps its value until the pulse width changes. A reversed
+    // channel's limits follow it (see setProfile).
     void setReference(int channel, int value);
     int relative(int channel) const; // ServoXD
     // pulse := reference + value bounded by the limits, relative recomputed from it.
@@ -66,8 +67,10 @@ public:
     void offsetVisible(const std::array<int, Count> &base, int delta, Origin origin = User);
     std::array<int, Count> pulses() const;
 
-    // The robot profile in use: its limits become the channels' limits (the pose is brought inside them), its
-    // names the channels' names. Every move line leaves through toWire, which applies it.
+    // The robot profile in use: its names become the channels' names, and its limits the channels' limits as
+    // seen from the list (RobotProfile::listRange): the limits bound what the robot receives, so on a reversed
+    // channel the slider's range is the limits turned around the reference. The pose is brought inside them.
+    // Every move line leaves through toWire, which applies it.
     const RobotProfile &profile() const { return m_profile; }
     void setProfile(const RobotProfile &profile);
     QString label(int channel) const { return m_profile.label(channel); }
@@ -102,6 +105,8 @@ private:
         quint32 color = 0;
     };
     Channel *at(int channel);
+    // The channel's limits from the profile and its reference.
+    void applyProfileRange(int channel);
     const Channel *at(int channel) const;
     // Stores pulse and relative, announces a change if either moved.
     void store(int channel, Channel &c, int pulse, Origin origin);

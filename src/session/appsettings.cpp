@@ -9,6 +9,8 @@
 #include "posing/presetlayouts.h"
 #include "shell/apppaths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <limits>
@@ -193,7 +195,7 @@ void AppSettings::take(const QString &key, const QString &value) {
     else if (key == Keys::UpdateUrl)
         m_updateUrl = orDefault(value.trimmed(), defaultUpdateUrl());
     else if (key == Keys::RobotProfile)
-        m_robotProfile = value.trimmed();
+        m_robotProfile = inSettingsFolder(value.trimmed());
     else if (key == Keys::WindowGeometry)
         m_windowGeometry = QByteArray::fromBase64(value.trimmed().toLatin1());
     else if (key == Keys::WindowSplitters)
@@ -264,7 +266,21 @@ bool AppSettings::setTiltLimits(const QString &pitch, const QString &roll, const
 }
 
 bool AppSettings::setServoShowAngle(bool on) { return save({{Keys::ServoShowAngle, flag(on)}}); }
-bool AppSettings::setRobotProfile(const QString &path) { return save({{Keys::RobotProfile, path}}); }
+bool AppSettings::setRobotProfile(const QString &path) {
+    // The kept copy is recorded by its name alone: a portable settings folder may move with it.
+    const QString kept = keptProfilePath();
+    return save({{Keys::RobotProfile, path == kept ? QFileInfo(kept).fileName() : path}});
+}
+
+QString AppSettings::inSettingsFolder(const QString &path) const {
+    if (path.isEmpty() || QFileInfo(path).isAbsolute())
+        return path;
+    return QFileInfo(m_file.path()).absoluteDir().filePath(path);
+}
+
+QString AppSettings::keptProfilePath() const {
+    return inSettingsFolder(QStringLiteral("robot-in-use.zrobot"));
+}
 bool AppSettings::setQuietNotices(bool on) { return save({{Keys::QuietNotices, flag(on)}}); }
 
 bool AppSettings::setServoSet(const QString &layout) { return save({{Keys::ServoSet, layout}}); }

@@ -70,8 +70,11 @@ public:
     const QString &referPosition() const { return m_referPosition; }
     const QString &helpUrl() const { return m_helpUrl; }
     const QString &updateUrl() const { return m_updateUrl; }
-    // The robot profile file in use (*.zrobot); empty: none.
+    // The robot profile file in use (*.zrobot); empty: none. A relative path is one in the settings folder.
     const QString &robotProfile() const { return m_robotProfile; }
+    // Where the profile in use is kept when no file of the user's holds it: robot-in-use.zrobot in the folder
+    // of config.ini.
+    QString keptProfilePath() const;
     // Finished Play, download and board-run messages go to the status bar, without a beep (default off).
     bool quietNotices() const { return m_quietNotices; }
     // The window as it was closed (QWidget::saveGeometry, the splitters' states); empty: the design size.
@@ -144,6 +147,7 @@ private:
     // Puts one raw value into its typed field.
     void take(const QString &key, const QString &value);
     QString raw(const QString &key, const QString &def) const;
+    QString inSettingsFolder(const QString &path) const;
 
     ProfileFile m_file;
     QString m_error;

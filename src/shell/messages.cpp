@@ -59,7 +59,12 @@ const char *const kExtraKeys[] = {
     // Rows that are not rows of the list: refused where they come in and at the sink.
     "RowNotARow", "LineNotARow", "LineMalformedMove", "KeyMoveUnbounded",
     // An action file too large to be a list, and the export's choice of the list's own values.
-    "FileTooLarge", "ExportRawValues"
+    "FileTooLarge", "ExportRawValues",
+    // The robot profile kept for the next start, what reading one found and did, rows read back through it.
+    "ProfileKeptCopy", "ProfileProbOpen", "ProfileProbTooLarge", "ProfileProbNotText", "ProfileProbNoChannel",
+    "ProfileProbSection", "ProfileProbRepeated", "ProfileProbRepeatedKey", "ProfileProbStray", "ProfileProbUnknownKey",
+    "ProfileProbNotNumber", "ProfileProbOutside", "ProfileProbSwapped", "ProfileProbSpeed", "ProfileProbPartner",
+    "ProfileProbSign", "ProfileProbName", "ReadBackHeld"
 };
 const char *const kCaptionPaths[] = {
     "btnaddcmd.Text", "BtnBucketList.Text", "btnCancel.Text", "btnchangcmd.Text", "BtnClose.Text",

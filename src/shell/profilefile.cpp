@@ -34,7 +34,18 @@ bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::Case
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
-QString ProfileFile::decode(const QByteArray &data) {
+QString ProfileFile::decode(const QByteArray &data, bool *ok) {
+    if (ok)
+        *ok = true;
+    // A byte order mark names the encoding: UTF-16 is what Windows Notepad saves as "Unicode".
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        const QString text = utf16.decode(data.mid(2));
+        if (ok)
+            *ok = !utf16.hasError();
+        return text;
+    }
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -43,20 +54,29 @@ QString ProfileFile::decode(const QByteArray &data) {
     if (!utf8.hasError())
         return text;
     // Not UTF-8: a file from a Chinese Windows install, in its ANSI code page.
-    QStringDecoder gbk("GB18030");
-    if (gbk.isValid())
-        return gbk.decode(bytes);
+    QStringDecoder gbk("GB18030", QStringDecoder::Flag::Stateless);
+    if (gbk.isValid()) {
+        text = gbk.decode(bytes);
+        if (ok)
+            *ok = !gbk.hasError();
+        return text;
+    }
+    if (ok)
+        *ok = false;
     return QString::fromLatin1(bytes);
 }
 
-QStringList ProfileFile::splitLines(const QByteArray &data) {
-    QString text = decode(data);
+QStringList ProfileFile::splitText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList ProfileFile::splitLines(const QByteArray &data) {
+    return splitText(decode(data));
 }
 
 QStringList ProfileFile::load() const {

@@ -7,7 +7,8 @@
 // values read trimmed of surrounding blanks and otherwise verbatim (no quoting, no escapes, ';' and '#' are
 // plain characters), a value holding CR or LF refused on writing,
 // CR LF line ends, order and comments kept. Every write reaches the disk (atomically) before it returns.
-// Text is stored as UTF-8; files written by older tools in the local 8-bit code page are read as such.
+// Text is stored as UTF-8; files written by older tools in the local 8-bit code page (GB18030) and files with a
+// UTF-16 byte order mark (Windows Notepad's "Unicode") are read as such.
 class ProfileFile {
 public:
     explicit ProfileFile(QString path);
@@ -30,7 +31,10 @@ public:
 
     // Parsing helpers, public for tests and fuzzing.
     static QStringList splitLines(const QByteArray &data);
-    static QString decode(const QByteArray &data);
+    static QStringList splitText(QString text);
+    // UTF-16 with a byte order mark, else UTF-8 (with or without one), else GB18030. *ok turns false when the
+    // bytes are none of these (the text then holds replacement characters).
+    static QString decode(const QByteArray &data, bool *ok = nullptr);
 
 private:
     QStringList load() const;

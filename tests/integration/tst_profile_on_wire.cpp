@@ -8,6 +8,8 @@
 
 #include "app/posingworkbench.h"
 #include "app/tmain.h"
+#include "link/receivedispatcher.h"
+#include "link/ui/filetab.h"
 #include "posing/actionfiles.h"
 #include "posing/playback.h"
 #include "posing/robotprofile.h"
@@ -17,6 +19,7 @@
 #include "shell/ui/promptpanel.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,12 +56,12 @@ class TestProfileOnWire : public QObject {
         int exit = -1;
         QString err;
     };
-    Cli cli(const QStringList &args) const {
-        const CliProcess::Result r = CliProcess::run(
-            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en", "--robot",
-                        m_profile} +
-                args,
-            m_dir->filePath("cli"), 30000);
+    Cli cli(const QStringList &args, const QString &profile = QString()) const {
+        const CliProcess::Result r =
+            CliProcess::run(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en",
+                                        "--robot", profile.isEmpty() ? m_profile : profile} +
+                                args,
+                            m_dir->filePath("cli"), 30000);
         if (r.crashed)
             return {};
         return {r.exitCode, QString::fromUtf8(r.err)};
@@ -134,6 +137,52 @@ private Q_SLOTS:
         QVERIFY(!m_board->traceLines().mid(before).contains("#Down"));
     }
 
+    // A profile in another encoding holds; one that is no profile is refused; one read other than written is
+    // named on stderr and refused by --strict, through the real CLI process.
+    void profileFilesThroughTheCli_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("moves");
+        const QString text = QStringLiteral("[S1]\r\nName=Knee\r\nMin=1000\r\nMax=2000\r\n[S2]\r\nReverse=1\r\n");
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar ch : text)
+            utf16.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+        QTest::newRow("UTF-16") << utf16 << false << 0 << "1: S1 (Knee) 2400 -> 2000" << Expected;
+        QTest::newRow("binary") << QByteArray("\0\0\x01\x02[S1]\nMax=2000\n", 18) << false << 2 << "not text"
+                                << QStringList{};
+        QTest::newRow("no channel section, --strict")
+            << QByteArray("[Robot]\nMax=2000\n") << true << 2 << "no channel section" << QStringList{};
+        const QByteArray swapped = "[S1]\nName=Knee\nMin=2000\nMax=1000\n[S2]\nReverse=1\n";
+        QTest::newRow("swapped limits") << swapped << false << 0 << "the two were swapped, 1000..2000 taken"
+                                        << Expected;
+        QTest::newRow("swapped limits, --strict")
+            << swapped << true << 1 << "--strict: nothing was sent" << QStringList{};
+        const QByteArray repeated = "[S1]\nName=Knee\nMin=1000\n[S2]\nReverse=1\n[S1]\nMax=2000\n";
+        QTest::newRow("repeated section merged") << repeated << false << 0 << "section [S1] appears again" << Expected;
+        QTest::newRow("repeated section, --strict")
+            << repeated << true << 1 << "section [S1] appears again" << QStringList{};
+    }
+    void profileFilesThroughTheCli() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, strict);
+        QFETCH(QString, said);
+        const QString profile = write("other.zrobot", bytes);
+        QVERIFY(!profile.isEmpty());
+        const int before = int(m_board->traceLines().size());
+        QStringList args{"play", m_tox};
+        if (strict)
+            args << "--strict";
+        const Cli played = cli(args, profile);
+        QTEST(played.exit, "exit");
+        QVERIFY2(played.err.contains(said), qPrintable(played.err));
+        QFETCH(QStringList, moves);
+        if (moves.isEmpty())
+            QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QTRY_COMPARE_WITH_TIMEOUT(movesFrom(before), moves, 5000);
+    }
+
     // A download stores the rows as they went: clamped and reversed; --verify compares with those.
     void downloadStoresClampedRows() {
         const Cli stored = cli({"download", m_tox, "--verify"});
@@ -145,6 +194,37 @@ private Q_SLOTS:
         QVERIFY(group.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromLatin1(group.readAll()).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(rows, Expected);
+    }
+
+    // File tab -> Read -> Load to Command list: the board holds what the robot received, so the list takes the
+    // values back through the profile (S2 turned back), names the values held at a limit, and plays them again
+    // as they first went rather than reversed twice.
+    void boardRowsLoadBackThroughTheProfile() {
+        QCOMPARE(cli({"download", m_tox}).exit, 0);
+        const QStringList groups = QDir(m_dir->filePath("store")).entryList({"*.txt"}, QDir::Files);
+        QVERIFY(!groups.isEmpty());
+        // The board serves one peer at a time: the window connects again after the CLI.
+        QPushButton *openClose = m_window->toolBar()->ButtonOpenClose;
+        openClose->click();
+        QTRY_VERIFY(openClose->text() != QString::fromUtf8("断开"));
+        QVERIFY(connectWindowToBoard(*m_window, *m_board, QStringLiteral("tcp")));
+        ReceiveDispatcher &dispatcher = m_window->session()->dispatcher();
+        QVERIFY(dispatcher.readFile(groups.last()));
+        QTableWidget *readBack = m_window->fileTab()->StringGrid1;
+        QTRY_VERIFY_WITH_TIMEOUT(!dispatcher.Freadbtn() && readBack->rowCount() == 3, 5000);
+        m_window->prompt()->closeshowtip();
+        m_window->fileTab()->btnopenwithcmd->click();
+        QCOMPARE(m_window->posing()->model().texts(),
+                 (QStringList{"#1P2000#2P1600T50", "#1P1000#2P1300T50", "#1P1500#2P1500T50"}));
+        const QString told = m_window->prompt()->text();
+        QVERIFY2(told.contains("1: S1 (Knee) 2000") && told.contains("2: S1 (Knee) 1000") && !told.contains("S2"),
+                 qPrintable(told));
+        m_window->prompt()->closeshowtip();
+        const int before = int(m_board->traceLines().size());
+        m_window->posing()->commandTab()->btnplay->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->posing()->playback().isRunning(), 5000);
+        QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QCOMPARE(movesFrom(before), Expected);
     }
 
     // The raw send is the user's own line: it passes the profile untouched.

@@ -1,8 +1,12 @@
 // The robot profile without widgets: reading files with missing and bad keys, writing them atomically, the
 // left/right pairs, and what the profile makes of a line on its way to the board.
 #include "posing/profilewire.h"
+#include "posing/readbackrows.h"
 #include "posing/robotprofile.h"
 #include "posing/servomodel.h"
+#include "shell/messages.h"
+
+#include <QStringEncoder>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +28,16 @@ RobotProfile limitedAndReversed() {
 int referenceOf(int channel) {
     return channel == 2 ? 1600 : 1500;
 }
+// The kinds of the problems, by name, in order.
+QString kinds(const QList<ProfileProblem> &problems) {
+    static const char *const names[] = {"CannotOpen",  "TooLarge", "NotText",    "NoChannel", "Section", "Repeated",
+                                        "RepeatedKey", "Stray",    "UnknownKey", "NotNumber", "Outside", "Swapped",
+                                        "Speed",       "Partner",  "Sign",       "Name"};
+    QStringList out;
+    for (const ProfileProblem &p : problems)
+        out << names[p.kind];
+    return out.join(' ');
+}
 } // namespace
 
 class TestRobotProfile : public QObject {
@@ -38,36 +52,42 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<int>("mirror");
         QTest::addColumn<int>("sign");
-        QTest::addColumn<int>("problems");
+        QTest::addColumn<QString>("problems"); // the kinds found, in order
         QTest::newRow("all keys") << QByteArray("[S3]\r\nName=Knee\r\nMin=900\r\nMax=2100\r\nReverse=1\r\nMirror=7\r\n"
                                                 "MirrorSign=1\r\n")
-                                  << 3 << "Knee" << 900 << 2100 << true << 7 << 1 << 0;
+                                  << 3 << "Knee" << 900 << 2100 << true << 7 << 1 << "";
         QTest::newRow("missing keys take defaults")
-            << QByteArray("[S3]\nName=Knee\n") << 3 << "Knee" << 500 << 2500 << false << 0 << -1 << 0;
+            << QByteArray("[S3]\nName=Knee\n") << 3 << "Knee" << 500 << 2500 << false << 0 << -1 << "";
         QTest::newRow("missing section") << QByteArray("[S3]\nName=Knee\n") << 4 << "" << 500 << 2500 << false << 0
-                                         << -1 << 0;
+                                         << -1 << "";
         QTest::newRow("bad number keeps the default")
-            << QByteArray("[S1]\nMin=abc\nMax=1800\n") << 1 << "" << 500 << 1800 << false << 0 << -1 << 1;
-        QTest::newRow("limits outside the servo range")
-            << QByteArray("[S1]\nMin=100\nMax=9000\n") << 1 << "" << 500 << 2500 << false << 0 << -1 << 1;
+            << QByteArray("[S1]\nMin=abc\nMax=1800\n") << 1 << "" << 500 << 1800 << false << 0 << -1 << "NotNumber";
+        QTest::newRow("limits outside the servo range") << QByteArray("[S1]\nMin=100\nMax=9000\n") << 1 << "" << 500
+                                                        << 2500 << false << 0 << -1 << "Outside Outside";
         QTest::newRow("min above max swapped")
-            << QByteArray("[S1]\nMin=2000\nMax=1000\n") << 1 << "" << 1000 << 2000 << false << 0 << -1 << 1;
-        QTest::newRow("self or wild partner is none")
-            << QByteArray("[S5]\nMirror=5\n[S6]\nMirror=40\n") << 6 << "" << 500 << 2500 << false << 0 << -1 << 0;
+            << QByteArray("[S1]\nMin=2000\nMax=1000\n") << 1 << "" << 1000 << 2000 << false << 0 << -1 << "Swapped";
+        QTest::newRow("self or wild partner is none") << QByteArray("[S5]\nMirror=5\n[S6]\nMirror=40\n") << 6 << ""
+                                                      << 500 << 2500 << false << 0 << -1 << "Partner Partner";
+        QTest::newRow("sign neither 1 nor -1")
+            << QByteArray("[S6]\nMirrorSign=5\n") << 6 << "" << 500 << 2500 << false << 0 << 1 << "Sign";
         QTest::newRow("Chinese name, lower-case keys")
             << QByteArray("[s2]\nname=左膝\nmin=800\n") << 2 << QString::fromUtf8("左膝") << 800 << 2500 << false << 0
-            << -1 << 0;
+            << -1 << "";
         QTest::newRow("control character in the name dropped")
-            << QByteArray("[S2]\nName=Kn\x1b[2Jee\n") << 2 << "" << 500 << 2500 << false << 0 << -1 << 0;
-        QTest::newRow("channel outside 1..32 reported")
-            << QByteArray("[S33]\nMin=900\n[Robot]\n") << 1 << "" << 500 << 2500 << false << 0 << -1 << 2;
-        QTest::newRow("not a profile") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16) << 1 << "" << 500 << 2500
-                                       << false << 0 << -1 << 0;
+            << QByteArray("[S2]\nName=Kn\x1b[2Jee\n") << 2 << "" << 500 << 2500 << false << 0 << -1 << "Name";
+        QTest::newRow("sections that name no channel") << QByteArray("[S33]\nMin=900\n[Robot]\n[S1]\nMax=1800\n") << 1
+                                                       << "" << 500 << 1800 << false << 0 << -1 << "Section Section";
+        QTest::newRow("repeated section merges, later keys win")
+            << QByteArray("[S6]\nMin=1000\nMax=2000\n[S1]\nMax=1800\n[S6]\nMax=1900\nReverse=1\n") << 6 << "" << 1000
+            << 1900 << true << 0 << -1 << "Repeated RepeatedKey";
+        QTest::newRow("unknown key and stray lines")
+            << QByteArray("hello\n[S4]\nMni=1000\nMax 1800\nMax=1900\n") << 4 << "" << 500 << 1900 << false << 0 << -1
+            << "Stray UnknownKey Stray";
     }
     void parse() {
         QFETCH(QByteArray, ini);
         QFETCH(int, channel);
-        QStringList problems;
+        QList<ProfileProblem> problems;
         const RobotProfile p = RobotProfile::parse(ini, &problems);
         const RobotProfile::Channel &c = p.channel(channel);
         QTEST(c.name, "name");
@@ -76,7 +96,89 @@ private Q_SLOTS:
         QTEST(c.reverse, "reverse");
         QTEST(c.mirror, "mirror");
         QTEST(c.mirrorSign, "sign");
-        QTEST(int(problems.size()), "problems");
+        QTEST(kinds(problems), "problems");
+        QVERIFY(!ProfileProblem::anyUnusable(problems));
+    }
+
+    // The encodings a profile is read in, and bytes that are no profile: those leave the profile unused, said.
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problems");
+        QTest::addColumn<int>("max1"); // S1's maximum when read
+        const QString text = QString::fromUtf8("; 机器人\r\n[S1]\r\nName=左膝\r\nMax=1800\r\n");
+        QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+        for (const QChar ch : text) {
+            le.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+            be.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
+        }
+        QTest::newRow("UTF-8") << text.toUtf8() << "" << 1800;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << "" << 1800;
+        QTest::newRow("UTF-16 LE with BOM (Notepad's Unicode)") << le << "" << 1800;
+        QTest::newRow("UTF-16 BE with BOM") << be << "" << 1800;
+        QTest::newRow("GB18030") << QByteArray(QStringEncoder("GB18030").encode(text)) << "" << 1800;
+        QTest::newRow("UTF-16 LE without BOM") << le.mid(2) << "NotText" << 2500;
+        QTest::newRow("binary") << QByteArray("\x7f"
+                                              "ELF\x02\x01\x01\0\0\0[S1]\nMax=1800\n",
+                                              24)
+                                << "NotText" << 2500;
+        QTest::newRow("empty") << QByteArray() << "NoChannel" << 2500;
+        QTest::newRow("text without a channel")
+            << QByteArray("[Config]\r\nLang=English\r\n") << "Section NoChannel" << 2500;
+    }
+    void encodings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problems);
+        QList<ProfileProblem> found;
+        const RobotProfile p = RobotProfile::parse(bytes, &found);
+        QCOMPARE(kinds(found), problems);
+        QTEST(p.channel(1).maximum, "max1");
+        if (problems.isEmpty())
+            QCOMPARE(p.channel(1).name, QString::fromUtf8("左膝"));
+
+        // Through a file: an unusable one leaves the profile in use untouched.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bot.zrobot");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        RobotProfile out = RobotProfile::preset(RobotProfile::Preset::Arm);
+        QList<ProfileProblem> loaded;
+        QCOMPARE(RobotProfile::load(path, &out, &loaded), !ProfileProblem::anyUnusable(found));
+        QCOMPARE(loaded, found);
+        QCOMPARE(out, problems.isEmpty() ? p : RobotProfile::preset(RobotProfile::Preset::Arm));
+    }
+
+    // Each problem says what was done, never a default where another value was used.
+    void problemsSayWhatWasDone_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("swapped")
+            << QByteArray("[S6]\nMin=2000\nMax=1000\n")
+            << "line 3: [S6] Min=2000 Max=1000: Min above Max; the two were swapped, 1000..2000 taken";
+        QTest::newRow("repeated")
+            << QByteArray("[S6]\nMin=900\n[S6]\nMax=1800\n")
+            << "line 3: section [S6] appears again (first at line 1); the keys of both were merged, "
+               "later values win";
+        QTest::newRow("not a number") << QByteArray("[S1]\nMax=lots\n")
+                                      << "line 2: [S1] Max=lots: not a whole number; the default 2500 was taken";
+        QTest::newRow("outside") << QByteArray("[S1]\nMin=100\n")
+                                 << "line 2: [S1] Min=100: outside 500..2500; 500 was taken";
+        QTest::newRow("not text") << QByteArray("\0\0\0", 3) << "not text (binary data or an unknown encoding";
+    }
+    void problemsSayWhatWasDone() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, said);
+        Messages messages;
+        QVERIFY(messages.setLanguage(Messages::English, false));
+        QList<ProfileProblem> problems;
+        RobotProfile::parse(ini, &problems);
+        QCOMPARE(problems.size(), 1);
+        const QString text = problems.first().describe(messages);
+        QVERIFY2(text.startsWith(said), qPrintable(text));
+        QVERIFY2(!text.contains("default") || said.contains("default"), qPrintable(text));
+        QVERIFY(messages.setLanguage(Messages::Chinese, false));
+        QVERIFY(!problems.first().describe(messages).isEmpty());
     }
 
     // What is saved reads back the same, Chinese names included; a failed save leaves the old file.
@@ -93,13 +195,16 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(p.save(path, &error), qPrintable(error));
         RobotProfile back;
-        QVERIFY(RobotProfile::load(path, &back, &error));
+        QList<ProfileProblem> problems;
+        QVERIFY(RobotProfile::load(path, &back, &problems));
+        QCOMPARE(problems, QList<ProfileProblem>{});
         QVERIFY(back == p);
         QCOMPARE(back.channel(11).maxSpeed, 1800);
 
         QVERIFY(!RobotProfile().save(dir.filePath("missing/dir/bot.zrobot"), &error));
         QVERIFY(error.contains("missing/dir"));
-        QVERIFY(!RobotProfile::load(dir.filePath("none.zrobot"), &back, &error));
+        QVERIFY(!RobotProfile::load(dir.filePath("none.zrobot"), &back, &problems));
+        QCOMPARE(kinds(problems), QString("CannotOpen"));
         QVERIFY(back == p); // untouched
     }
 
@@ -121,10 +226,13 @@ private Q_SLOTS:
     }
     void maxSpeed() {
         QFETCH(QByteArray, ini);
-        QStringList problems;
+        QList<ProfileProblem> problems;
         const RobotProfile p = RobotProfile::parse(ini, &problems);
         QTEST(p.channel(4).maxSpeed, "speed");
-        QTEST(problems, "problems");
+        QStringList texts;
+        for (const ProfileProblem &problem : problems)
+            texts << problem.text;
+        QTEST(texts, "problems");
         QCOMPARE(RobotProfile::parse(p.toIni()), p);
         const QString section = QStringLiteral("[S4]\r\nName=%1\r\nMin=500\r\nMax=2500\r\nReverse=0\r\nMirror=0\r\n"
                                                "MirrorSign=-1\r\nMaxSpeed=%2\r\n")
@@ -246,6 +354,79 @@ private Q_SLOTS:
         model.setAllPulses(2500);
         QCOMPARE(model.pulse(1), 2000);
         QCOMPARE(model.toWire("#1P2400T1"), QString("#1P2000T1"));
+    }
+
+    // The slider's range is the limits seen from the list: whatever width the model holds for a row's value, its
+    // line reaches the robot as the row's own line does.
+    void modelRangeIsTheWireRangeSeenFromTheList_data() {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("limited") << 1 << 1500 << 1000 << 2000;
+        QTest::newRow("reversed, limits 1200..1900 around 1500") << 2 << 1500 << 1100 << 1800;
+        QTest::newRow("reversed, reference moved") << 2 << 1600 << 1300 << 2000;
+        QTest::newRow("reversed, range cut at the servo range") << 2 << 2200 << 2500 << 2500;
+        QTest::newRow("plain channel") << 3 << 1500 << 500 << 2500;
+    }
+    void modelRangeIsTheWireRangeSeenFromTheList() {
+        QFETCH(int, channel);
+        QFETCH(int, reference);
+        RobotProfile profile = limitedAndReversed();
+        RobotProfile::Channel s2 = profile.channel(2);
+        s2.maximum = 1900;
+        profile.setChannel(2, s2);
+        ServoModel model;
+        model.setProfile(profile);
+        model.setReference(channel, reference); // after the profile: the range follows the reference
+        QTEST(model.minimum(channel), "min");
+        QTEST(model.maximum(channel), "max");
+        const auto wire = [&model, channel](int width) {
+            return model.toWire(QStringLiteral("#%1P%2T100").arg(channel).arg(width));
+        };
+        for (int asked = 500; asked <= 2500; asked += 100) {
+            model.setPulse(channel, asked);
+            if (model.minimum(channel) < model.maximum(channel)) // a range cut to one width holds it at the servo range
+                QCOMPARE(wire(model.pulse(channel)), wire(asked));
+        }
+    }
+
+    // Rows read back from the board are what the robot received: the list takes them back through the profile,
+    // and widths on a limit are named.
+    void boardRowsBackToTheList_data() {
+        QTest::addColumn<QStringList>("board");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("held"); // row:channel:width
+        QTest::newRow("reversed turned back")
+            << QStringList{"#1P1600#2P1500T100"} << QStringList{"#1P1600#2P1700T100"} << "";
+        QTest::newRow("on the limits") << QStringList{"#1P2000#2P1200T100", "#1P1000T50"}
+                                       << QStringList{"#1P2000#2P2000T100", "#1P1000T50"}
+                                       << "1:1:2000 1:2:1200 2:1:1000";
+        QTest::newRow("other rows as they are") << QStringList{"#MP3=0001", "#LED-L1#LED-R0", "#3P2500T10"}
+                                                << QStringList{"#MP3=0001", "#LED-L1#LED-R0", "#3P2500T10"} << "";
+    }
+    void boardRowsBackToTheList() {
+        QFETCH(QStringList, board);
+        ServoModel model;
+        model.setProfile(limitedAndReversed());
+        model.setReference(2, 1600);
+        const ReadBackRows::Result back = ReadBackRows::toList(board, model);
+        QTEST(back.rows, "list");
+        QStringList held;
+        for (const ReadBackRows::Held &h : back.held)
+            held << QStringLiteral("%1:%2:%3").arg(h.row).arg(h.channel).arg(h.width);
+        QTEST(held.join(' '), "held");
+        // What is loaded sends what the board holds.
+        for (int r = 0; r < board.size(); ++r)
+            QCOMPARE(model.toWire(back.rows.at(r)), board.at(r));
+    }
+
+    // The default profile leaves read-back rows alone.
+    void boardRowsUnderTheDefaultProfile() {
+        ServoModel model;
+        const QStringList rows{"#1P2500#2P500T10"};
+        QCOMPARE(ReadBackRows::toList(rows, model).rows, rows);
+        QVERIFY(ReadBackRows::toList(rows, model).held.isEmpty());
     }
 };
 

@@ -4,10 +4,12 @@
 #include "posing/servomodel.h"
 #include "posing/ui/robotprofiledialog.h"
 #include "session/appsettings.h"
+#include "session/profilekeeper.h"
 #include "shell/messages.h"
 #include "shell/ui/modeless.h"
 
 #include <QAction>
+#include <QDir>
 
 RobotProfileController::RobotProfileController(ServoModel &servos, AppSettings &settings, const Messages &messages,
                                                QWidget *window, QAction *menuEntry, ShowText showText, QObject *parent)
@@ -35,17 +37,14 @@ void RobotProfileController::show(const QString &text) {
 
 void RobotProfileController::loadStored() {
     const QString path = m_settings.robotProfile();
-    if (path.isEmpty())
-        return;
-    RobotProfile profile;
-    QString error;
-    QStringList problems;
-    if (!RobotProfile::load(path, &profile, &error, &problems)) {
-        qWarning("robot profile not loaded: %s", qPrintable(error));
-        show(m_messages.GetText(QStringLiteral("ProfileStartUnreadable")).arg(error));
+    QList<ProfileProblem> problems;
+    if (!ProfileKeeper(m_servos, m_settings).restore(&problems)) {
+        const QString why = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                            ProfileProblem::describe(problems, m_messages).join(QLatin1Char('\n'));
+        qWarning("robot profile not loaded: %s", qPrintable(why));
+        show(m_messages.GetText(QStringLiteral("ProfileStartUnreadable")).arg(why));
         return;
     }
-    m_servos.setProfile(profile);
     m_currentFile = path;
     if (!problems.isEmpty())
         show(RobotProfileDialog::problemText(m_messages, path, problems));

@@ -13,9 +13,9 @@ class QWidget;
 class RobotProfileDialog;
 class ServoModel;
 
-// The robot profile in the window: the profile file recorded in config.ini put on the servo model at start,
-// and the Tool menu's entry (MenuRobotProfile) opening RobotProfileDialog over the window. What cannot be
-// read at start, and a config.ini that cannot record the chosen file, are said in the prompt panel.
+// The robot profile in the window: the profile recorded in config.ini put on the servo model at start
+// (ProfileKeeper), and the Tool menu's entry (MenuRobotProfile) opening RobotProfileDialog over the window. What
+// cannot be read at start, and a profile that cannot be kept for the next start, are said in the prompt panel.
 class RobotProfileController : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "posing/servomodel.h"
 #include "session/appsettings.h"
+#include "session/profilekeeper.h"
 #include "shell/messages.h"
 #include "shell/ui/modeless.h"
 
@@ -244,9 +245,11 @@ void RobotProfileDialog::linkPartner(int n, int partner) {
 
 void RobotProfileDialog::showFile() {
     const QString path = file();
-    LabelProfileFile->setText(
-        path.isEmpty() ? m_messages.GetText(QStringLiteral("ProfileNoFile"))
-                       : m_messages.GetText(QStringLiteral("ProfileFromFile")).arg(QDir::toNativeSeparators(path)));
+    const char *key = path.isEmpty()                                         ? "ProfileNoFile"
+                      : ProfileKeeper(m_servos, m_settings).isKeptCopy(path) ? "ProfileKeptCopy"
+                                                                             : "ProfileFromFile";
+    const QString text = m_messages.GetText(QLatin1String(key));
+    LabelProfileFile->setText(path.isEmpty() ? text : text.arg(QDir::toNativeSeparators(path)));
 }
 
 void RobotProfileDialog::showMessage(const QString &text) {
@@ -293,10 +296,11 @@ void RobotProfileDialog::loadFile(const QString &path) {
     if (path.isEmpty())
         return;
     RobotProfile loaded;
-    QString error;
-    QStringList problems;
-    if (!RobotProfile::load(path, &loaded, &error, &problems)) {
-        showMessage(m_messages.GetText(QStringLiteral("ProfileCannotRead")).arg(error));
+    QList<ProfileProblem> problems;
+    if (!RobotProfile::load(path, &loaded, &problems)) {
+        const QString why = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                            ProfileProblem::describe(problems, m_messages).join(QLatin1Char('\n'));
+        showMessage(m_messages.GetText(QStringLiteral("ProfileCannotRead")).arg(why));
         return;
     }
     m_filePath = path;
@@ -306,8 +310,9 @@ void RobotProfileDialog::loadFile(const QString &path) {
         showMessage(problemText(m_messages, path, problems));
 }
 
-QString RobotProfileDialog::problemText(const Messages &messages, const QString &path, const QStringList &problems) {
-    QStringList shown = problems.mid(0, MaxProblemLines);
+QString RobotProfileDialog::problemText(const Messages &messages, const QString &path,
+                                        const QList<ProfileProblem> &problems) {
+    QStringList shown = ProfileProblem::describe(problems.mid(0, MaxProblemLines), messages);
     if (problems.size() > MaxProblemLines)
         shown << QStringLiteral("…");
     return messages.GetText(QStringLiteral("ProfileBadValues"))
@@ -333,11 +338,10 @@ void RobotProfileDialog::saveFile(const QString &path) {
 }
 
 void RobotProfileDialog::accept() {
-    const RobotProfile p = profile();
-    const QString path = file();
-    m_servos.setProfile(p);
-    if (!path.isEmpty() && path != m_settings.robotProfile() && !m_settings.setRobotProfile(path))
-        Q_EMIT writeFailed(m_settings.errorString());
+    // The profile is in use at once and kept for the next start: in its file, or copied to the settings folder.
+    QString error;
+    if (!ProfileKeeper(m_servos, m_settings).use(profile(), file(), &error))
+        Q_EMIT writeFailed(error);
     QDialog::accept();
 }
 

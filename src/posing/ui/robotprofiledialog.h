@@ -21,10 +21,11 @@ class ServoModel;
 // MaxSpeed in µs per second with 0 for none),
 // filled from a file (ButtonProfileLoad), a preset (ComboProfilePreset) or the profile in use, and written to a
 // file with ButtonProfileSave. Mirror partners are kept both ways round as they are edited. OK puts the table's
-// profile on the servo model; when the table is what a file holds (it was loaded from or saved to it and not
-// edited since), that file is recorded in config.ini for the next start, else the profile lasts this run only.
-// Failed reads, unusable values and failed saves are shown in a message box (RobotProfileMessage) over the
-// dialog; a config.ini that cannot be written is announced with writeFailed after OK.
+// profile on the servo model and keeps it for the next start (ProfileKeeper): when the table is what a file
+// holds (it was loaded from or saved to it and not edited since), that file is recorded in config.ini, else a
+// copy in the settings folder. Failed reads, values read other than written and failed saves are shown in a
+// message box (RobotProfileMessage) over the dialog; a profile that cannot be kept is announced with writeFailed
+// after OK.
 class RobotProfileDialog : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
                        const QString &currentFile = QString(), QWidget *parent = nullptr);
 
     // The message naming the unusable values read from path (the first dozen).
-    static QString problemText(const Messages &messages, const QString &path, const QStringList &problems);
+    static QString problemText(const Messages &messages, const QString &path, const QList<ProfileProblem> &problems);
     void setDialogs(const FileDialogs &dialogs) { m_dialogs = dialogs; }
 
     // The table as a profile (values made usable).
@@ -64,7 +65,7 @@ public Q_SLOTS:
     void accept() override;
 
 Q_SIGNALS:
-    // config.ini could not take the profile's file after OK; the text says why.
+    // The profile could not be kept for the next start after OK (its copy or config.ini); the text says why.
     void writeFailed(const QString &text);
 
 protected:

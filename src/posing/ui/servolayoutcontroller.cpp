@@ -11,6 +11,7 @@
 #include "posing/servoreferencetable.h"
 #include "posing/ui/servopanel.h"
 #include "session/appsettings.h"
+#include "session/profilekeeper.h"
 
 ServoLayoutController::ServoLayoutController(ServoPanel &panel, ServoModel &servos, ServoReferenceTable &servocankao,
                                              AppSettings &settings, CommandEditor &editor, Notice eero, QObject *parent)
@@ -60,15 +61,19 @@ void ServoLayoutController::Menu2_armClick() {
 }
 
 void ServoLayoutController::takePresetProfile(RobotProfile::Preset preset) {
-    // A preset layout brings its joint names and left/right pairs, unless the user's own profile is in use.
-    if (!m_settings.robotProfile().isEmpty())
+    // A preset layout brings its joint names and left/right pairs, unless the user's own profile is in use; the
+    // preset is kept for the next start as any profile in use is.
+    ProfileKeeper keeper(m_servos, m_settings);
+    const QString recorded = m_settings.robotProfile();
+    if (!recorded.isEmpty() && !keeper.isKeptCopy(recorded))
         return;
     const RobotProfile &current = m_servos.profile();
     const bool ours = current.isDefault() || current == RobotProfile::preset(RobotProfile::Preset::Hexapod) ||
                       current == RobotProfile::preset(RobotProfile::Preset::Humanoid17) ||
                       current == RobotProfile::preset(RobotProfile::Preset::Arm);
-    if (ours)
-        m_servos.setProfile(RobotProfile::preset(preset));
+    QString error;
+    if (ours && !keeper.use(RobotProfile::preset(preset), QString(), &error))
+        qWarning("robot profile not kept: %s", qPrintable(error));
 }
 
 void ServoLayoutController::MenuItem8Click() {

@@ -91,8 +91,7 @@ private Q_SLOTS:
         w->window->MenuEnglishClick();
         QVERIFY(writeAll(path("legs.zrobot"), Robot));
         RobotProfile profile;
-        QString error;
-        QVERIFY(RobotProfile::load(path("legs.zrobot"), &profile, &error));
+        QVERIFY(RobotProfile::load(path("legs.zrobot"), &profile));
         w->servos->setProfile(profile);
         ActionFileController::FileDialogs d;
         d.openAction = [this] { return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst(); };

@@ -109,8 +109,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog().ButtonProfileSave, Qt::LeftButton);
         QCOMPARE(message(), QString());
         RobotProfile onDisk;
-        QString error;
-        QVERIFY2(RobotProfile::load(m_savePath, &onDisk, &error), qPrintable(error));
+        QVERIFY(RobotProfile::load(m_savePath, &onDisk));
         QCOMPARE(onDisk, edited);
         QCOMPARE(onDisk.channel(9).minimum, 1000);
         QCOMPARE(cell(9, RobotProfileDialog::ColMin)->data(Qt::EditRole).toInt(), 1000); // the table as saved
@@ -208,12 +207,14 @@ private Q_SLOTS:
         QTest::newRow("unusable values") << QByteArray("[S3]\r\nName=L knee\r\nMin=abc\r\nMirror=x\r\n")
                                          << "[S3] Min=abc"
                                          << "L knee";
-        QTest::newRow("speed limit not a number") << QByteArray("[S3]\r\nName=L knee\r\nMaxSpeed=fast\r\n")
-                                                  << "[S3] MaxSpeed=fast"
-                                                  << "L knee";
+        QTest::newRow("speed limit not a number")
+            << QByteArray("[S3]\r\nName=L knee\r\nMaxSpeed=fast\r\n") << "[S3] MaxSpeed=fast"
+            << "L knee";
         QTest::newRow("limits outside") << QByteArray("[S3]\r\nName=L knee\r\nMin=100\r\nMax=3000\r\n")
-                                        << "[S3] Min=100 Max=3000"
+                                        << "[S3] Max=3000"
                                         << "L knee";
+        QTest::newRow("UTF-16 without its byte order mark") << QByteArray("[\0S\0\x33\0]\0", 8) << "bad.zrobot: "
+                                                            << "Keep";
     }
     void loadReportsWhatWentWrong() {
         QFETCH(QByteArray, content);
@@ -228,10 +229,11 @@ private Q_SLOTS:
         QTest::mouseClick(dialog().ButtonProfileLoad, Qt::LeftButton);
         const QString text = message();
         QVERIFY2(text.contains(said), qPrintable(text));
-        const QString key = content.isEmpty() ? "ProfileCannotRead" : "ProfileBadValues";
+        const bool unusable = content.isEmpty() || content.contains('\0');
+        const QString key = unusable ? "ProfileCannotRead" : "ProfileBadValues";
         QVERIFY2(text.startsWith(m_messages->GetText(key).section('%', 0, 0)), qPrintable(text));
         QCOMPARE(cell(3, RobotProfileDialog::ColName)->text(), name3);
-        QCOMPARE(dialog().file(), content.isEmpty() ? QString() : m_openPath);
+        QCOMPARE(dialog().file(), unusable ? QString() : m_openPath);
         closeMessage();
     }
 
@@ -250,7 +252,8 @@ private Q_SLOTS:
         closeMessage();
         QTest::mouseClick(dialog().ButtonsProfile->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(m_servos->profile().channel(1).name, QString("Base"));
-        QCOMPARE(m_settings->robotProfile(), QString()); // nothing recorded for a file that was not written
+        // Not the file that was not written: the copy kept in the settings folder.
+        QCOMPARE(m_settings->robotProfile(), m_settings->keptProfilePath());
     }
 
     // OK puts the table on the model; the file is recorded for the next start only when the table is what it
@@ -291,9 +294,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_servos->profile(), table);
         QCOMPARE(m_servos->maximum(2), table.channel(2).maximum); // its limits are the sliders'
-        const QString stored = recorded ? path : QString();
+        // A table no file holds is kept in the settings folder, recorded by its name there.
+        const QString stored = recorded ? path : m_settings->keptProfilePath();
         QCOMPARE(m_settings->robotProfile(), stored);
-        QCOMPARE(ProfileFile(configPath()).readString("Config", "RobotProfile", QString()), stored);
+        QCOMPARE(ProfileFile(configPath()).readString("Config", "RobotProfile", QString()),
+                 recorded ? path : QString("robot-in-use.zrobot"));
+        RobotProfile kept;
+        QVERIFY(RobotProfile::load(stored, &kept));
+        QCOMPARE(kept, table);
     }
 
     void cancelChangesNothing() {
@@ -347,9 +355,8 @@ private Q_SLOTS:
                                  << QString::fromUtf8("载入…") << QString::fromUtf8("反向")
                                  << QString::fromUtf8("17自由度人形") << QString::fromUtf8("最大速度 (µs/s)")
                                  << QString::fromUtf8("0 表示不限");
-        QTest::newRow("English") << int(Messages::English) << "Robot profile" << QString::fromUtf8("Load…")
-                                 << "Reverse" << "Humanoid 17 DOF" << QString::fromUtf8("Max speed (µs/s)")
-                                 << "0: no limit";
+        QTest::newRow("English") << int(Messages::English) << "Robot profile" << QString::fromUtf8("Load…") << "Reverse"
+                                 << "Humanoid 17 DOF" << QString::fromUtf8("Max speed (µs/s)") << "0: no limit";
     }
     void textsInBothLanguages() {
         QFETCH(int, language);

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTableWidget>
 #include <QToolTip>
 
 class TstRobotProfileWindow : public QObject {
@@ -130,8 +131,15 @@ private Q_SLOTS:
                                  << "gone.zrobot"
                                  << "";
         QTest::newRow("too large") << QByteArray(2 << 20, 'x') << "ProfileStartUnreadable"
-                                   << "too large"
+                                   << "1 MiB"
                                    << "";
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[S1]\nMax=1800\n", 28)
+                                << "ProfileStartUnreadable"
+                                << "start.zrobot: "
+                                << "";
+        QTest::newRow("no channel section") << QByteArray("[Robot]\r\nName=Base\r\n") << "ProfileStartUnreadable"
+                                            << "[S1]..[S32]"
+                                            << "";
         QTest::newRow("unusable values") << QByteArray("[S1]\r\nName=Base\r\nMax=lots\r\n") << "ProfileBadValues"
                                          << "[S1] Max=lots"
                                          << "Base";
@@ -159,6 +167,62 @@ private Q_SLOTS:
         w->closePrompt();
         w->window->menu()->MenuRobotProfile->trigger(); // the dialog still opens
         QVERIFY(w->window->findChild<RobotProfileDialog *>("RobotProfileDialog"));
+    }
+
+    // A profile Windows Notepad saved as "Unicode" (UTF-16 with its byte order mark) is read at start: its limits
+    // and names hold without a word.
+    void utf16ProfileAtStart() {
+        const QString text = QString::fromUtf8("[S1]\r\nName=底座\r\nMax=1800\r\n[S2]\r\nReverse=1\r\n");
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar ch : text)
+            bytes.append(char(ch.unicode() & 0xff)).append(char(ch.unicode() >> 8));
+        const QString path = m_dir.filePath("notepad.zrobot");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        recordProfile(path);
+        w = std::make_unique<PosingWindow>(configPath());
+        QCOMPARE(w->promptText(), QString());
+        QCOMPARE(w->servos->profile().channel(1).name, QString::fromUtf8("底座"));
+        QCOMPARE(w->servos->profile().channel(1).maximum, 1800);
+        QVERIFY(w->servos->profile().channel(2).reverse);
+    }
+
+    // A profile set in the dialog and never saved to a file holds after a restart: kept in the settings folder,
+    // the same row goes out as the same line the next day.
+    void unsavedProfileHoldsAfterARestart() {
+        w = std::make_unique<PosingWindow>(configPath());
+        RobotProfileDialog *dialog = openDialog(QString());
+        QVERIFY(dialog);
+        dialog->RobotProfileTable->item(0, RobotProfileDialog::ColMax)->setData(Qt::EditRole, 2000);
+        dialog->RobotProfileTable->item(1, RobotProfileDialog::ColReverse)->setCheckState(Qt::Checked);
+        QTest::mouseClick(dialog->ButtonsProfile->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(w->promptText(), QString());
+        const QString row = "#1P2207#2P660T500";
+        // The line a click on the row sends; empty when none went.
+        const auto wireOfRow = [this, &row] {
+            w->fillRows({row});
+            w->sink.sent.clear();
+            w->clickRow(0);
+            QTest::qWaitFor([this] { return !w->sink.sent.filter("#1P").isEmpty(); }, 5000);
+            return w->sink.sent.filter("#1P").value(0);
+        };
+        const QString dayOne = wireOfRow();
+        QVERIFY2(dayOne.startsWith("#1P2000#2P2340"), qPrintable(dayOne));
+        const RobotProfile inUse = w->servos->profile();
+        w.reset();
+
+        w = std::make_unique<PosingWindow>(configPath());
+        QCOMPARE(w->promptText(), QString());
+        QCOMPARE(w->servos->profile(), inUse);
+        QCOMPARE(wireOfRow(), dayOne);
+        // The dialog says where it is kept, not that it lasts this run only.
+        RobotProfileDialog *again = openDialog(QString());
+        QVERIFY(again);
+        QCOMPARE(again->LabelProfileFile->text(),
+                 w->messages->GetText("ProfileKeptCopy")
+                     .arg(QDir::toNativeSeparators(w->window->settings().keptProfilePath())));
     }
 
     // config.ini that cannot record the file: the prompt panel says why, the profile is in use all the same.
