@@ -128,7 +128,7 @@ private:
     bool takeLeadingAck();
     void replyLine(const QString &line);
     void readLine(const QString &line);
-    bool unaskedDuringRead(const QString &line) const;
+    bool belongsToRead(const QString &line) const;
     void failRead(const char *why, const QString &message);
     void endRead();
     bool finishSettingsRead();
