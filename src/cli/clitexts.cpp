@@ -46,6 +46,7 @@ const Text kTexts[] = {
      "These rows go beyond the robot profile's limits; --strict: nothing was sent (row: channel asked -> "
      "limit):\n%1"},
     {"interrupted", "已中断。", "Interrupted."},
+    {"playRowNotSent", "播放已停止：第 %1 行没有发送。", "Playback stopped: row %1 was not sent."},
     {"mirrorNoPairs",
      "镜像需要含有镜像对（Mirror）的机器人配置：加 --robot FILE，或在 config.ini 中设置 RobotProfile。",
      "mirror needs a robot profile with mirror partners (Mirror): give --robot FILE, or set RobotProfile in "
