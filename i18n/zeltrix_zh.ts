@@ -1109,6 +1109,10 @@
         <source>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</source>
         <translation>下载失败：控制板只确认了 %2 行中的 %1 行就报告已保存</translation>
     </message>
+    <message id="msg.DownTooLarge">
+        <source>列表下载为 %1 行（%2 字节），超过控制板一次下载保存的 %3 行（%4 字节）：没有发送任何内容。</source>
+        <translation>列表下载为 %1 行（%2 字节），超过控制板一次下载保存的 %3 行（%4 字节）：没有发送任何内容。</translation>
+    </message>
     <message id="msg.ReadStalled">
         <source>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</source>
         <translation>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</translation>

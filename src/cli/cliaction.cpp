@@ -156,6 +156,7 @@ int download(CliSession &session, const CliArgs::Options &options) {
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
     case ActionDownload::Start::RefusedRow:
+    case ActionDownload::Start::TooLarge:
         return Failed; // its prompt was shown
     }
     // The download's own 3 s step time-out ends a board that stops acknowledging.

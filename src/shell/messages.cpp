@@ -34,6 +34,8 @@ const char *const kExtraKeys[] = {
     "FileCannotOpen", "FileCannotRead", "FileNotAction", "FileRowCannotOpen", "FileRowCannotSave", "FileCannotSave",
     "SaveChanges", "SaveChangesSave", "SaveChangesDiscard", "AssociationFailed",
     "VerifyMismatchSubRow", "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped",
+    // A download of more lines than the board keeps of one.
+    "DownTooLarge",
     // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
     "RowControlChar", "RowMoveTime", "TimeControlChar", "TimeRange", "SourceEditor", "SourceReadBack",
     "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit",
