@@ -117,6 +117,11 @@ void ReceiveDispatcher::promptKey(const char *key, PromptKind kind) {
     Q_EMIT prompt(kind, text(key));
 }
 
+bool ReceiveDispatcher::exchangeRunning() const {
+    return m_freadbtn || m_readsetbtn || m_download->state() == ActionDownload::State::Sending ||
+           m_download->state() == ActionDownload::State::AwaitingResult;
+}
+
 bool ReceiveDispatcher::readFile(const QString &name) {
     if (!m_sink->isOpen())
         return false;

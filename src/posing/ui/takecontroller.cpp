@@ -78,9 +78,11 @@ TakeController::TakeController(BoardSession &session, const Parts &parts, QObjec
                 m_nudge.setMap(m_parts.settings->takeGamepadKeys());
         });
     }
+    // Not while a download or a read runs: the nudge would go between its lines (and into the stored group).
+    m_nudgeClock.start();
     connect(&session.dispatcher(), &ReceiveDispatcher::gamepadKey, this, [this](const QString &report) {
-        if (m_session.isOpen())
-            m_nudge.apply(m_session.servos(), report);
+        if (m_session.isOpen() && !m_session.dispatcher().exchangeRunning())
+            m_nudge.apply(m_session.servos(), report, m_nudgeClock.elapsed());
     });
 }
 
