@@ -17,7 +17,7 @@ struct BoardEngineConfig {
     int lateAckMs = -1;     // with noAckAfter: the first withheld acknowledgement goes out alone this much later
     int formatMs = 3000;    // time from "Format+Start" to "Format+OK"
     int tiltPeriodMs = 100; // period of the tilt-sensor stream
-    int maxRows = DownloadCapacity::MaxRows; // rows of one download; later rows are not acknowledged
+    int maxRows = DownloadCapacity::MaxRows;                // rows of one download; later rows are not acknowledged
     int maxDownloadBytes = int(DownloadCapacity::MaxBytes); // bytes of one download, likewise
     int wrongRow = 0; // > 0: row N (1-based) of every download is stored altered, as a failing store would
 };

@@ -17,7 +17,7 @@ struct BoardOptions {
     quint32 seed = 1;
     int keyEveryMs = 0;
     bool foreignNames = false; // the store lists files of any name ending in ".txt"
-    int baud = 0; // 0: the wire is as fast as the link
+    int baud = 0;              // 0: the wire is as fast as the link
     int tilt[3] = {0, 0, 0};
     BoardEngineConfig engine;
 };

@@ -33,7 +33,6 @@ public:
 
 private:
     QHash<QString, Nudge> m_map;
-    QSet<QString> m_held;             // keys reported down and not yet up
-    QHash<int, qint64> m_lastStepMs;  // per channel: when its last step went
-
+    QSet<QString> m_held;            // keys reported down and not yet up
+    QHash<int, qint64> m_lastStepMs; // per channel: when its last step went
 };

@@ -32,7 +32,7 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &, const QString &line) {
         if (!m_running)
             return;
-        m_timeout.start(); // the board is still sending
+        m_timeout.start();     // the board is still sending
         m_stored.append(line); // every line of the read is the group's, whatever it looks like
     });
     connect(&dispatcher, &ReceiveDispatcher::fileReadFinished, this, [this] {

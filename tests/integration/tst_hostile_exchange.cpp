@@ -267,9 +267,8 @@ private Q_SLOTS:
         // Only the nudge after the exchange reached the board, none between its lines.
         QTRY_VERIFY(peer.received.contains(QByteArray("#1P") + QByteArray::number(before + 25)));
         QCOMPARE(peer.received.count("#1P" + QByteArray::number(before + 25)), 1);
-        const QByteArray sent = exchange == QLatin1String("download")
-                                    ? QByteArray("#Down\r\n#1P1500T100\r\n#Stop\r\n")
-                                    : QByteArray("#FRead-0.txt\r\n");
+        const QByteArray sent = exchange == QLatin1String("download") ? QByteArray("#Down\r\n#1P1500T100\r\n#Stop\r\n")
+                                                                      : QByteArray("#FRead-0.txt\r\n");
         QVERIFY2(peer.received.startsWith(sent + "#1P"), peer.received.constData());
     }
 };

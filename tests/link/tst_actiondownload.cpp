@@ -108,10 +108,10 @@ private Q_SLOTS:
         QVERIFY(rig.sink.sent.isEmpty());
         QVERIFY(!rig.dl()->DownStart());
         QCOMPARE(rig.view.events, QStringList{QStringLiteral("tip1:") + rig.messages.GetText("DownTooLarge")
-                                                                          .arg(rows)
-                                                                          .arg(qint64(rows) * rowLength)
-                                                                          .arg(DownloadCapacity::MaxRows)
-                                                                          .arg(DownloadCapacity::MaxBytes)});
+                                                                            .arg(rows)
+                                                                            .arg(qint64(rows) * rowLength)
+                                                                            .arg(DownloadCapacity::MaxRows)
+                                                                            .arg(DownloadCapacity::MaxBytes)});
     }
 
     void refusals_data() {

@@ -238,14 +238,15 @@ private Q_SLOTS:
                 << QStringList{QStringLiteral("files:0.txt/3;%1/9").arg(name)} << "";
         }
         QTest::newRow("all five names of the report in one list, split inside a name")
-            << "" << QStringList{"Name:Baud1+57600+OK.txt--Size:1--Name:FDel+", "OK.txt--Size:2--Name:AGF.txt--Size:3--",
-                                 "Name:Key=x.txt--Size:4--Name:Format+Start.txt--Size:5--\r\n"}
-            << none
-            << QStringList{"files:Baud1+57600+OK.txt/1;FDel+OK.txt/2;AGF.txt/3;Key=x.txt/4;Format+Start.txt/5"} << "";
-        QTest::newRow("reply with more on its line") << "" << QStringList{"AGF.txt\r\nxFDel+OK\r\nFormat+Start now\r\n"}
-                                                     << none << QStringList{} << "";
-        QTest::newRow("baud reply with more after +OK") << "" << QStringList{"Baud1+57600+OK.txt\r\n"} << none
-                                                        << QStringList{} << "";
+            << ""
+            << QStringList{"Name:Baud1+57600+OK.txt--Size:1--Name:FDel+", "OK.txt--Size:2--Name:AGF.txt--Size:3--",
+                           "Name:Key=x.txt--Size:4--Name:Format+Start.txt--Size:5--\r\n"}
+            << none << QStringList{"files:Baud1+57600+OK.txt/1;FDel+OK.txt/2;AGF.txt/3;Key=x.txt/4;Format+Start.txt/5"}
+            << "";
+        QTest::newRow("reply with more on its line")
+            << "" << QStringList{"AGF.txt\r\nxFDel+OK\r\nFormat+Start now\r\n"} << none << QStringList{} << "";
+        QTest::newRow("baud reply with more after +OK")
+            << "" << QStringList{"Baud1+57600+OK.txt\r\n"} << none << QStringList{} << "";
         QTest::newRow("stray CR and blanks around a reply")
             << "" << QStringList{"AGF\r\r\n", " Enable+OK \r\n", "Baud1+57600+OK\r\r\n"} << none
             << QStringList{"tip6:Action group has finished running", "tip1:Work Offline setting success",

@@ -70,18 +70,16 @@ private Q_SLOTS:
         QTest::newRow("50 reports of one press, no MaxSpeed") << 0 << burst << 1520;
         QStringList pairs;
         for (int i = 0; i < 50; ++i)
-            pairs << "L_UD@0" << "L_UU@0";
+            pairs << "L_UD@0"
+                  << "L_UU@0";
         QTest::newRow("50 presses at once, no MaxSpeed") << 0 << pairs << 2500;
         QTest::newRow("50 presses at once, MaxSpeed 200") << 200 << pairs << 1520;
-        QTest::newRow("presses 100 ms apart at MaxSpeed 200: every step") << 200
-                                                                        << QStringList{"L_UD@0", "L_UU@50", "L_UD@100",
-                                                                                       "L_UU@150", "L_UD@200"}
-                                                                        << 1560;
+        QTest::newRow("presses 100 ms apart at MaxSpeed 200: every step")
+            << 200 << QStringList{"L_UD@0", "L_UU@50", "L_UD@100", "L_UU@150", "L_UD@200"} << 1560;
         QTest::newRow("a press 99 ms after the last step at MaxSpeed 200 moves nothing")
             << 200 << QStringList{"L_UD@1000", "L_UU@1050", "L_UD@1099", "L_UU@1100", "L_UD@1200"} << 1540;
-        QTest::newRow("the other direction counts the same") << 200
-                                                             << QStringList{"L_UD@0", "L_DD@10", "L_UU@20", "L_DU@30"}
-                                                             << 1520;
+        QTest::newRow("the other direction counts the same")
+            << 200 << QStringList{"L_UD@0", "L_DD@10", "L_UU@20", "L_DU@30"} << 1520;
         QTest::newRow("a release before any press") << 0 << QStringList{"L_UU@0", "L_UD@1"} << 1520;
     }
     void pressesAndSpeed() {
