@@ -1137,6 +1137,10 @@
         <source>下载已停止：已发送 %2 行中的 %1 行，但控制板没有说明存为哪个动作组。请在文件列表中查看并删除这个不完整的动作组。</source>
         <translation>下载已停止：已发送 %2 行中的 %1 行，但控制板没有说明存为哪个动作组。请在文件列表中查看并删除这个不完整的动作组。</translation>
     </message>
+    <message id="msg.DownTooLarge">
+        <source>列表下载为 %1 行（%2 字节），超过控制板一次下载保存的 %3 行（%4 字节）：没有发送任何内容。</source>
+        <translation>列表下载为 %1 行（%2 字节），超过控制板一次下载保存的 %3 行（%4 字节）：没有发送任何内容。</translation>
+    </message>
     <message id="msg.ReadStalled">
         <source>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</source>
         <translation>读取已放弃：控制板 %1 秒内没有发来下一行，已读到的行不完整</translation>

@@ -383,10 +383,10 @@ void Tmain::connectCommandTab() {
             break;
         }
     };
-    // A list that can go (rows and a link) is asked about first when rows move a servo too fast; an empty list
-    // or a closed link is said at once.
+    // A list that can go (rows and a link, no more than the board keeps) is asked about first when rows move a
+    // servo too fast; an empty list, a closed link or a list too large is said at once.
     connect(commands->btndown, &QPushButton::clicked, this, [this, download] {
-        if (m_session->isOpen() && !m_session->model().isEmpty())
+        if (m_session->isOpen() && !m_session->model().isEmpty() && m_session->dispatcher().download()->fitsBoard())
             m_speedQuestion->confirm(download);
         else
             download();

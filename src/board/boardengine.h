@@ -2,7 +2,7 @@
 
 #include "board/boardcommands.h"
 #include "board/grouprunner.h"
-#include "posing/downloadrows.h"
+#include "seams/downloadcapacity.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,8 +17,8 @@ struct BoardEngineConfig {
     int lateAckMs = -1;     // with noAckAfter: the first withheld acknowledgement goes out alone this much later
     int formatMs = 3000;    // time from "Format+Start" to "Format+OK"
     int tiltPeriodMs = 100; // period of the tilt-sensor stream
-    int maxRows = DownloadRows::BoardMaxRows; // rows of one download; later rows are not acknowledged
-    int maxDownloadBytes = int(DownloadRows::BoardMaxBytes); // bytes of one download, likewise
+    int maxRows = DownloadCapacity::MaxRows;                // rows of one download; later rows are not acknowledged
+    int maxDownloadBytes = int(DownloadCapacity::MaxBytes); // bytes of one download, likewise
     int wrongRow = 0; // > 0: row N (1-based) of every download is stored altered, as a failing store would
 };
 

@@ -45,6 +45,10 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     const QCommandLineOption store(QStringLiteral("store"),
                                    QStringLiteral("Folder of the board's files N.txt and desktop.ini (default: .)."),
                                    QStringLiteral("DIR"));
+    const QCommandLineOption foreignNames(
+        QStringLiteral("foreign-names"),
+        QStringLiteral("List, read, delete and format files of any name ending in .txt in the store folder, as a card "
+                       "written elsewhere holds them (default: only N.txt and desktop.ini)."));
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Append every received line to FILE (LF after each)."),
                                    QStringLiteral("FILE"));
@@ -82,7 +86,7 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
         QStringLiteral("Read and answer at the speed of a serial wire of RATE baud, ten bits a byte (TCP and pty)."),
         QStringLiteral("RATE"));
     parser.addOptions({help, version, tcp, pty, store, trace, ackDelay, noAckAfter, lateAck, split, splitPause, seed,
-                       formatMs, keyEvery, tilt, wrongRow, baud});
+                       formatMs, keyEvery, tilt, wrongRow, baud, foreignNames});
 
     BoardOptionsResult result;
     if (!parser.parse(arguments)) {
@@ -124,6 +128,7 @@ BoardOptionsResult parseBoardOptions(const QStringList &arguments) {
     }
     options.seed = quint32(seedValue);
     options.split = parser.isSet(split);
+    options.foreignNames = parser.isSet(foreignNames);
     if (parser.isSet(pty)) {
         options.ptyLink = parser.value(pty);
         if (options.ptyLink.isEmpty()) {

@@ -16,7 +16,8 @@ struct BoardOptions {
     int splitPauseMs = 30;
     quint32 seed = 1;
     int keyEveryMs = 0;
-    int baud = 0; // 0: the wire is as fast as the link
+    bool foreignNames = false; // the store lists files of any name ending in ".txt"
+    int baud = 0;              // 0: the wire is as fast as the link
     int tilt[3] = {0, 0, 0};
     BoardEngineConfig engine;
 };

@@ -33,6 +33,23 @@ bool BoardStore::isBoardFileName(const QString &name) {
            (name == settingsFileName || BoardCommands::groupOfFileName(name) >= 0);
 }
 
+bool BoardStore::owns(const QString &name) const {
+    if (isBoardFileName(name))
+        return true;
+    return m_foreignNames && BoardCommands::isSafeFileName(name) && name.endsWith(QLatin1String(".txt"));
+}
+
+QStringList BoardStore::foreignFiles() const {
+    QStringList names;
+    if (!m_foreignNames)
+        return names;
+    const QStringList all = QDir(m_folder).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : all)
+        if (!isBoardFileName(name) && owns(name))
+            names.append(name);
+    return names;
+}
+
 QString BoardStore::pathOf(const QString &name) const {
     return m_folder + QLatin1Char('/') + name;
 }
@@ -64,6 +81,8 @@ QList<QPair<QString, qint64>> BoardStore::files() const {
         const QString name = QString::number(group) + QStringLiteral(".txt");
         list.append({name, QFileInfo(pathOf(name)).size()});
     }
+    for (const QString &name : foreignFiles())
+        list.append({name, QFileInfo(pathOf(name)).size()});
     const QFileInfo settingsInfo(pathOf(settingsFileName));
     if (settingsInfo.isFile())
         list.append({settingsFileName, settingsInfo.size()});
@@ -71,7 +90,7 @@ QList<QPair<QString, qint64>> BoardStore::files() const {
 }
 
 std::optional<QList<QByteArray>> BoardStore::readRows(const QString &name) const {
-    if (!isBoardFileName(name))
+    if (!owns(name))
         return std::nullopt;
     QFile file(pathOf(name));
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
@@ -108,7 +127,7 @@ std::optional<int> BoardStore::storeGroup(const QList<QByteArray> &rows) {
 }
 
 bool BoardStore::remove(const QString &name) {
-    if (!isBoardFileName(name))
+    if (!owns(name))
         return false;
     const QString path = pathOf(name);
     return QFileInfo(path).isFile() && QFile::remove(path);
@@ -116,8 +135,11 @@ bool BoardStore::remove(const QString &name) {
 
 bool BoardStore::format(QString *error) {
     bool ok = true;
-    for (int group : groups()) {
-        const QString path = pathOf(QString::number(group) + QStringLiteral(".txt"));
+    QStringList names = foreignFiles();
+    for (int group : groups())
+        names.append(QString::number(group) + QStringLiteral(".txt"));
+    for (const QString &name : std::as_const(names)) {
+        const QString path = pathOf(name);
         if (!QFile::remove(path)) {
             ok = false;
             if (error)

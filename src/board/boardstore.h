@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The board's file store in a folder of the host: action groups as "N.txt" (one row per line, CR LF) and the
@@ -17,6 +18,10 @@ public:
     static const QString settingsFileName; // "desktop.ini"
 
     explicit BoardStore(const QString &folder);
+
+    // Files of other names ending in ".txt" (a card written elsewhere) are listed, read, deleted and formatted
+    // too; a download is still stored under the next group number.
+    void setForeignNames(bool on) { m_foreignNames = on; }
 
     // Creates the folder and desktop.ini with default settings when they are missing.
     bool open(QString *error = nullptr);
@@ -39,11 +44,16 @@ public:
 
     // True for the names the store owns: canonical group names ("0.txt", "12.txt") and desktop.ini.
     static bool isBoardFileName(const QString &name);
+    // The names this store owns: the board's own, and with foreign names any safe name ending in ".txt".
+    bool owns(const QString &name) const;
 
 private:
     QString pathOf(const QString &name) const;
     static bool writeFile(const QString &path, const QByteArray &bytes);
     QList<int> groups() const;
+    QStringList foreignFiles() const; // sorted
+
+    bool m_foreignNames = false;
 
     QString m_folder;
 };

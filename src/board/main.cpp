@@ -66,6 +66,7 @@ int main(int argc, char **argv) {
     installSignalHandlers(app);
 
     BoardStore store(options.storeDir);
+    store.setForeignNames(options.foreignNames);
     QString error;
     if (!store.open(&error)) {
         std::fprintf(stderr, "zeltrix-board: %s\n", qPrintable(error));

@@ -101,8 +101,18 @@ int play(CliSession &session, const CliArgs::Options &options) {
     if (!playback.isRunning())
         return Failed;
     const CliSession::Wait wait = session.waitFor([&playback] { return !playback.isRunning(); }, 0);
-    if (wait == CliSession::Wait::Done)
-        return Done;
+    if (wait == CliSession::Wait::Done) {
+        switch (playback.lastEnd()) {
+        case Playback::End::LineNotSent:
+            // The link refused a row (its reason was printed): what the robot did is not the list.
+            printError(session.texts().text(QStringLiteral("playRowNotSent"), {QString::number(playback.unsentRow())}));
+            return Failed;
+        case Playback::End::LinkLost:
+            return session.failure(CliSession::Wait::LinkLost);
+        default:
+            return Done;
+        }
+    }
     if (playback.isRunning())
         playback.btnstopClick(); // ends the run and sends the board's stop command
     // Ctrl-C is the way to end a loop; it cuts a single run short.
@@ -146,6 +156,7 @@ int download(CliSession &session, const CliArgs::Options &options) {
         printError(session.texts().text(QStringLiteral("sendFailed")));
         return Failed;
     case ActionDownload::Start::RefusedRow:
+    case ActionDownload::Start::TooLarge:
         return Failed; // its prompt was shown
     }
     // The download's own 3 s step time-out ends a board that stops acknowledging.

@@ -51,6 +51,7 @@ const Text kTexts[] = {
     {"downloadStopped", "下载已中断：控制板把已发送的前 %1 行（共 %2 行）存为一个新的动作组；list 命令可以列出它。",
      "Download interrupted: the board stored the first %1 of %2 rows as a new action group; the list command "
      "shows it."},
+    {"playRowNotSent", "播放已停止：第 %1 行没有发送。", "Playback stopped: row %1 was not sent."},
     {"mirrorNoPairs",
      "镜像需要含有镜像对（Mirror）的机器人配置：加 --robot FILE，或在 config.ini 中设置 RobotProfile。",
      "mirror needs a robot profile with mirror partners (Mirror): give --robot FILE, or set RobotProfile in "

@@ -4,6 +4,7 @@
 #include "link/protocol.h"
 #include "seams/commandrows.h"
 #include "seams/commandsink.h"
+#include "seams/downloadcapacity.h"
 #include "seams/rowgrammar.h"
 #include "seams/wireline.h"
 #include "shell/messages.h"
@@ -34,6 +35,19 @@ ActionDownload::Start ActionDownload::btndownClick() {
     }
     if (!m_sink->isOpen())
         return Start::NotConnected;
+    DownloadCapacity::Load load;
+    for (int i = 0, n = m_rows->rowCount(); i < n; ++i)
+        load.add(m_rows->rowText(i));
+    if (!load.fits()) {
+        // The board would stop acknowledging past its bound and the download would end in a time-out.
+        qCWarning(lcLink) << "download refused:" << load.rows << "lines," << load.bytes << "bytes";
+        Q_EMIT prompt(PromptKind::Message, text("DownTooLarge")
+                                               .arg(load.rows)
+                                               .arg(load.bytes)
+                                               .arg(DownloadCapacity::MaxRows)
+                                               .arg(DownloadCapacity::MaxBytes));
+        return Start::TooLarge;
+    }
     for (int i = 0, n = m_rows->rowCount(); i < n; ++i) {
         const QString row = m_rows->rowText(i);
         const WireLine::Refusal refusal = WireLine::check(row + Protocol::crlf());
@@ -64,6 +78,13 @@ ActionDownload::Start ActionDownload::btndownClick() {
     m_downchaoshi.start();
     qCDebug(lcLink) << "download started," << m_rows->rowCount() << "rows";
     return Start::Started;
+}
+
+bool ActionDownload::fitsBoard() const {
+    DownloadCapacity::Load load;
+    for (int i = 0, n = m_rows ? m_rows->rowCount() : 0; i < n; ++i)
+        load.add(m_rows->rowText(i));
+    return load.fits();
 }
 
 bool ActionDownload::ack() {

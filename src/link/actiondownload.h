@@ -18,7 +18,8 @@ class ActionDownload : public QObject {
 public:
     // RefusedRow: a row the wire would refuse (a control character, a pulse outside the servo range); nothing
     // is sent, so the board is never left waiting in download mode.
-    enum class Start { Started, EmptyList, NotConnected, SendFailed, RefusedRow };
+    // TooLarge: more lines or bytes than the board keeps of one download; nothing is sent.
+    enum class Start { Started, EmptyList, NotConnected, SendFailed, RefusedRow, TooLarge };
     Q_ENUM(Start)
     // Idle; Sending rows (DownStart); AwaitingResult after "#Stop"; Abandoned: a timed-out download was ended
     // with "#Stop", and the board's next "Down+OK+" answers that, not a stored list (Downfiled); Stopped: STOP
@@ -46,6 +47,8 @@ public:
 
     // btndownClick: starts a download of every row of the command list.
     Start btndownClick();
+    // The lines a download sends now fit what the board keeps of one (DownloadCapacity).
+    bool fitsBoard() const;
 
     // The board's "A": the next row (or, after the last row, the acknowledgement of that row). False when
     // the row could not be selected or sent, or no download waits for it.

@@ -209,6 +209,16 @@ QString escapedControls(const QString &text) {
     return out;
 }
 
+QString replyText(const QString &line) {
+    return line.trimmed();
+}
+
+bool replyMatches(const QString &line, const char *pattern, ReplyMatch match) {
+    const QString text = replyText(line);
+    const QLatin1String p(pattern);
+    return match == ReplyMatch::Line ? text == p : text.startsWith(p);
+}
+
 QString downOkNumber(const QString &buffer) {
     const int p = buffer.indexOf(QLatin1String(Reply::DownOk));
     if (p < 0)
@@ -226,16 +236,13 @@ bool downOkComplete(const QString &buffer) {
     return p >= 0 && buffer.indexOf(crlf(), p) >= 0;
 }
 
-QString baudReplyRate(const QString &buffer, int port) {
+QString baudLineRate(const QString &line, int port) {
+    const QString text = replyText(line);
     const QString head = QStringLiteral("Baud%1+").arg(port);
-    const int p = buffer.indexOf(head);
-    if (p < 0)
+    const QLatin1String tail("+OK");
+    if (!text.startsWith(head) || !text.endsWith(tail) || text.size() < head.size() + tail.size())
         return QString();
-    const int from = p + head.size();
-    const int end = buffer.indexOf(QLatin1String("+OK"), from);
-    if (end < 0)
-        return QString();
-    return buffer.mid(from, end - from);
+    return text.mid(head.size(), text.size() - head.size() - tail.size());
 }
 
 QString keyReport(const QString &buffer) {

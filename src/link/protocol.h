@@ -91,10 +91,16 @@ inline constexpr const char *EnableOk = "Enable+OK";
 inline constexpr const char *DisableOk = "Disable+OK";
 inline constexpr const char *FileEntry = "Name:";
 inline constexpr const char *ReadStart = "#Start";
-inline constexpr const char *ReadEnd = "End";
 inline constexpr const char *ReadEndLine = "#End";
 inline constexpr const char *Accepted = "R+OK+";
 } // namespace Reply
+
+// How a reply pattern meets a line: the reply is the whole line, or the line begins with it and fields follow.
+// Replies are whole lines, so text inside another line (a file name in the list, a row of a read) is none.
+enum class ReplyMatch { Line, Head };
+// The line as replies are matched: without the blanks and stray CRs around it.
+QString replyText(const QString &line);
+bool replyMatches(const QString &line, const char *pattern, ReplyMatch match);
 
 // The board's replies; the dispatcher's reply table gives their patterns and the order they are tested in.
 enum class ReplyKind {
@@ -127,8 +133,8 @@ QString downOkNumber(const QString &buffer);
 // True once the reply's line is complete (a CR LF follows the marker).
 bool downOkComplete(const QString &buffer);
 
-// Text between "Baud<port>+" and the next "+OK"; null when either is missing.
-QString baudReplyRate(const QString &buffer, int port);
+// The rate of a whole confirmation line "Baud<port>+" rate "+OK"; null when the line is not one.
+QString baudLineRate(const QString &line, int port);
 
 // The key report after "Key=" up to and including its "U" (or "D") before CR LF; empty when there is none.
 QString keyReport(const QString &buffer);

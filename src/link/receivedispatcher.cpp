@@ -117,6 +117,11 @@ void ReceiveDispatcher::promptKey(const char *key, PromptKind kind) {
     Q_EMIT prompt(kind, text(key));
 }
 
+bool ReceiveDispatcher::exchangeRunning() const {
+    return m_freadbtn || m_readsetbtn || m_download->state() == ActionDownload::State::Sending ||
+           m_download->state() == ActionDownload::State::AwaitingResult;
+}
+
 bool ReceiveDispatcher::readFile(const QString &name) {
     if (!m_sink->isOpen())
         return false;
@@ -148,35 +153,38 @@ bool ReceiveDispatcher::readSettings() {
 
 // ---- The reply table ----
 
-// One row per board reply, in the order a line is tested: the first row whose pattern the line contains
-// takes the line. This is the only list of the replies the workbench acts on.
+// One row per board reply, in the order a line is tested: the first row whose pattern the line is (or, for
+// replies that carry fields, begins with) takes the line. Replies are whole lines: a file name in the list or
+// a row of a read that looks like a reply is none. This is the only list of the replies the workbench acts on.
 struct ReceiveDispatcher::ReplyRule {
     Protocol::ReplyKind kind;
     const char *pattern;
+    Protocol::ReplyMatch match;
     const char *message; // prompt shown once the action is done (nullptr: none, or the action shows its own)
     Acted (ReceiveDispatcher::*act)(const QString &line); // nullptr: nothing beyond the prompt
 };
 
 const ReceiveDispatcher::ReplyRule *ReceiveDispatcher::replyTable(int *count) {
     using K = Protocol::ReplyKind;
+    using M = Protocol::ReplyMatch;
     namespace R = Protocol::Reply;
     static const ReplyRule table[] = {
-        {K::DownOk, R::DownOk, nullptr, &ReceiveDispatcher::onDownOk},
-        {K::FileDeleted, R::FileDeleted, "FileDelOK", nullptr},
-        {K::Baud1, R::Baud1, nullptr, &ReceiveDispatcher::onBaud1},
-        {K::Baud2, R::Baud2, nullptr, &ReceiveDispatcher::onBaud2},
-        {K::GamepadOk, R::GamepadOk, "PS2SetOK", &ReceiveDispatcher::onGamepadOk},
-        {K::Key, R::Key, nullptr, &ReceiveDispatcher::onKey},
-        {K::FormatStart, R::FormatStart, "StartFormat", nullptr},
-        {K::GroupFinished, R::GroupFinished, "AGF", &ReceiveDispatcher::onGroupFinished},
-        {K::RemoteOk, R::RemoteOk, "Nrf24L01OK", &ReceiveDispatcher::onRemoteOk},
-        {K::TiltOk, R::TiltOk, "MPU6050OK", nullptr},
-        {K::TiltValues, R::TiltValues, nullptr, &ReceiveDispatcher::onTiltValues},
-        {K::EnableOk, R::EnableOk, "EnableOK", nullptr},
-        {K::FormatOk, R::FormatOk, "FormatOK", nullptr},
-        {K::DisableOk, R::DisableOk, "DisableOK", nullptr},
-        {K::FileList, R::FileEntry, nullptr, &ReceiveDispatcher::onFileList},
-        {K::Accepted, R::Accepted, nullptr, nullptr},
+        {K::DownOk, R::DownOk, M::Head, nullptr, &ReceiveDispatcher::onDownOk},
+        {K::FileDeleted, R::FileDeleted, M::Line, "FileDelOK", nullptr},
+        {K::Baud1, R::Baud1, M::Head, nullptr, &ReceiveDispatcher::onBaud1},
+        {K::Baud2, R::Baud2, M::Head, nullptr, &ReceiveDispatcher::onBaud2},
+        {K::GamepadOk, R::GamepadOk, M::Line, "PS2SetOK", &ReceiveDispatcher::onGamepadOk},
+        {K::Key, R::Key, M::Head, nullptr, &ReceiveDispatcher::onKey},
+        {K::FormatStart, R::FormatStart, M::Line, "StartFormat", nullptr},
+        {K::GroupFinished, R::GroupFinished, M::Line, "AGF", &ReceiveDispatcher::onGroupFinished},
+        {K::RemoteOk, R::RemoteOk, M::Line, "Nrf24L01OK", &ReceiveDispatcher::onRemoteOk},
+        {K::TiltOk, R::TiltOk, M::Line, "MPU6050OK", nullptr},
+        {K::TiltValues, R::TiltValues, M::Head, nullptr, &ReceiveDispatcher::onTiltValues},
+        {K::EnableOk, R::EnableOk, M::Line, "EnableOK", nullptr},
+        {K::FormatOk, R::FormatOk, M::Line, "FormatOK", nullptr},
+        {K::DisableOk, R::DisableOk, M::Line, "DisableOK", nullptr},
+        {K::FileList, R::FileEntry, M::Head, nullptr, &ReceiveDispatcher::onFileList},
+        {K::Accepted, R::Accepted, M::Head, nullptr, nullptr},
     };
     *count = int(sizeof(table) / sizeof(table[0]));
     return table;
@@ -223,22 +231,15 @@ void ReceiveDispatcher::walk() {
             if (b.size() == 1)
                 return; // a lone "A" waits: an acknowledgement, or the start of "AGF"
         }
+        // A line ends only with its CR LF: the end marker too, which could be the start of a longer row.
         const int end = b.indexOf(nl);
-        if (end < 0) {
-            // The end marker without its CR LF still ends a read.
-            const QLatin1String endLine(Protocol::Reply::ReadEndLine);
-            if (m_readStarted && (m_freadbtn || m_readsetbtn) && b.startsWith(endLine)) {
-                // The marker alone; its CR, when already here, goes with it and the LF is skipped later.
-                b.remove(0, endLine.size() + (b.mid(endLine.size(), 1) == QLatin1String("\r") ? 1 : 0));
-                readLine(endLine);
-            }
+        if (end < 0)
             return;
-        }
         const QString line = b.left(end);
         b.remove(0, end + 2);
         if (m_freadbtn || m_readsetbtn)
             m_readchaoshi->start(); // the board is still sending
-        if ((m_freadbtn || m_readsetbtn) && !unaskedDuringRead(line))
+        if ((m_freadbtn || m_readsetbtn) && belongsToRead(line))
             readLine(line);
         else
             replyLine(line);
@@ -272,17 +273,17 @@ bool ReceiveDispatcher::takeLeadingAck() {
         b.remove(0, 1); // the board's own last "A" before its result: nothing to answer
         return true;
     }
-    return false; // an "A" that arrived together with other text begins a line
+    // An acknowledgement glued to the next reply by a board still in download mode: the only reply that begins
+    // with "A" is "AGF", so the line starts after it. Nothing answers it.
+    b.remove(0, 1);
+    return true;
 }
 
-// While a read runs, unasked board traffic between its lines is still acted on: no stored row or settings
-// line begins like these.
-bool ReceiveDispatcher::unaskedDuringRead(const QString &line) const {
-    if (!m_readStarted)
-        return !line.contains(QLatin1String(Protocol::Reply::ReadStart));
-    return line.startsWith(QLatin1String(Protocol::Reply::Key)) ||
-           line.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
-           line == QLatin1String(Protocol::Reply::GroupFinished);
+// Once a read's start line has come, every line up to its end line is the file's: a stored row that reads like
+// a reply ("AGF", "Key=L_UD") is a row, never acted on. Before the start line, lines are the board's unasked
+// traffic.
+bool ReceiveDispatcher::belongsToRead(const QString &line) const {
+    return m_readStarted || Protocol::replyMatches(line, Protocol::Reply::ReadStart, Protocol::ReplyMatch::Line);
 }
 
 void ReceiveDispatcher::readLine(const QString &line) {
@@ -303,7 +304,7 @@ void ReceiveDispatcher::readLine(const QString &line) {
         failRead("too long", text("ReadTooLong"));
         return;
     }
-    const bool end = line.contains(QLatin1String(Protocol::Reply::ReadEnd));
+    const bool end = Protocol::replyMatches(line, Protocol::Reply::ReadEndLine, Protocol::ReplyMatch::Line);
     if (m_freadbtn) {
         if (end) {
             endRead(); // the end line itself is not shown
@@ -393,7 +394,7 @@ void ReceiveDispatcher::replyLine(const QString &line) {
     const ReplyRule *table = replyTable(&count);
     for (int i = 0; i < count; ++i) {
         const ReplyRule &rule = table[i];
-        if (!line.contains(QLatin1String(rule.pattern)))
+        if (!Protocol::replyMatches(line, rule.pattern, rule.match))
             continue;
         const Acted acted = rule.act ? (this->*rule.act)(line) : Acted::Shown;
         if (acted == Acted::Refused)
@@ -422,8 +423,8 @@ ReceiveDispatcher::Acted ReceiveDispatcher::onBaud2(const QString &line) {
 // "Baud1+" rate "+OK": the rate goes to the panel and config.ini. A line that is no confirmation, or whose
 // rate holds control characters, changes nothing.
 ReceiveDispatcher::Acted ReceiveDispatcher::onBaud(int port, const QString &line) {
-    const QString rate = Protocol::baudReplyRate(line, port);
-    if (rate.isNull())
+    const QString rate = Protocol::baudLineRate(line, port);
+    if (rate.isEmpty())
         return Acted::Refused;
     if (Protocol::hasControlCharacter(rate)) {
         qCWarning(lcLink) << "baud reply with control characters ignored:" << line.toUtf8().toPercentEncoding(" +");

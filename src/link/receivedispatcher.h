@@ -71,6 +71,9 @@ public:
     // for the read time-out, or the link dropped.
     bool readFailed() const { return m_readFailed; }
     const QStringList &readsetfilestr() const { return m_readsetfilestr; }
+    // A download or a file or settings read is under way: the board's lines belong to it, and nothing but its
+    // own lines may go out meanwhile (a gamepad nudge would be stored in the group).
+    bool exchangeRunning() const;
 
     // MenufileopenClick: "#FRead-" + name, then the walk fills the read-back grid. Refused (false, nothing
     // sent, Freadbtn not set) without an open transport.
@@ -128,7 +131,7 @@ private:
     bool takeLeadingAck();
     void replyLine(const QString &line);
     void readLine(const QString &line);
-    bool unaskedDuringRead(const QString &line) const;
+    bool belongsToRead(const QString &line) const;
     void failRead(const char *why, const QString &message);
     void endRead();
     bool finishSettingsRead();

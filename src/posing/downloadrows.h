@@ -2,6 +2,7 @@
 
 #include "posing/easing.h"
 #include "seams/commandrows.h"
+#include "seams/downloadcapacity.h"
 
 #include <QObject>
 #include <QVector>
@@ -16,8 +17,8 @@ class DownloadRows : public QObject, public CommandRows {
     Q_OBJECT
 public:
     // What the board keeps of one download: rows past either bound are not acknowledged.
-    static constexpr int BoardMaxRows = 10000;
-    static constexpr qint64 BoardMaxBytes = 4 * 1024 * 1024; // the lines' bytes, without their CR LF
+    static constexpr int BoardMaxRows = DownloadCapacity::MaxRows;
+    static constexpr qint64 BoardMaxBytes = DownloadCapacity::MaxBytes;
 
     explicit DownloadRows(CommandEditor &editor, QObject *parent = nullptr);
 

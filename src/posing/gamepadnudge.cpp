@@ -25,12 +25,28 @@ QHash<QString, GamepadNudge::Nudge> GamepadNudge::parse(const QString &text, int
     return map;
 }
 
-int GamepadNudge::apply(ServoModel &servos, const QString &report) const {
-    if (report.size() < 2 || !report.endsWith(QLatin1Char('D')))
+int GamepadNudge::apply(ServoModel &servos, const QString &report, qint64 nowMs) {
+    if (report.size() < 2)
         return 0;
-    const auto it = m_map.constFind(report.chopped(1));
+    const QString key = report.chopped(1);
+    if (report.endsWith(QLatin1Char('U'))) {
+        m_held.remove(key);
+        return 0;
+    }
+    if (!report.endsWith(QLatin1Char('D')))
+        return 0;
+    const auto it = m_map.constFind(key);
     if (it == m_map.constEnd())
         return 0;
+    if (m_held.contains(key))
+        return 0; // the same press reported again
+    m_held.insert(key);
+    const int maxSpeed = servos.profile().channel(it->channel).maxSpeed;
+    const auto last = m_lastStepMs.constFind(it->channel);
+    if (maxSpeed > 0 && last != m_lastStepMs.constEnd() &&
+        (nowMs - *last) * qint64(maxSpeed) < qint64(qAbs(it->stepUs)) * 1000)
+        return 0; // sooner than the channel may travel one step
+    m_lastStepMs.insert(it->channel, nowMs);
     servos.setPulse(it->channel, servos.pulse(it->channel) + it->stepUs, ServoModel::User);
     return it->channel;
 }

@@ -137,6 +137,8 @@ void Playback::start(bool loop, int first, int last) {
     m_line = 0;
     m_playxh = loop;
     m_running = true;
+    m_end = End::None;
+    m_unsentRow = 0;
     m_wait = 1;
     m_dueMs = now() + m_wait;
     m_timer.start(m_wait);
@@ -147,8 +149,10 @@ void Playback::start(bool loop, int first, int last) {
     Q_EMIT runningChanged(true);
 }
 
-void Playback::stop() {
+void Playback::stop(End end) {
     const bool wasRunning = m_running;
+    if (wasRunning)
+        m_end = end;
     m_running = false;
     m_timer.stop();
     m_playhang = 0;
@@ -167,7 +171,7 @@ void Playback::stop() {
 void Playback::TMplayTimer() {
     if (!m_editor.linkOpen()) {
         qCInfo(lcPosing) << "playback stopped: no link";
-        stop();
+        stop(End::LinkLost);
         return;
     }
     CommandListModel &model = m_editor.model();
@@ -182,7 +186,8 @@ void Playback::TMplayTimer() {
             m_editor.applyRowToServos(line);
             if (!m_editor.sendRow(line)) {
                 qCWarning(lcPosing) << "playback stopped: the lead-in to row" << row + 1 << "was not sent";
-                stop();
+                m_unsentRow = row + 1;
+                stop(End::LineNotSent);
                 return;
             }
             m_wait = LeadInMs + 5;
@@ -208,7 +213,8 @@ void Playback::TMplayTimer() {
         if (!line.isEmpty() && !m_editor.sendRow(line)) {
             // The link would not take it (a refused line, a failed write): the run ends here.
             qCWarning(lcPosing) << "playback stopped: row" << row + 1 << "was not sent";
-            stop();
+            m_unsentRow = row + 1;
+            stop(End::LineNotSent);
             return;
         }
         if (const auto t = CmdRows::rowTime(text)) {
@@ -242,7 +248,7 @@ void Playback::TMplayTimer() {
                 m_wrapped = true;
             } else {
                 const bool underTake = !m_leftAlone.isEmpty();
-                stop();
+                stop(End::Finished);
                 if (!underTake) // a take goes on after the list
                     Q_EMIT message(QStringLiteral("PlayFinish"));
             }

@@ -51,6 +51,12 @@ public:
     static QString withoutChannels(const QString &line, const QSet<int> &channels);
 
     bool isRunning() const { return m_running; }
+    // How the last run ended: it played its rows (Finished), a button or STOP ended it (Stopped), or it could
+    // not go on: a line the link would not take (LineNotSent) or no link (LinkLost). None before any run.
+    enum class End { None, Finished, Stopped, LineNotSent, LinkLost };
+    End lastEnd() const { return m_end; }
+    // The 1-based list row whose line was not sent (LineNotSent), else 0.
+    int unsentRow() const { return m_unsentRow; }
     int interval() const { return m_wait; } // the wait before the next tick, as the rows give it
     // A monotonic clock in ms (injected by tests); the timer is armed for what is left until the next tick.
     using Clock = std::function<qint64()>;
@@ -88,7 +94,7 @@ private:
     QString leadInLine(int row, const std::array<int, 33> *from) const;
     // The press's own checks (empty list, no link); false when one of them answered it.
     bool mayStart();
-    void stop();
+    void stop(End end = End::Stopped);
     qint64 now() const;
     void armNextTick(); // after a tick: m_wait more from when this tick was due (or from now, after a stall)
 
@@ -110,5 +116,7 @@ private:
     Clock m_clock;
     QElapsedTimer m_elapsed;
     QSet<int> m_leftAlone; // channels the run under a take does not move
+    End m_end = End::None;
+    int m_unsentRow = 0;
     StartGuard m_startGuard;
 };

@@ -32,21 +32,13 @@ DownloadVerifier::DownloadVerifier(ActionDownload &download, ReceiveDispatcher &
     connect(&dispatcher, &ReceiveDispatcher::readBackRow, this, [this](const QString &, const QString &line) {
         if (!m_running)
             return;
-        m_timeout.start(); // the board is still sending
-        if (!isUnaskedTraffic(line))
-            m_stored.append(line);
+        m_timeout.start();     // the board is still sending
+        m_stored.append(line); // every line of the read is the group's, whatever it looks like
     });
     connect(&dispatcher, &ReceiveDispatcher::fileReadFinished, this, [this] {
         if (m_running)
             end(m_dispatcher.readFailed() ? Outcome::NoAnswer : Outcome::Match);
     });
-}
-
-bool DownloadVerifier::isUnaskedTraffic(const QString &line) {
-    const QString t = line.trimmed();
-    return t.startsWith(QLatin1String(Protocol::Reply::Key)) ||
-           t.startsWith(QLatin1String(Protocol::Reply::TiltValues)) ||
-           t == QLatin1String(Protocol::Reply::GroupFinished) || t == QLatin1String(Protocol::Reply::Ack);
 }
 
 QString DownloadVerifier::groupNumber(const QString &reply) {

@@ -56,9 +56,6 @@ public:
     static std::optional<Difference> firstDifference(const QStringList &sent, const QStringList &stored);
     // The group number in the board's answer text ("+003", "3") as the file name's number ("3").
     static QString groupNumber(const QString &reply);
-    // A line the board sends unasked (a gamepad key, the tilt stream, a finished group, a lone "A"): it can
-    // arrive amid a read-back and is no row of the group.
-    static bool isUnaskedTraffic(const QString &line);
     // The outcome as the user reads it, in the catalogue's current language.
     static QString describe(const Result &result, const Messages &messages);
 

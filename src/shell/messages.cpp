@@ -36,6 +36,8 @@ const char *const kExtraKeys[] = {
     "VerifyMismatchSubRow", "DownEarlyAnswer", "ReadStalled", "ReadLinkLost", "ReadIncomplete", "FileListSkipped",
     // STOP during a download: what the board holds.
     "DownStopped", "DownStoppedNothing", "DownStoppedUnknown",
+    // A download of more lines than the board keeps of one.
+    "DownTooLarge",
     // Rows and lines refused on their way in and out, the clamped reference pose, eased sub-row limits.
     "RowControlChar", "RowMoveTime", "TimeControlChar", "TimeRange", "SourceEditor", "SourceReadBack",
     "SourceClipboard", "LineControlChar", "LinePulseRange", "ReferenceClamped", "EaseStepWidened", "EaseListLimit",

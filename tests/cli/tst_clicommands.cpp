@@ -215,6 +215,37 @@ private Q_SLOTS:
         QCOMPARE(f.traced(), QByteArray("#FRead-0.txt\n"));
     }
 
+    // A board whose card holds files named like replies, and a group whose rows read like replies, its replies
+    // in random pieces: every file is listed and nothing is taken for a reply; every row is read back.
+    void namesAndRowsThatLookLikeReplies() {
+        Fixture f;
+        QVERIFY(f.start({"--foreign-names", "--split"}));
+        const QList<QByteArray> names{"Baud1+57600+OK.txt", "FDel+OK.txt", "AGF.txt", "Key=x.txt", "Format+Start.txt"};
+        for (const QByteArray &name : names)
+            QVERIFY(writeFile(f.store + "/" + QString::fromLatin1(name), "#1P1500T10\r\n"));
+        const QByteArray rows = "#1P1500T10\r\nKey=L_UD\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\n#2P1600T10\r\n";
+        QVERIFY(writeFile(f.store + "/3.txt", rows));
+
+        Result r = f.cli("tcp", {"files"});
+        CHECK_EXIT(r, 0);
+        const QList<QByteArray> listed = r.out.split('\n');
+        for (const QByteArray &name : names)
+            QVERIFY2(listed.contains(name + "\t12"), r.out.constData());
+        QVERIFY2(listed.contains("3.txt\t" + QByteArray::number(rows.size())), r.out.constData());
+        QVERIFY2(r.err.isEmpty(), r.err.constData()); // no "File deleted", no "Start formatting"
+
+        r = f.cli("tcp", {"read", "3.txt"});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out, QByteArray(rows).replace("\r\n", "\n"));
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+
+        r = f.cli("pty", {"read", "Key=x.txt"});
+        CHECK_EXIT(r, 0);
+        QCOMPARE(r.out, QByteArray("#1P1500T10\n"));
+        QCOMPARE(f.traced(), QByteArray("#Flist\n#FRead-3.txt\n#FRead-Key=x.txt\n"));
+        QVERIFY(!readFile(f.config + "/config.ini").contains("57600"));
+    }
+
     // A 100 KB group (400 rows of 32 channels, one empty line inside) reads back whole over TCP and a pty.
     void largeRead_data() {
         QTest::addColumn<QString>("kind");
@@ -258,7 +289,7 @@ private Q_SLOTS:
             big += "#1P" + QByteArray::number(1000 + r) + "#2P1500#3P1500T1000\r\n";
             bigOut += "#1P" + QByteArray::number(1000 + r) + "#2P1500#3P1500T1000\n";
         }
-        big += "Key=L_1D\r\n#End\r\n";
+        big += "#End\r\nKey=L_1D\r\n";
         for (bool bytewise : {false, true}) {
             const char *how = bytewise ? "byte by byte" : "whole";
             QTest::addRow("offline after a key, %s", how)
@@ -451,6 +482,41 @@ private Q_SLOTS:
         const Result files = f.cli("tcp", {"files"});
         CHECK_EXIT(files, 0);
         QVERIFY2(files.out.contains("0.txt"), files.out.constData());
+    }
+
+    // A row the link refuses ends the run there and the command fails: a width beyond the servo range in a text
+    // file, and a row built on a reference pose that was clamped on opening (nothing at all goes out).
+    void playRefusedRow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("traced");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("row 2 beyond the range")
+            << "rows.txt" << QByteArray("#1P1500T10\r\n#1P3000T10\r\n#1P1600T10\r\n") << QByteArray("#1P1500T10\n")
+            << QByteArray("Playback stopped: row 2 was not sent.");
+        QTest::newRow("reference clamped, nothing sent")
+            << "wild.tox"
+            << QByteArray("<NewDataSet><Table1><ServoPosition>#1SV1X5Y5P9000D0</ServoPosition></Table1><Table1>"
+                          "<ID>01</ID><Cmd>#1P100T20</Cmd></Table1></NewDataSet>")
+            << QByteArray() << QByteArray("Playback stopped: row 1 was not sent.");
+    }
+    void playRefusedRow() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, traced);
+        QFETCH(QByteArray, message);
+        Fixture f;
+        QVERIFY(f.start());
+        const QString path = f.dir.filePath(name);
+        QVERIFY(writeFile(path, file));
+        const Result r = f.cli("tcp", {"play", path});
+        CHECK_EXIT(r, 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY2(!r.err.contains("Play Finish"), r.err.constData());
+        // Whatever went out is on the board before the next command's line.
+        const Result marker = f.cli("tcp", {"send", "#MP3=0099"});
+        CHECK_EXIT(marker, 0);
+        QTRY_COMPARE(f.traced(), traced + "#MP3=0099\n");
     }
 
     // Ctrl-C ends a loop cleanly (status 0) and cuts a single run short (status 1); either way between rows.

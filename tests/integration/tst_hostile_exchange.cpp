@@ -10,6 +10,7 @@
 #include "link/ui/filetabcontroller.h"
 #include "link/ui/porttoolbar.h"
 #include "posing/commandlistmodel.h"
+#include "posing/servomodel.h"
 #include "posing/ui/commandtab.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
@@ -209,6 +210,66 @@ private Q_SLOTS:
             QVERIFY(!side.prompts.contains(catalogue.GetText(QStringLiteral("DownOKtis")) + QStringLiteral(" : 7")));
             QCOMPARE(out, QString()); // no group number for a failed download
         }
+    }
+
+    // Gamepad presses the board reports while a download or a read runs move nothing: a nudge would go out
+    // between the exchange's lines (a download stores it in the group). Once the exchange is over, a press
+    // nudges again.
+    void gamepadKeysWaitForTheExchange_data() {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("download") << "download";
+        QTest::newRow("read asked, not begun") << "read";
+    }
+    void gamepadKeysWaitForTheExchange() {
+        QFETCH(QString, exchange);
+        QTemporaryDir dir;
+        qputenv("ZELTRIX_CONFIG_DIR", dir.path().toUtf8());
+        Messages catalogue;
+        catalogue.setLanguage(Messages::English, false);
+        const QString config = dir.filePath(QStringLiteral("config.ini"));
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\r\nLang=English\r\nTakeGamepadKeys=L_U:1:25\r\n");
+        f.close();
+        ScriptedPeer peer;
+        const QByteArray presses = "Key=L_UD\r\nKey=L_UU\r\nKey=L_UD\r\nKey=L_UU\r\n";
+        // The board reports presses and then stops answering: the exchange stays under way.
+        peer.answer("#Down", {{"A"}});
+        peer.answer("#1P1500T100", {{presses}});
+        peer.answer("#FRead-0.txt", {{presses}});
+        WindowSide side;
+        QVERIFY(openWindow(side, catalogue, config, peer));
+        Tmain &w = *side.window;
+        ServoModel &servos = w.session()->servos();
+        const int before = servos.pulse(1);
+        ReceiveDispatcher &d = side.dispatcher();
+        d.setReadTimeout(60000);
+        QSignalSpy keys(&d, &ReceiveDispatcher::gamepadKey);
+        if (exchange == QLatin1String("download")) {
+            w.posing()->model().setTexts(downloadRows);
+            QCOMPARE(d.download()->btndownClick(), ActionDownload::Start::Started);
+        } else {
+            QVERIFY(d.readFile(QStringLiteral("0.txt")));
+        }
+        QTRY_COMPARE(keys.count(), 4);
+        QVERIFY(d.exchangeRunning());
+        QCOMPARE(servos.pulse(1), before);
+
+        // The exchange ends (the download's time-out, the read's abandonment); the next press nudges.
+        if (exchange == QLatin1String("download"))
+            d.download()->downchaoshiTimer();
+        else
+            d.readchaoshiTimer();
+        QVERIFY(!d.exchangeRunning());
+        w.prompt()->closeshowtip();
+        d.processChunk(QStringLiteral("Key=L_UD\r\n"));
+        QCOMPARE(servos.pulse(1), before + 25);
+        // Only the nudge after the exchange reached the board, none between its lines.
+        QTRY_VERIFY(peer.received.contains(QByteArray("#1P") + QByteArray::number(before + 25)));
+        QCOMPARE(peer.received.count("#1P" + QByteArray::number(before + 25)), 1);
+        const QByteArray sent = exchange == QLatin1String("download") ? QByteArray("#Down\r\n#1P1500T100\r\n#Stop\r\n")
+                                                                      : QByteArray("#FRead-0.txt\r\n");
+        QVERIFY2(peer.received.startsWith(sent + "#1P"), peer.received.constData());
     }
 };
 

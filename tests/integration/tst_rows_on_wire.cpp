@@ -14,6 +14,7 @@
 #include "posing/commandlistmodel.h"
 #include "posing/playback.h"
 #include "posing/ui/commandtab.h"
+#include "seams/downloadcapacity.h"
 #include "session/boardsession.h"
 #include "shell/messages.h"
 #include "shell/ui/promptpanel.h"
@@ -133,6 +134,40 @@ private Q_SLOTS:
 
         QVERIFY(syncWindowWithBoard(*m_window, *m_board));
         QVERIFY2(received().isEmpty(), qPrintable(received().join(' ')));
+    }
+
+    // A list of more rows than the board keeps of one download (10,050): the window and the CLI both say so
+    // before anything is sent, instead of a time-out after row 10,001.
+    void downloadBeyondTheBoardRefusedByWindowAndCli() {
+        QStringList rows;
+        for (int i = 0; i < 10050; ++i)
+            rows << QStringLiteral("#1P%1T10").arg(1000 + i % 1000);
+        const QString path = writeFile("long.txt", rows.join("\r\n").toLatin1() + "\r\n");
+        model().setTexts(rows);
+        tab()->btndown->click();
+        QCOMPARE(m_window->prompt()->text(), m_messages->GetText("DownTooLarge")
+                                                 .arg(10050)
+                                                 .arg(qint64(rows.join(QString()).size()))
+                                                 .arg(DownloadCapacity::MaxRows)
+                                                 .arg(DownloadCapacity::MaxBytes));
+        QVERIFY(!m_window->session()->dispatcher().download()->DownStart());
+        m_window->prompt()->closeshowtip();
+        QVERIFY(syncWindowWithBoard(*m_window, *m_board));
+        QVERIFY2(received().isEmpty(), qPrintable(received().mid(0, 5).join(' ')));
+
+        QProcess cli;
+        cli.setProgram(qEnvironmentVariable("ZELTRIX_CLI"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELTRIX_CONFIG_DIR", m_dir->filePath("cli"));
+        cli.setProcessEnvironment(env);
+        cli.setArguments(
+            {"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_board->tcpPort()), "--lang", "en", "download", path});
+        cli.start();
+        QVERIFY(cli.waitForFinished(20000));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(cli.exitCode() == 1, qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("The list downloads as 10050 rows")), qPrintable(err));
+        QVERIFY2(received().isEmpty(), qPrintable(received().mid(0, 5).join(' ')));
     }
 
     // A row holding CR LF that is in the list all the same (put there by code): Play stops at it, Download

@@ -1,6 +1,7 @@
 // The window and zeltrix-cli run the same board exchange against one scripted peer over real TCP: every reply
 // split at random points and merged with unasked lines (a gamepad key, the tilt stream, a finished group),
-// after a stray CR LF. Both must send the same bytes and come to the same results.
+// after a stray CR LF; file names and stored rows that read like replies. Both must send the same bytes and
+// come to the same results.
 #include "app/posingworkbench.h"
 #include "app/tmain.h"
 #include "app/windowlink.h"
@@ -50,9 +51,11 @@ public:
 private:
     static QByteArray answer(const QByteArray &line) {
         if (line == "#Flist")
-            return "Key=L_1U\r\nName:0.txt--Size:120--Name:\xb6\xaf\xd7\xf7.txt--Size:9--\r\nAGF\r\n";
+            return "Key=L_1U\r\nName:0.txt--Size:120--Name:\xb6\xaf\xd7\xf7.txt--Size:9--Name:Baud1+57600+OK.txt--"
+                   "Size:1--Name:FDel+OK.txt--Size:2--Name:Key=x.txt--Size:3--\r\nAGF\r\n";
         if (line == "#FRead-0.txt")
-            return "MPU6050-P:1,R:2,Y:3\r\n#Start\r\n#1P1500T100\r\n\r\n#2P1600T200\r\nKey=L_1D\r\n#End\r\n";
+            return "MPU6050-P:1,R:2,Y:3\r\n#Start\r\n#1P1500T100\r\n\r\nKey=L_UD\r\nAGF\r\n#2P1600T200\r\n#End\r\n"
+                   "Key=L_1D\r\n";
         if (line.startsWith("#Enable#"))
             return "AGF\r\nEnable+OK\r\n";
         if (line == "#Stop")
@@ -214,8 +217,13 @@ private Q_SLOTS:
         QCOMPARE(viaWindow.offline, viaCli.offline);
         QCOMPARE(viaWindow.group, viaCli.group);
         // And both got it right.
-        QCOMPARE(viaCli.files, (QStringList{"0.txt/120", QString::fromUtf8("动作.txt/9")}));
-        QCOMPARE(viaCli.readBack, (QStringList{"#1P1500T100", "#2P1600T200"}));
+        QCOMPARE(viaCli.files, (QStringList{"0.txt/120", QString::fromUtf8("动作.txt/9"), "Baud1+57600+OK.txt/1",
+                                            "FDel+OK.txt/2", "Key=x.txt/3"}));
+        QCOMPARE(viaCli.readBack, (QStringList{"#1P1500T100", "Key=L_UD", "AGF", "#2P1600T200"}));
+        // No file name was taken for the board's confirmation of a baud rate.
+        QFile config(dir.filePath(QStringLiteral("config.ini")));
+        if (config.open(QIODevice::ReadOnly))
+            QVERIFY(!config.readAll().contains("57600"));
         QVERIFY(viaCli.offline);
         QCOMPARE(viaCli.group, QStringLiteral("7"));
         QCOMPARE(viaCli.sent, QByteArray("#Flist\r\n#FRead-0.txt\r\n#Enable#0GC2\r\n#Down\r\n#1P1500T100\r\n"

@@ -2,6 +2,7 @@
 #include "link/receivedispatcher.h"
 #include "linkfakes.h"
 #include "posing/servomodel.h"
+#include "seams/downloadcapacity.h"
 #include "shell/messages.h"
 #include "support/sessionrig.h"
 
@@ -72,6 +73,45 @@ private Q_SLOTS:
         rig.feed(QStringLiteral("04\r\n"));
         QCOMPARE(rig.sink.sent.count(QStringLiteral("#Stop\r\n")), 1);
         QCOMPARE(rig.view.events.last(), QStringLiteral("tip6:Download Success : 4\r\n"));
+    }
+
+    // A list of more lines or bytes than the board keeps of one download is refused before "#Down": the board
+    // would stop acknowledging and the download end in a time-out.
+    void beyondWhatTheBoardKeeps_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rowLength");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("as many rows as it keeps") << DownloadCapacity::MaxRows << 11 << false;
+        QTest::newRow("one row more") << DownloadCapacity::MaxRows + 1 << 11 << true;
+        QTest::newRow("10,050 rows") << 10050 << 11 << true;
+        QTest::newRow("as many bytes as it keeps") << 4 << int(DownloadCapacity::MaxBytes / 4) << false;
+        QTest::newRow("one byte more") << 4 << int(DownloadCapacity::MaxBytes / 4) + 1 << true;
+    }
+    void beyondWhatTheBoardKeeps() {
+        QFETCH(int, rows);
+        QFETCH(int, rowLength);
+        QFETCH(bool, refused);
+        Rig rig;
+        // "#1P1500T" and a time padded to the row's length.
+        const QString head = QStringLiteral("#1P1500T");
+        const QString row = head + QString(rowLength - head.size() - 1, QLatin1Char('0')) + QLatin1Char('1');
+        rig.s.model().setTexts(QStringList(rows, row));
+        QCOMPARE(rig.dl()->fitsBoard(), !refused);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("download refused")));
+        const ActionDownload::Start start = rig.dl()->btndownClick();
+        if (!refused) {
+            QCOMPARE(start, ActionDownload::Start::Started);
+            return;
+        }
+        QCOMPARE(start, ActionDownload::Start::TooLarge);
+        QVERIFY(rig.sink.sent.isEmpty());
+        QVERIFY(!rig.dl()->DownStart());
+        QCOMPARE(rig.view.events, QStringList{QStringLiteral("tip1:") + rig.messages.GetText("DownTooLarge")
+                                                                            .arg(rows)
+                                                                            .arg(qint64(rows) * rowLength)
+                                                                            .arg(DownloadCapacity::MaxRows)
+                                                                            .arg(DownloadCapacity::MaxBytes)});
     }
 
     void refusals_data() {

@@ -204,8 +204,8 @@ private Q_SLOTS:
         QTest::newRow("file read: stray CR LF before the start line")
             << "fread" << QStringList{"\r\n", "#Start\r\nX\r\n#End\r\n"} << fread
             << QStringList{"readback:clear", "rows:01 X"} << "";
-        QTest::newRow("file read: unasked lines before and inside are acted on, not rows")
-            << "fread" << QStringList{"Key=L_1U\r\n#Start\r\nX\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nY\r\n#End\r\n"}
+        QTest::newRow("file read: unasked lines before and after are acted on, not rows")
+            << "fread" << QStringList{"Key=L_1U\r\n#Start\r\nX\r\nY\r\n#End\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\n"}
             << fread
             << QStringList{"key:L_1U", "readback:clear", "tip6:Action group has finished running", "tilt:1|2|3",
                            "rows:01 X|02 Y"}
@@ -219,7 +219,79 @@ private Q_SLOTS:
             << "fread" << QStringList{"#Start\r\nX\r\n#End\r\nAGF\r\n"} << fread
             << QStringList{"readback:clear", "tip6:Action group has finished running", "rows:01 X"} << "";
     }
-    void replies() {
+    void replies() { checkReplies(); }
+
+    // Board text that only looks like a reply: a file name in the list, a row of a read or of the settings file,
+    // a reply with more on its line. Replies are whole lines, and a read's lines are its own.
+    void textThatLooksLikeAReply_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("rest");
+        const QStringList none;
+        for (const char *name : {"Baud1+57600+OK.txt", "Baud2+9600+OK", "FDel+OK.txt", "AGF.txt", "Key=x.txt",
+                                 "Format+Start.txt", "Format+OK", "PS2+OK", "Down+OK+007.txt", "Enable+OK.txt",
+                                 "MPU6050-P:1,R:2,Y:3.txt", "#Start", "A", "R+OK+.txt"}) {
+            QTest::addRow("file named %s", name)
+                << "" << QStringList{QStringLiteral("Name:0.txt--Size:3--Name:%1--Size:9--\r\n").arg(name)} << none
+                << QStringList{QStringLiteral("files:0.txt/3;%1/9").arg(name)} << "";
+        }
+        QTest::newRow("all five names of the report in one list, split inside a name")
+            << ""
+            << QStringList{"Name:Baud1+57600+OK.txt--Size:1--Name:FDel+", "OK.txt--Size:2--Name:AGF.txt--Size:3--",
+                           "Name:Key=x.txt--Size:4--Name:Format+Start.txt--Size:5--\r\n"}
+            << none << QStringList{"files:Baud1+57600+OK.txt/1;FDel+OK.txt/2;AGF.txt/3;Key=x.txt/4;Format+Start.txt/5"}
+            << "";
+        QTest::newRow("reply with more on its line")
+            << "" << QStringList{"AGF.txt\r\nxFDel+OK\r\nFormat+Start now\r\n"} << none << QStringList{} << "";
+        QTest::newRow("baud reply with more after +OK")
+            << "" << QStringList{"Baud1+57600+OK.txt\r\n"} << none << QStringList{} << "";
+        QTest::newRow("stray CR and blanks around a reply")
+            << "" << QStringList{"AGF\r\r\n", " Enable+OK \r\n", "Baud1+57600+OK\r\r\n"} << none
+            << QStringList{"tip6:Action group has finished running", "tip1:Work Offline setting success",
+                           "baud1:57600", "config:Baud1=57600"}
+            << "";
+
+        const QStringList fread{"#FRead-3.txt\r\n"};
+        QTest::newRow("file read: rows that read like replies are rows")
+            << "fread"
+            << QStringList{"#Start\r\n#1P1500T100\r\nKey=L_UD\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nBaud1+57600+OK\r\n"
+                           "Name:x--Size:1--\r\nA\r\n#2P900T100\r\n#End\r\n"}
+            << fread
+            << QStringList{"readback:clear", "rows:01 #1P1500T100|02 Key=L_UD|03 AGF|04 MPU6050-P:1,R:2,Y:3|"
+                                             "05 Baud1+57600+OK|06 Name:x--Size:1--|07 A|08 #2P900T100"}
+            << "";
+        QTest::newRow("file read: rows that read like replies, a byte at a time")
+            << "fread" << QString("#Start\r\nAGF\r\nKey=L_UD\r\nA\r\n#End\r\nAGF\r\n").split(QString())
+            << fread
+            << QStringList{"readback:clear", "tip6:Action group has finished running", "rows:01 AGF|02 Key=L_UD|03 A"}
+            << "";
+        QTest::newRow("file read: a row that begins like the end line")
+            << "fread" << QStringList{"#Start\r\n#End", "less\r\nX End\r\n#End\r\n"} << fread
+            << QStringList{"readback:clear", "rows:01 #Endless|02 X End"} << "";
+        QTest::newRow("file read: a start line with more on it is unasked text")
+            << "fread" << QStringList{"Key=#Start\r\n#Start\r\nX\r\n#End\r\n"} << fread
+            << QStringList{"key:", "readback:clear", "rows:01 X"} << "";
+    }
+    void textThatLooksLikeAReply() { checkReplies(); }
+
+    // A settings read keeps every line of the board's file; nothing in it is a reply.
+    void settingsLinesAreNoReplies() {
+        Rig rig;
+        QSignalSpy saved(&rig.d, &ReceiveDispatcher::settingsSaved);
+        QVERIFY(rig.d.readSettings());
+        rig.receiveAll({"Key=L_1U\r\n#Start\r\nBaud1+57600+OK\r\nKey=L_UD\r\nAGF\r\nEnd=1\r\n#End\r\n"});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(rig.view.events, QStringList{"key:L_1U"});
+        QFile f(rig.d.settingsPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[Config]\r\nBaud1+57600+OK\r\nKey=L_UD\r\nAGF\r\nEnd=1\r\n#End\r\n"));
+        QCOMPARE(rig.store.readString("Config", "Baud1"), QString());
+    }
+
+private:
+    void checkReplies() {
         QFETCH(QString, setup);
         QFETCH(QStringList, chunks);
         QFETCH(QStringList, sent);
@@ -244,6 +316,7 @@ private Q_SLOTS:
         QCOMPARE(rig.d.usbrxdata(), rest);
     }
 
+private Q_SLOTS:
     // What the CLI waits for: one signal per reply acted on, the list, and the end of a file read.
     void recognisedReplies() {
         Rig rig;
@@ -530,6 +603,9 @@ private Q_SLOTS:
             << "\r\nKey=L_1U\r\nEnable+OK\r\nAGF\r\nMPU6050-P:1,R:2,Y:3\r\nName:0.txt--Size:9--\r\n"
                "Baud1+115200+OK\r\nFDel+OK\r\nDisable+OK\r\n";
         QTest::newRow("Chinese names") << QString::fromUtf8("Name:动作.txt--Size:12--\r\nAGF\r\n");
+        QTest::newRow("names that look like replies amid unasked lines")
+            << "Key=L_1U\r\nName:Baud1+57600+OK.txt--Size:1--Name:FDel+OK.txt--Size:2--Name:AGF.txt--Size:3--"
+               "Name:Key=x.txt--Size:4--Name:Format+Start.txt--Size:5--\r\nAGF\r\n\r\n";
     }
     void splitAnywhere() {
         QFETCH(QString, script);

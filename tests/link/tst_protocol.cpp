@@ -172,13 +172,37 @@ private Q_SLOTS:
         QTest::newRow("other port") << "Baud2+9600+OK\r\n" << 1 << QString();
         QTest::newRow("no +OK yet") << "Baud1+1152" << 1 << QString();
         QTest::newRow("settings line") << "Baud1=9600\r\n" << 1 << QString();
+        QTest::newRow("file name") << "Baud1+57600+OK.txt" << 1 << QString();
+        QTest::newRow("inside a file list") << "Name:Baud1+57600+OK--Size:3--" << 1 << QString();
+        QTest::newRow("nothing between") << "Baud1++OK" << 1 << QString();
     }
     void baudReply() {
         QFETCH(QString, reply);
         QFETCH(int, port);
         QFETCH(QString, rate);
-        QCOMPARE(baudReplyRate(reply, port), rate);
-        QCOMPARE(baudReplyRate(reply, port).isNull(), rate.isNull());
+        QCOMPARE(baudLineRate(reply, port), rate);
+    }
+
+    // Replies are whole lines; those that carry fields begin the line.
+    void replyLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the line") << "AGF" << "AGF" << true << true;
+        QTest::newRow("stray CR and blanks") << " AGF\r" << "AGF" << true << true;
+        QTest::newRow("a file name") << "AGF.txt" << "AGF" << true << false;
+        QTest::newRow("inside a line") << "Name:FDel+OK--Size:1--" << "FDel+OK" << true << false;
+        QTest::newRow("fields after the head") << "Key=L_UD" << "Key=" << false << true;
+        QTest::newRow("head inside a line") << "Name:Key=x.txt--Size:1--" << "Key=" << false << false;
+    }
+    void replyLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, pattern);
+        QFETCH(bool, whole);
+        QFETCH(bool, matches);
+        const QByteArray p = pattern.toLatin1();
+        QCOMPARE(replyMatches(line, p.constData(), whole ? ReplyMatch::Line : ReplyMatch::Head), matches);
     }
 
     void keyReports_data() {

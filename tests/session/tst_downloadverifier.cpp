@@ -102,10 +102,14 @@ private Q_SLOTS:
         for (const QChar c : good)
             bytes << QString(c);
         QTest::newRow("match, a byte at a time") << bytes << int(DownloadVerifier::Outcome::Match) << 0;
-        QTest::newRow("match amid unasked traffic")
-            << QStringList{"#Start\r\nKey=5D\r\n#1P1500T1000\r\nMPU6050-P:1.0,R:2.0,Y:3.0\r\n#MP3=0001\r\nAGF\r\n",
-                           "#2P900T500\r\nKey=5U\r\n#End\r\n"}
+        QTest::newRow("match amid unasked traffic before and after the read")
+            << QStringList{"Key=5D\r\nMPU6050-P:1.0,R:2.0,Y:3.0\r\n#Start\r\n#1P1500T1000\r\n#MP3=0001\r\n",
+                           "#2P900T500\r\n#End\r\nAGF\r\nKey=5U\r\n"}
             << int(DownloadVerifier::Outcome::Match) << 0;
+        // Inside the read every line is the group's: a stored row that reads like a board report is no match.
+        QTest::newRow("stored row that reads like a gamepad report")
+            << QStringList{"#Start\r\n#1P1500T1000\r\nKey=5D\r\n#MP3=0001\r\n#2P900T500\r\n#End\r\n"}
+            << int(DownloadVerifier::Outcome::Mismatch) << 2;
         QTest::newRow("third row stored wrong")
             << QStringList{"#Start\r\n#1P1500T1000\r\n#MP3=0001\r\n", "#2P900T501\r\n#End\r\n"}
             << int(DownloadVerifier::Outcome::Mismatch) << 3;

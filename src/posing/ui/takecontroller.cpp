@@ -78,9 +78,11 @@ TakeController::TakeController(BoardSession &session, const Parts &parts, QObjec
                 m_nudge.setMap(m_parts.settings->takeGamepadKeys());
         });
     }
+    // Not while a download or a read runs: the nudge would go between its lines (and into the stored group).
+    m_nudgeClock.start();
     connect(&session.dispatcher(), &ReceiveDispatcher::gamepadKey, this, [this](const QString &report) {
-        if (m_session.isOpen())
-            m_nudge.apply(m_session.servos(), report);
+        if (m_session.isOpen() && !m_session.dispatcher().exchangeRunning())
+            m_nudge.apply(m_session.servos(), report, m_nudgeClock.elapsed());
     });
 }
 
@@ -160,22 +162,21 @@ void TakeController::finishTake() {
     m_merged = TakeMerge::merge(model.texts(), model.easings(), m_recorder->take(), TakeRecorder::PeriodMs, tolerance);
 
     // What a download of the kept list would send, against what the board keeps of one.
-    const auto lines = EaseExpand::expandList(m_merged.rows, m_merged.easings, playback.easeStep());
-    qint64 bytes = 0;
-    for (const auto &line : lines)
-        bytes += line.text.toLatin1().size();
+    DownloadCapacity::Load load;
+    for (const auto &line : EaseExpand::expandList(m_merged.rows, m_merged.easings, playback.easeStep()))
+        load.add(line.text);
 
     QStringList says;
     const QList<int> armed = m_recorder->armed();
     says << text("TakeDone").arg(armed.size()).arg(double(m_recorder->durationMs()) / 1000.0, 0, 'f', 1);
     if (m_recorder->durationMs() >= TakeRecorder::MaxMs)
         says << text("TakeTooLong");
-    if (lines.size() > DownloadRows::BoardMaxRows || bytes > DownloadRows::BoardMaxBytes)
+    if (!load.fits())
         says << text("TakeRowLimit")
-                    .arg(lines.size())
-                    .arg(bytes)
-                    .arg(DownloadRows::BoardMaxRows)
-                    .arg(DownloadRows::BoardMaxBytes);
+                    .arg(load.rows)
+                    .arg(load.bytes)
+                    .arg(DownloadCapacity::MaxRows)
+                    .arg(DownloadCapacity::MaxBytes);
     if (m_merged.worstUs > tolerance)
         says << text("TakeOffTolerance").arg(qRound(m_merged.worstUs)).arg(tolerance);
     says << text("TakeKeepQuestion");

@@ -3,6 +3,7 @@
 #include "posing/gamepadnudge.h"
 #include "posing/takemerge.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -82,6 +83,7 @@ private:
     QPushButton *m_button = nullptr;
     QAction *m_shortcut = nullptr;
     GamepadNudge m_nudge;
+    QElapsedTimer m_nudgeClock;
     TakeMerge::Result m_merged;
     QString m_question;
     bool m_layered = false; // the list plays under the take
