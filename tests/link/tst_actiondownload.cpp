@@ -79,22 +79,23 @@ private Q_SLOTS:
     // would stop acknowledging and the download end in a time-out.
     void beyondWhatTheBoardKeeps_data() {
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("rowLength");
+        QTest::addColumn<QString>("row");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("as many rows as it keeps") << DownloadCapacity::MaxRows << 11 << false;
-        QTest::newRow("one row more") << DownloadCapacity::MaxRows + 1 << 11 << true;
-        QTest::newRow("10,050 rows") << 10050 << 11 << true;
-        QTest::newRow("as many bytes as it keeps") << 4 << int(DownloadCapacity::MaxBytes / 4) << false;
-        QTest::newRow("one byte more") << 4 << int(DownloadCapacity::MaxBytes / 4) + 1 << true;
+        const QString shortRow = QStringLiteral("#1P1500T001");
+        // The longest move rows the list holds: 128 pairs, 1,026 bytes; 4,088 of them fit in the bytes kept.
+        const QString longRow = QStringLiteral("#10P1500").repeated(128) + QStringLiteral("T1");
+        const int longRows = int(DownloadCapacity::MaxBytes / longRow.size());
+        QTest::newRow("as many rows as it keeps") << DownloadCapacity::MaxRows << shortRow << false;
+        QTest::newRow("one row more") << DownloadCapacity::MaxRows + 1 << shortRow << true;
+        QTest::newRow("10,050 rows") << 10050 << shortRow << true;
+        QTest::newRow("as many bytes as it keeps") << longRows << longRow << false;
+        QTest::newRow("one long row more") << longRows + 1 << longRow << true;
     }
     void beyondWhatTheBoardKeeps() {
         QFETCH(int, rows);
-        QFETCH(int, rowLength);
+        QFETCH(QString, row);
         QFETCH(bool, refused);
         Rig rig;
-        // "#1P1500T" and a time padded to the row's length.
-        const QString head = QStringLiteral("#1P1500T");
-        const QString row = head + QString(rowLength - head.size() - 1, QLatin1Char('0')) + QLatin1Char('1');
         rig.s.model().setTexts(QStringList(rows, row));
         QCOMPARE(rig.dl()->fitsBoard(), !refused);
         if (refused)
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(!rig.dl()->DownStart());
         QCOMPARE(rig.view.events, QStringList{QStringLiteral("tip1:") + rig.messages.GetText("DownTooLarge")
                                                                             .arg(rows)
-                                                                            .arg(qint64(rows) * rowLength)
+                                                                            .arg(qint64(rows) * row.size())
                                                                             .arg(DownloadCapacity::MaxRows)
                                                                             .arg(DownloadCapacity::MaxBytes)});
     }

@@ -122,6 +122,7 @@ void ActionFileController::askExport(std::function<void(const ExportChoice &choi
         box->setChecked(m_exportRaw);
         if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
             grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        box->show(); // the dialog is already up
         *raw = box;
     }
 }

@@ -195,10 +195,11 @@ private Q_SLOTS:
     void exportDialogRawCheckBox() {
         openDocument();
         ActionFileController ctl(files(), w->window.get(), *w->messages, nullptr, nullptr);
+        // The dialog is modeless (STOP stays within a click): it is found by its name and answers when it closes.
         const auto answer = [this](bool check, const QString &file) {
             QTimer::singleShot(0, this, [=] {
-                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QTRY_VERIFY(w->window->findChild<QFileDialog *>("ExportDialog"));
+                auto *dialog = w->window->findChild<QFileDialog *>("ExportDialog");
                 auto *box = dialog->findChild<QCheckBox *>("CheckExportRaw");
                 QVERIFY(box);
                 QVERIFY(box->isVisible());
@@ -212,10 +213,11 @@ private Q_SLOTS:
         };
         answer(true, path("raw.h"));
         ctl.MenuExportClick();
-        QVERIFY(readAll(path("raw.h")).contains("{1405, 1450, 1615}, /* row 4 */"));
+        QTRY_VERIFY(readAll(path("raw.h")).contains("{1405, 1450, 1615}, /* row 4 */"));
+        QTRY_VERIFY(!w->window->findChild<QFileDialog *>("ExportDialog"));
         answer(false, path("still-raw.h")); // left as it was: still checked
         ctl.MenuExportClick();
-        QCOMPARE(readAll(path("still-raw.h")), readAll(path("raw.h")));
+        QTRY_COMPARE(readAll(path("still-raw.h")), readAll(path("raw.h")));
     }
 
     void importCsvRefused() {
